@@ -1,0 +1,17 @@
+#pragma once
+// Layer names and numbers (0..31). Objects carry a layer number; cameras
+// cull by a mask of layers.
+#include <string>
+#include <string_view>
+
+namespace er {
+
+constexpr int kLayerCount = 32;
+// -1 when the name is unknown.
+int layer_from_name(std::string_view name);
+std::string layer_name(int layer);
+// Names a layer (level authors' own layers, e.g. "Capture").
+void define_layer(std::string name, int layer);
+inline unsigned layer_bit(int layer) { return layer >= 0 && layer < kLayerCount ? (1u << layer) : 0u; }
+
+}  // namespace er

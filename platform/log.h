@@ -1,0 +1,35 @@
+#pragma once
+// Engine log: info, warning and error lines go to stderr and to an in-memory
+// ring that tests read and clear.
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace er {
+
+enum class LogLevel { Info, Warning, Error };
+
+struct LogLine {
+  LogLevel level;
+  std::string text;
+};
+
+void log_info(std::string_view text);
+void log_warning(std::string_view text);
+void log_error(std::string_view text);
+void log_write(LogLevel level, std::string_view text);
+
+namespace log {
+// The newest lines, oldest first (the ring keeps the last `capacity()` lines).
+std::vector<LogLine> lines();
+// Whether any kept line of at least `min_level` contains `fragment`.
+bool contains(std::string_view fragment, LogLevel min_level = LogLevel::Info);
+std::size_t count(std::string_view fragment, LogLevel min_level = LogLevel::Info);
+void clear();
+std::size_t capacity();
+// Echo to stderr (on by default; ER_LOG_QUIET=1 in the environment turns it off).
+void set_echo(bool on);
+}  // namespace log
+
+}  // namespace er

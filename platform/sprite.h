@@ -1,0 +1,44 @@
+#pragma once
+// Sprite renderer: a picture by name drawn at its object's transform.
+#include <string>
+
+#include "platform/component.h"
+#include "platform/math.h"
+
+namespace er {
+
+struct Rect {
+  float x = 0, y = 0, w = 0, h = 0;  // x, y: lower-left corner
+  bool contains(Vec2 p) const { return p.x >= x && p.x <= x + w && p.y >= y && p.y <= y + h; }
+  Vec2 center() const { return {x + w * 0.5f, y + h * 0.5f}; }
+  bool operator==(const Rect&) const = default;
+};
+
+class SpriteRenderer : public Component {
+  ER_COMPONENT(SpriteRenderer, Component)
+ public:
+  std::string sprite;            // picture name (file under content/, without extension)
+  Color color = Color::white();
+  bool flip_x = false;
+  bool flip_y = false;
+  std::string sorting_layer = "Default";
+  int sorting_order = 0;
+  Vec2 size{0, 0};               // world units before the object's scale; 0: from the picture
+  float pixels_per_unit = 100.0f;
+
+  static void describe(Describe<SpriteRenderer>& d);
+
+  // Size in local units: `size` when set, else the picture's pixels over
+  // pixels_per_unit, else 1 x 1 for a picture not (yet) known.
+  Vec2 local_size() const;
+  // Axis-aligned world bounds (centre pivot).
+  Rect world_bounds() const;
+};
+
+// Pixel size of a picture by name, when the picture catalogue knows it. The
+// drawing layer sets the lookup; without one every picture is unknown.
+using PictureSizeLookup = bool (*)(const std::string& name, int& w, int& h);
+void set_picture_size_lookup(PictureSizeLookup fn);
+bool picture_size(const std::string& name, int& w, int& h);
+
+}  // namespace er
