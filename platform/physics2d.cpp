@@ -62,22 +62,7 @@ void Collider2D::describe(Describe<Collider2D>& d) {
   d.field("offset", &Collider2D::offset).field("is_trigger", &Collider2D::is_trigger);
 }
 
-Rect Collider2D::bounds() const {
-  Rect r = local_rect();
-  const GameObject& o = game_object();
-  float minx = INFINITY, miny = INFINITY, maxx = -INFINITY, maxy = -INFINITY;
-  const float xs[2] = {r.x, r.x + r.w};
-  const float ys[2] = {r.y, r.y + r.h};
-  for (float x : xs)
-    for (float y : ys) {
-      Vec3 p = o.transform_point({x, y, 0});
-      minx = std::min(minx, p.x);
-      maxx = std::max(maxx, p.x);
-      miny = std::min(miny, p.y);
-      maxy = std::max(maxy, p.y);
-    }
-  return {minx, miny, maxx - minx, maxy - miny};
-}
+Rect Collider2D::bounds() const { return world_rect(game_object(), local_rect()); }
 
 bool Collider2D::overlap_point(Vec2 world) const {
   Vec3 l = to_local(game_object(), {world.x, world.y, game_object().position().z});
