@@ -1,5 +1,6 @@
 #include "platform/registry.h"
 
+#include "platform/animation.h"
 #include "platform/camera.h"
 #include "platform/physics2d.h"
 #include "platform/physics3d.h"
@@ -20,6 +21,7 @@ void register_platform_components() {
   r.add<PolygonCollider2D>();
   r.add<BoxCollider>();
   r.add<EventSystem>();
+  r.add<Animation>();
 }
 
 }  // namespace er
