@@ -2,6 +2,7 @@
 
 #include "platform/animation.h"
 #include "platform/camera.h"
+#include "platform/effects.h"
 #include "platform/physics2d.h"
 #include "platform/physics3d.h"
 #include "platform/pointer_events.h"
@@ -22,6 +23,9 @@ void register_platform_components() {
   r.add<BoxCollider>();
   r.add<EventSystem>();
   r.add<Animation>();
+  r.add<ParticleSystem>();
+  r.add<LineRenderer>();
+  r.add<SpriteMask>();
 }
 
 }  // namespace er
