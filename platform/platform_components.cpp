@@ -1,7 +1,10 @@
 #include "platform/registry.h"
 
+#include "platform/audio.h"
 #include "platform/camera.h"
+#include "platform/pictures.h"
 #include "platform/sprite.h"
+#include "platform/ui.h"
 
 namespace er {
 
@@ -13,6 +16,17 @@ void register_platform_components() {
   auto& r = component_registry();
   r.add<Camera>();
   r.add<SpriteRenderer>();
+  set_picture_size_lookup(&picture_catalog_size);
+  r.add<RectTransform>();
+  r.add<Canvas>();
+  r.add<Image>();
+  r.add<RawImage>();
+  r.add<Text>();
+  r.add<Button>();
+  r.add<Slider>();
+  r.add<InputField>();
+  r.add<ScrollView>();
+  r.add<AudioSource>();
 }
 
 }  // namespace er
