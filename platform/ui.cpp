@@ -476,7 +476,7 @@ void ScrollView::describe(Describe<ScrollView>& d) {
       .field("vertical", &ScrollView::vertical);
 }
 
-void ScrollView::start() { set_normalized_position(normalized_position()); }
+void ScrollView::start() { set_normalized_position({0, 1}); }
 
 Vec2 ScrollView::overflow() const {
   if (!content) return {0, 0};

@@ -274,7 +274,8 @@ class InputField : public Component {
 };
 
 // A viewport (its own rect, which clips what is below it) over a content rect
-// that moves. Normalised position: x 0 left .. 1 right, y 0 bottom .. 1 top.
+// that moves. Normalised position: x 0 left .. 1 right, y 0 bottom .. 1 top;
+// it starts at the top left.
 class ScrollView : public Component {
   ER_COMPONENT(ScrollView, Component)
  public:
