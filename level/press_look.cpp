@@ -1,0 +1,24 @@
+#include "level/press_look.h"
+
+#include "level/global.h"
+#include "platform/game_object.h"
+#include "platform/tween.h"
+
+namespace er {
+
+void press_shrink(GameObject& o, Vec3 scale) {
+  tweens().scale(&o, Vec3{scale.x * kPressScale, scale.y * kPressScale, scale.z}, kPressSeconds);
+}
+
+void press_restore(GameObject& o, Vec3 scale) { tweens().scale(&o, scale, kPressSeconds); }
+
+bool parent_has_code_lock(const GameObject& o) {
+  return o.parent() && o.parent()->get_component("NumberLock") != nullptr;
+}
+
+void pause_input(Global& hub, Component& control) {
+  hub.invoke("mouse_enab_fun", kInputPause);
+  control.invoke("clk_enab_fun", kInputPause);
+}
+
+}  // namespace er
