@@ -72,12 +72,13 @@ class RoomsTest : public LevelTest {
     h.step();
   }
 
-  // Unloads the level and forgets its run: the next play() starts like the first.
-  void restart() {
+  // Unloads the level and forgets the run: the next play() starts like the
+  // first in a new run, with or without the level file left behind.
+  void restart(bool keep_file = false) {
     h.world().unload_all();
     h.step();
     reset_level_program_state();
-    remove_file(data_file("rooms_test"));
+    if (!keep_file) remove_file(data_file("rooms_test"));
     StandInPuzzle::hides.clear();
     log::clear();
   }
