@@ -107,9 +107,10 @@ Vec3 Input::pointer_world_position() const {
   return {w.x, w.y, 0};
 }
 
-void Input::set_cursor(std::string image, Vec2 hotspot) {
+void Input::set_cursor(std::string image, Vec2 hotspot, int mode) {
   cursor_ = std::move(image);
   cursor_hotspot_ = hotspot;
+  cursor_mode_ = mode;
   ++cursor_changes_;
 }
 

@@ -46,9 +46,11 @@ class Input : public Service {
   bool key_up(Key k) const { return keys_[idx(k)].up; }
 
   // Cursor image: recorded for the window backend (and tests).
-  void set_cursor(std::string image, Vec2 hotspot = {0, 0});
+  // mode: 0 automatic, 1 drawn in software.
+  void set_cursor(std::string image, Vec2 hotspot = {0, 0}, int mode = 0);
   const std::string& cursor_image() const { return cursor_; }
   Vec2 cursor_hotspot() const { return cursor_hotspot_; }
+  int cursor_mode() const { return cursor_mode_; }
   int cursor_changes() const { return cursor_changes_; }
 
   // Feeding, for the next frame.
@@ -87,6 +89,7 @@ class Input : public Service {
   KeyState keys_[static_cast<std::size_t>(Key::Count)];
   std::string cursor_;
   Vec2 cursor_hotspot_{0, 0};
+  int cursor_mode_ = 0;
   int cursor_changes_ = 0;
 };
 

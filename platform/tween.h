@@ -178,6 +178,9 @@ class TweenCore {
 class Tweens : public Service {
  public:
   explicit Tweens(World& w);
+  ~Tweens() override;
+  Tweens(const Tweens&) = delete;
+  Tweens& operator=(const Tweens&) = delete;
 
   // Transform tweens (target: the object).
   Tween move(GameObject* o, Vec3 to, float d);
