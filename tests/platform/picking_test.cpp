@@ -159,7 +159,10 @@ TEST_F(PickingTest, DragRoutesDownDragUpToPressedObjectAndEnterToOthers) {
                                              "c.enter:a", "a.up", "c.exit"}));
   g_log.clear();
   in.tap(px(0, 0.2f));
-  h.step(2);
+  h.step();
+  ASSERT_NE(collider_under_pointer(w), nullptr);
+  EXPECT_EQ(collider_under_pointer(w)->name(), "b");
+  h.step();
   EXPECT_EQ(g_log, (std::vector<std::string>{"b.enter:b", "b.down", "b.up", "b.click", "b.exit"}));
   g_log.clear();
   in.tap(px(5, 0));  // nothing there
