@@ -20,8 +20,12 @@
 //   on completion (unless auto-kill is off), or when their target is destroyed.
 // - Tweens update in the order they were made, so when two drive the same
 //   property the one made later wins.
-// - A tween placed in a sequence is driven by that sequence only; its own
-//   delay, loops and ease are read when it is placed.
+// - A tween placed in a sequence is driven by that sequence only: set its
+//   delay and loops before placing it (they fix its span in the sequence);
+//   kill, pause and restart act on the sequence, not on the placed tween;
+//   endless loops count once there.
+// - kill(target) matches a tween's target, its object (so an object's kill
+//   takes the tweens of its components too) and sequences holding either.
 #include <cstdint>
 #include <functional>
 #include <memory>
