@@ -1,13 +1,8 @@
 #include "level/bridge.h"
 
-#include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <system_error>
 
-#include "platform/log.h"
+#include "platform/tween.h"
 
 namespace er {
 namespace {
@@ -35,21 +30,19 @@ void set_persistent_data_folder(std::string folder) { data_folder_setting() = st
 
 namespace bridge {
 
-// Widgets, tweens, animation, input and audio are wired to the engine's
-// services once those exist; until then these do only what can be done on
-// the object itself.
+// Widgets, animation, input and audio are wired to the engine's services
+// once those exist; until then they do nothing.
 
 void set_text(GameObject*, const std::string&) {}
 std::string text_of(GameObject*) { return {}; }
 
-void move_local_x(GameObject* o, float x, float) {
-  if (!o) return;
-  Vec3 p = o->local_position();
-  p.x = x;
-  o->set_local_position(p);
+void move_local_x(GameObject* o, float x, float seconds) {
+  if (o) o->world().service<Tweens>().move_local_x(o, x, seconds);
 }
 
-void shake_position(GameObject*, float, Vec3, int, float) {}
+void shake_position(GameObject* o, float seconds, Vec3 strength, int vibrato, float randomness) {
+  if (o) o->world().service<Tweens>().shake_position(o, seconds, strength, vibrato, randomness, true);
+}
 void fill_to(GameObject*, float, float) {}
 bool fill_amount(GameObject*, float&) { return false; }
 
@@ -65,53 +58,6 @@ void vibrate() {}
 
 bool audio_paused() { return false; }
 void play_one_shot(GameObject*, const std::string&, float) {}
-
-bool file_exists(const std::string& path) {
-  std::error_code ec;
-  return std::filesystem::is_regular_file(path, ec);
-}
-
-bool read_file(const std::string& path, std::string& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  out = ss.str();
-  return static_cast<bool>(in) || in.eof();
-}
-
-bool write_file_atomic(const std::string& path, std::string_view bytes) {
-  std::error_code ec;
-  std::filesystem::path target(path);
-  if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), ec);
-  std::string tmp = path + ".tmp";
-  {
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    if (!out) {
-      log_error("cannot write " + tmp);
-      return false;
-    }
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.flush();
-    if (!out) {
-      log_error("write failed: " + tmp);
-      std::filesystem::remove(tmp, ec);
-      return false;
-    }
-  }
-  std::filesystem::rename(tmp, target, ec);
-  if (ec) {
-    log_error("cannot replace " + path + ": " + ec.message());
-    std::filesystem::remove(tmp, ec);
-    return false;
-  }
-  return true;
-}
-
-bool remove_file(const std::string& path) {
-  std::error_code ec;
-  return std::filesystem::remove(path, ec);
-}
 
 }  // namespace bridge
 }  // namespace er

@@ -45,12 +45,5 @@ bool audio_paused();
 // One-off clip on an object's own audio player, overlapping what it plays.
 void play_one_shot(GameObject* o, const std::string& clip, float volume);
 
-// Files.
-bool file_exists(const std::string& path);
-bool read_file(const std::string& path, std::string& out);
-// Writes beside the target and renames over it, so a failed write leaves the old file.
-bool write_file_atomic(const std::string& path, std::string_view bytes);
-bool remove_file(const std::string& path);
-
 }  // namespace bridge
 }  // namespace er

@@ -4,10 +4,12 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 
 #include "level/app_link.h"
 #include "level/bridge.h"
 #include "level/save_data.h"
+#include "platform/atomic_file.h"
 #include "platform/log.h"
 #include "platform/world.h"
 
@@ -262,11 +264,7 @@ Global* Global::of(const GameObject& o) {
 // ------------------------------------------------------------- life cycle
 
 void Global::awake() {
-  if (!valid_save_name(game_name)) {
-    log_error("Global: game_name \"" + game_name + "\" is not a plain file name (letters, digits, _ and -); using " +
-              kDefaultGameName);
-    game_name = kDefaultGameName;
-  }
+  game_name = files::plain_name_or(game_name, kDefaultGameName);
 }
 
 void Global::start() {
@@ -302,7 +300,7 @@ void Global::start() {
   std::string path = save_path();
   log_info(path);
   bool loaded = false;
-  if (bridge::file_exists(path)) {
+  if (std::filesystem::exists(path)) {
     log_info("save file exist");
     loaded = load_save_file();
   } else {

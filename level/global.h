@@ -183,10 +183,9 @@ class Global : public Component {
   void SaveGame();
   void LoadGame();
   void ResetData();
-  // "<persistent data folder>/<game_name>.txt".
+  // "<persistent data folder>/<game_name>.txt"; a game_name that is not a
+  // plain file name is replaced by the default when the hub wakes.
   std::string save_path() const;
-  // A plain file name: letters, digits, "_" and "-", not empty.
-  static bool valid_save_name(std::string_view name);
 
   // ------------------------------------------ conditions and removal
   static bool conditions_checker(const std::string& cond_str);

@@ -1,34 +1,23 @@
 // The per-level save file: SaveGame, LoadGame, ResetData and the record.
 #include <cmath>
+#include <filesystem>
 
 #include "level/bridge.h"
 #include "level/global.h"
 #include "level/save_data.h"
+#include "platform/save_records.h"
 #include "platform/log.h"
 
 namespace er {
 
-bool Global::valid_save_name(std::string_view name) {
-  if (name.empty()) return false;
-  for (char c : name) {
-    bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
-    if (!ok) return false;
-  }
-  return true;
-}
-
 std::string Global::save_path() const {
-  const std::string& name = valid_save_name(game_name) ? game_name : std::string(kDefaultGameName);
-  return persistent_data_folder() + "/" + name + ".txt";
+  return save::save_path(persistent_data_folder(), game_name, kDefaultGameName).string();
 }
 
-void Global::SaveGame() {
-  SaveData data = SaveData::from_statics();
-  bridge::write_file_atomic(save_path(), data.encode());
-}
+void Global::SaveGame() { save::save(save_path(), SaveData::from_statics().to_record()); }
 
 void Global::LoadGame() {
-  if (!bridge::file_exists(save_path())) {
+  if (!std::filesystem::exists(save_path())) {
     log_info("There is no save data!");
     return;
   }
@@ -37,15 +26,12 @@ void Global::LoadGame() {
 
 bool Global::load_save_file() {
   std::string path = save_path();
-  std::string bytes;
-  if (!bridge::read_file(path, bytes)) {
-    log_error("save file cannot be read: " + path);
-    return false;
-  }
+  save::GlobalSaveData record;
+  if (save::load(path, record) != save::LoadResult::Loaded) return false;  // logged
   std::string error;
-  auto data = SaveData::decode(bytes, error);
+  auto data = SaveData::from_record(record, error);
   if (!data) {
-    log_error("save file " + path + " is damaged (" + error + "); starting afresh");
+    log_error("save file " + path + " is damaged: " + error);
     return false;
   }
   data->sanitize(path);
@@ -55,8 +41,9 @@ bool Global::load_save_file() {
 
 void Global::ResetData() {
   std::string path = save_path();
-  if (!bridge::file_exists(path)) return;
-  bridge::remove_file(path);
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) return;
+  std::filesystem::remove(path, ec);
   renew_progress();
   log_info("Data reset complete!");
 }

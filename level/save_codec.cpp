@@ -1,125 +1,102 @@
-// Byte form of the per-level save record.
-#include <nlohmann/json.hpp>
-
+// The per-level save record and its file form, the platform's
+// "Global+SaveData" stream.
 #include "level/save_data.h"
 
 namespace er {
 namespace {
 
-using Json = nlohmann::json;
-
 template <std::size_t N>
-Json flags_json(const std::array<bool, N>& a) {
-  return Json(std::vector<bool>(a.begin(), a.end()));
+save::BoolArray to_bytes(const std::array<bool, N>& a) {
+  return save::BoolArray(a.begin(), a.end());
 }
 
 template <std::size_t N>
-bool read_flags(const Json& j, const char* key, std::array<bool, N>& out, std::string& error) {
-  if (!j.contains(key) || !j[key].is_array() || j[key].size() != N) {
-    error = std::string(key) + ": expected " + std::to_string(N) + " flags";
+bool from_bytes(const save::BoolArray& b, const char* name, std::array<bool, N>& out, std::string& error) {
+  if (b.size() != N) {
+    error = std::string(name) + " holds " + std::to_string(b.size()) + " flags, not " + std::to_string(N);
     return false;
   }
-  for (std::size_t i = 0; i < N; ++i) {
-    if (!j[key][i].is_boolean()) {
-      error = std::string(key) + ": not a flag";
-      return false;
-    }
-    out[i] = j[key][i].get<bool>();
-  }
+  for (std::size_t i = 0; i < N; ++i) out[i] = b[i] != 0;
   return true;
 }
 
-template <class T>
-bool read_value(const Json& j, const char* key, T& out, std::string& error) {
-  bool ok = j.contains(key);
-  if (ok) {
-    const Json& v = j[key];
-    if constexpr (std::is_same_v<T, bool>) ok = v.is_boolean();
-    else if constexpr (std::is_same_v<T, int>) ok = v.is_number_integer();
-    else if constexpr (std::is_same_v<T, float>) ok = v.is_number();
-    else ok = v.is_string();
-    if (ok) out = v.get<T>();
-  }
-  if (!ok) error = std::string(key) + ": missing or of the wrong type";
-  return ok;
-}
-
-constexpr const char* kClassName = "Global+SaveData";
-
 }  // namespace
 
-std::string Global::SaveData::encode() const {
-  Json story = Json::array();
+save::GlobalSaveData Global::SaveData::to_record() const {
+  save::GlobalSaveData r;
+  r.hit_arr = to_bytes(hit_arr);
+  r.obj_eff_arr1 = to_bytes(obj_eff_arr1);
+  r.obj_arr = to_bytes(obj_arr);
+  r.seen_arr = to_bytes(seen_arr);
+  r.code_arr = to_bytes(code_arr);
+  r.door_arr = to_bytes(door_arr);
+  r.puzzle_arr = to_bytes(puzzle_arr);
+  r.book_arr = to_bytes(book_arr);
+  r.inv_arr.assign(inv_arr.begin(), inv_arr.end());
+  r.story_viewed_arr.clear();
   for (const StoryEntry& e : story_viewed_arr) {
-    if (const int* i = std::get_if<int>(&e)) story.push_back(*i);
-    else story.push_back(std::get<std::string>(e));
+    if (const int* i = std::get_if<int>(&e)) r.story_viewed_arr.emplace_back(std::int32_t{*i});
+    else r.story_viewed_arr.emplace_back(std::get<std::string>(e));
   }
-  Json j = Json::object();
-  j["class"] = kClassName;
-  j["hit_arr"] = flags_json(hit_arr);
-  j["obj_eff_arr1"] = flags_json(obj_eff_arr1);
-  j["obj_arr"] = flags_json(obj_arr);
-  j["seen_arr"] = flags_json(seen_arr);
-  j["code_arr"] = flags_json(code_arr);
-  j["door_arr"] = flags_json(door_arr);
-  j["puzzle_arr"] = flags_json(puzzle_arr);
-  j["book_arr"] = flags_json(book_arr);
-  j["inv_arr"] = inv_arr;
-  j["story_viewed_arr"] = story;
-  j["your_check_hints"] = your_check_hints;
-  j["resume"] = resume;
-  j["Coin"] = Coin;
-  j["progress_count"] = progress_count;
-  j["current_bg"] = current_bg;
-  j["gameTime"] = gameTime;
-  j["area_activated"] = area_activated;
-  j["book_activated"] = book_activated;
-  return j.dump();
+  r.your_check_hints = your_check_hints;
+  r.resume = resume;
+  r.Coin = Coin;
+  r.progress_count = progress_count;
+  r.current_bg = current_bg;
+  r.gameTime = gameTime;
+  r.area_activated = area_activated;
+  r.book_activated = book_activated;
+  return r;
 }
 
-std::optional<Global::SaveData> Global::SaveData::decode(std::string_view bytes, std::string& error) {
-  Json j = Json::parse(bytes, nullptr, false);
-  if (j.is_discarded() || !j.is_object() || !j.contains("class") || j["class"] != kClassName) {
-    error = "not a level save record";
-    return std::nullopt;
-  }
+std::optional<Global::SaveData> Global::SaveData::from_record(const save::GlobalSaveData& r, std::string& error) {
   SaveData d;
-  bool ok = read_flags(j, "hit_arr", d.hit_arr, error) && read_flags(j, "obj_eff_arr1", d.obj_eff_arr1, error) &&
-            read_flags(j, "obj_arr", d.obj_arr, error) && read_flags(j, "seen_arr", d.seen_arr, error) &&
-            read_flags(j, "code_arr", d.code_arr, error) && read_flags(j, "door_arr", d.door_arr, error) &&
-            read_flags(j, "puzzle_arr", d.puzzle_arr, error) && read_flags(j, "book_arr", d.book_arr, error) &&
-            read_value(j, "your_check_hints", d.your_check_hints, error) && read_value(j, "resume", d.resume, error) &&
-            read_value(j, "Coin", d.Coin, error) && read_value(j, "progress_count", d.progress_count, error) &&
-            read_value(j, "current_bg", d.current_bg, error) && read_value(j, "gameTime", d.gameTime, error) &&
-            read_value(j, "area_activated", d.area_activated, error) &&
-            read_value(j, "book_activated", d.book_activated, error);
+  bool ok = from_bytes(r.hit_arr, "hit_arr", d.hit_arr, error) &&
+            from_bytes(r.obj_eff_arr1, "obj_eff_arr1", d.obj_eff_arr1, error) &&
+            from_bytes(r.obj_arr, "obj_arr", d.obj_arr, error) && from_bytes(r.seen_arr, "seen_arr", d.seen_arr, error) &&
+            from_bytes(r.code_arr, "code_arr", d.code_arr, error) && from_bytes(r.door_arr, "door_arr", d.door_arr, error) &&
+            from_bytes(r.puzzle_arr, "puzzle_arr", d.puzzle_arr, error) &&
+            from_bytes(r.book_arr, "book_arr", d.book_arr, error);
   if (!ok) return std::nullopt;
-  if (!j.contains("inv_arr") || !j["inv_arr"].is_array()) {
-    error = "inv_arr: not a list";
-    return std::nullopt;
-  }
   d.inv_arr.clear();
-  for (const Json& e : j["inv_arr"]) {
-    if (!e.is_number_integer()) {
-      error = "inv_arr: not a number";
+  for (const save::ListItem& item : r.inv_arr) {
+    if (const std::int32_t* i = std::get_if<std::int32_t>(&item)) {
+      d.inv_arr.push_back(*i);
+    } else {
+      error = "inv_arr holds an entry that is not a number";
       return std::nullopt;
     }
-    d.inv_arr.push_back(e.get<int>());
-  }
-  if (!j.contains("story_viewed_arr") || !j["story_viewed_arr"].is_array()) {
-    error = "story_viewed_arr: not a list";
-    return std::nullopt;
   }
   d.story_viewed_arr.clear();
-  for (const Json& e : j["story_viewed_arr"]) {
-    if (e.is_number_integer()) d.story_viewed_arr.emplace_back(e.get<int>());
-    else if (e.is_string()) d.story_viewed_arr.emplace_back(e.get<std::string>());
+  for (const save::ListItem& item : r.story_viewed_arr) {
+    if (const std::int32_t* i = std::get_if<std::int32_t>(&item)) d.story_viewed_arr.emplace_back(*i);
+    else if (const std::string* s = std::get_if<std::string>(&item)) d.story_viewed_arr.emplace_back(*s);
     else {
-      error = "story_viewed_arr: neither a number nor a text";
+      error = "story_viewed_arr holds an empty entry";
       return std::nullopt;
     }
   }
+  d.your_check_hints = r.your_check_hints;
+  d.resume = r.resume;
+  d.Coin = r.Coin;
+  d.progress_count = r.progress_count;
+  d.current_bg = r.current_bg;
+  d.gameTime = r.gameTime;
+  d.area_activated = r.area_activated;
+  d.book_activated = r.book_activated;
   return d;
+}
+
+std::vector<std::uint8_t> Global::SaveData::encode() const {
+  std::vector<std::uint8_t> out;
+  save::encode(to_record(), out);
+  return out;
+}
+
+std::optional<Global::SaveData> Global::SaveData::decode(std::span<const std::uint8_t> bytes, std::string& error) {
+  save::GlobalSaveData r;
+  if (!save::decode(bytes, r, error)) return std::nullopt;
+  return from_record(r, error);
 }
 
 }  // namespace er

@@ -1,11 +1,13 @@
 #pragma once
 // The per-level save record: the hub's saved statics, 18 members in file order.
+#include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "level/global.h"
+#include "platform/save_records.h"
 
 namespace er {
 
@@ -38,9 +40,13 @@ struct Global::SaveData {
   // Checks the numbers that index or time things; logs and repairs what is out of range.
   void sanitize(const std::string& where);
 
-  // The file content, and back. decode leaves `error` set on failure.
-  std::string encode() const;
-  static std::optional<SaveData> decode(std::string_view bytes, std::string& error);
+  // The platform's record of the file, and back; from_record fails (with
+  // `error` set) when an array has the wrong length or a list entry the wrong type.
+  save::GlobalSaveData to_record() const;
+  static std::optional<SaveData> from_record(const save::GlobalSaveData& r, std::string& error);
+  // The file's bytes, and back.
+  std::vector<std::uint8_t> encode() const;
+  static std::optional<SaveData> decode(std::span<const std::uint8_t> bytes, std::string& error);
 };
 
 }  // namespace er

@@ -12,12 +12,23 @@
 #include "level/global.h"
 #include "level/register.h"
 #include "level/save_data.h"
+#include "platform/atomic_file.h"
 #include "platform/headless.h"
 
 namespace er::test {
 
 inline std::string level_fixture(const std::string& name) {
   return std::string(ER_FIXTURE_DIR) + "/level/" + name;
+}
+
+inline bool file_exists(const std::string& path) { return std::filesystem::exists(path); }
+inline void remove_file(const std::string& path) { std::filesystem::remove(path); }
+inline bool write_file(const std::string& path, std::span<const std::uint8_t> bytes) {
+  std::string error;
+  return files::write_atomic(path, bytes, error);
+}
+inline bool write_file(const std::string& path, std::string_view text) {
+  return write_file(path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
 }
 
 class LevelTest : public ::testing::Test {
@@ -50,8 +61,9 @@ class LevelTest : public ::testing::Test {
   std::string data_file(const std::string& game_name) const { return (dir_ / (game_name + ".txt")).string(); }
   // The record in a save file, or nothing when it is missing or damaged.
   std::optional<Global::SaveData> read_record(const std::string& game_name) const {
-    std::string bytes, error;
-    if (!bridge::read_file(data_file(game_name), bytes)) return std::nullopt;
+    std::vector<std::uint8_t> bytes;
+    std::string error;
+    if (files::read_all(data_file(game_name), bytes, error) != files::ReadStatus::Ok) return std::nullopt;
     return Global::SaveData::decode(bytes, error);
   }
 
@@ -87,7 +99,7 @@ class FakeApp : public AppLink {
   void level_fininshed(float play_time) override {
     finished.push_back(play_time);
     game_time_at_finish = Global::gameTime;
-    file_at_finish = !watched_file.empty() && bridge::file_exists(watched_file);
+    file_at_finish = !watched_file.empty() && file_exists(watched_file);
   }
   int current_level_num() const override { return 7; }
 };

@@ -35,7 +35,7 @@ TEST_F(SaveTest, RoundTripOfAllMembersInANewRun) {
   Global::SaveData want = sample_record();
   want.to_statics();
   g->SaveGame();
-  EXPECT_FALSE(bridge::file_exists(data_file("LevelA") + ".tmp"));
+  EXPECT_FALSE(file_exists(data_file("LevelA") + ".tmp"));
 
   Global::set_program_start_values();  // a new run of the program
   ASSERT_NE(Global::SaveData::from_statics(), want);
@@ -46,7 +46,7 @@ TEST_F(SaveTest, RoundTripOfAllMembersInANewRun) {
 
 TEST_F(SaveTest, LoadWithoutFileChangesNothing) {
   Global* g = open_level();
-  bridge::remove_file(data_file("LevelA"));
+  remove_file(data_file("LevelA"));
   Global::obj_arr[9] = true;
   g->LoadGame();
   EXPECT_TRUE(log::contains("There is no save data!"));
@@ -60,7 +60,7 @@ TEST_F(SaveTest, ResetDeletesFileAndRenewsProgressOnce) {
   g->SaveGame();
 
   g->ResetData();
-  EXPECT_FALSE(bridge::file_exists(data_file("LevelA")));
+  EXPECT_FALSE(file_exists(data_file("LevelA")));
   EXPECT_TRUE(log::contains("Data reset complete!"));
   Global::SaveData after = Global::SaveData::from_statics();
   EXPECT_FALSE(after.obj_arr[3]);
@@ -87,24 +87,45 @@ TEST_F(SaveTest, ResetDeletesFileAndRenewsProgressOnce) {
   EXPECT_FALSE(log::contains("Data reset complete!"));
 }
 
-TEST_F(SaveTest, DecodeRejectsWrongShapes) {
-  std::string good = sample_record().encode();
+TEST_F(SaveTest, FileIsTheDotNetRecord) {
+  std::vector<std::uint8_t> bytes = sample_record().encode();
+  save::AnyRecord any;
   std::string error;
-  ASSERT_TRUE(Global::SaveData::decode(good, error).has_value());
-  Json j = Json::parse(good);
-  std::vector<std::pair<std::string, Json>> damaged = {
-      {"short flag array", [&] { Json k = j; k["obj_arr"].erase(0); return k; }()},
-      {"book pages", [&] { Json k = j; k["book_arr"].push_back(true); return k; }()},
-      {"missing member", [&] { Json k = j; k.erase("gameTime"); return k; }()},
-      {"wrong class", [&] { Json k = j; k["class"] = "GameManager+SaveData"; return k; }()},
-      {"story entry", [&] { Json k = j; k["story_viewed_arr"].push_back(1.5); return k; }()},
+  ASSERT_TRUE(save::decode_any(bytes, any, error)) << error;
+  ASSERT_TRUE(std::holds_alternative<save::GlobalSaveData>(any));
+  const auto& r = std::get<save::GlobalSaveData>(any);
+  EXPECT_EQ(r.puzzle_arr.size(), 315u);
+  EXPECT_EQ(r.book_arr.size(), 49u);
+  EXPECT_EQ(r.story_viewed_arr[2], save::ListItem(std::string("Dialog_Cellar")));
+  EXPECT_EQ(r.gameTime, 123.25f);
+}
+
+TEST_F(SaveTest, RecordsThatDoNotFitTheHubAreRejected) {
+  auto with = [](auto change) {
+    save::GlobalSaveData r = sample_record().to_record();
+    change(r);
+    return r;
   };
-  for (auto& [what, doc] : damaged) {
-    error.clear();
-    EXPECT_FALSE(Global::SaveData::decode(doc.dump(), error).has_value()) << what;
+  const std::pair<const char*, save::GlobalSaveData> damaged[] = {
+      {"short flag array", with([](save::GlobalSaveData& r) { r.obj_arr.pop_back(); })},
+      {"long book array", with([](save::GlobalSaveData& r) { r.book_arr.push_back(1); })},
+      {"null inventory entry", with([](save::GlobalSaveData& r) { r.inv_arr.emplace_back(std::monostate{}); })},
+      {"text inventory entry", with([](save::GlobalSaveData& r) { r.inv_arr.emplace_back(std::string("7")); })},
+      {"null story entry", with([](save::GlobalSaveData& r) { r.story_viewed_arr.emplace_back(std::monostate{}); })},
+  };
+  for (const auto& [what, record] : damaged) {
+    std::string error;
+    EXPECT_FALSE(Global::SaveData::from_record(record, error).has_value()) << what;
     EXPECT_FALSE(error.empty()) << what;
   }
-  EXPECT_FALSE(Global::SaveData::decode(good.substr(0, good.size() / 2), error).has_value());
+  // On disk such a record is treated as no file at all.
+  Global* g = open_level();
+  ASSERT_TRUE(save::save(data_file("LevelA"), damaged[0].second));
+  Global::obj_arr[3] = false;
+  log::clear();
+  g->LoadGame();
+  EXPECT_TRUE(log::contains("is damaged: obj_arr holds 314 flags", LogLevel::Error));
+  EXPECT_FALSE(Global::obj_arr[3]);
 }
 
 }  // namespace

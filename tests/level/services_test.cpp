@@ -17,7 +17,10 @@ TEST_F(ServicesTest, SkipButtonShowAndHide) {
   ASSERT_FALSE(skip->active_self());
   g->skip_btn_show_hide("show");
   EXPECT_TRUE(skip->active_self());
-  h.run_seconds(0.5f);
+  h.run_seconds(0.25f);
+  EXPECT_GT(skip->local_position().x, -700);
+  EXPECT_LT(skip->local_position().x, -600);
+  h.run_seconds(0.25f);
   EXPECT_FLOAT_EQ(skip->local_position().x, -600);
   g->skip_btn_show_hide("hide");
   h.run_seconds(0.5f);
@@ -30,6 +33,24 @@ TEST_F(ServicesTest, SkipButtonShowAndHide) {
   EXPECT_FLOAT_EQ(skip->local_position().x, -700);
   EXPECT_FLOAT_EQ(skip->local_position().y, 200);
   EXPECT_TRUE(skip->active_self());
+}
+
+TEST_F(ServicesTest, ShakeMovesTheLevelAndReturns) {
+  Global* g = open_level();
+  GameObject& root = g->game_object();
+  Vec3 rest = root.local_position();
+  g->shake_effect();
+  float moved = 0;
+  for (int i = 0; i < 20; ++i) {
+    h.step();
+    Vec3 p = root.local_position();
+    moved = std::max(moved, std::abs(p.x - rest.x) + std::abs(p.y - rest.y));
+    EXPECT_LE(std::abs(p.x - rest.x), 0.1f + 1e-4f);
+    EXPECT_EQ(p.z, rest.z);
+  }
+  EXPECT_GT(moved, 0.0f);
+  h.run_seconds(0.3f);
+  EXPECT_EQ(root.local_position(), rest);
 }
 
 TEST_F(ServicesTest, LowCoinAlertGivesInputBackAfterAFullSecond) {
@@ -68,11 +89,11 @@ TEST_F(ServicesTest, InputGateOperations) {
 TEST_F(ServicesTest, SkipIsFree) {
   Global* g = open_level();
   Global::Coin = 12;
-  bridge::remove_file(data_file("LevelA"));
+  remove_file(data_file("LevelA"));
   g->skip_adfun();
   g->skip_ad_alert_show();
   EXPECT_EQ(Global::Coin, 12);
-  EXPECT_FALSE(bridge::file_exists(data_file("LevelA")));
+  EXPECT_FALSE(file_exists(data_file("LevelA")));
   EXPECT_EQ(Global::Skip_need_Coin, 0);
 }
 

@@ -57,7 +57,7 @@ TEST_F(StartupTest, WithSaveFileLoadsIt) {
   saved.gameTime = 77.5f;
   saved.Coin = 40;
   saved.resume = true;
-  ASSERT_TRUE(bridge::write_file_atomic(data_file("LevelA"), saved.encode()));
+  ASSERT_TRUE(write_file(data_file("LevelA"), saved.encode()));
 
   open_level();
   EXPECT_TRUE(log::contains("save file exist"));
@@ -70,9 +70,9 @@ TEST_F(StartupTest, WithSaveFileLoadsIt) {
 }
 
 TEST_F(StartupTest, DamagedOrOutOfRangeSaveFile) {
-  ASSERT_TRUE(bridge::write_file_atomic(data_file("LevelA"), "not a record"));
+  ASSERT_TRUE(write_file(data_file("LevelA"), "not a record"));
   open_level();
-  EXPECT_TRUE(log::contains("is damaged", LogLevel::Error));
+  EXPECT_TRUE(log::contains(data_file("LevelA") + " is damaged", LogLevel::Error));
   // Treated as absent: a fresh file replaces it.
   auto rec = read_record("LevelA");
   ASSERT_TRUE(rec.has_value());
@@ -84,7 +84,7 @@ TEST_F(StartupTest, SaveFileNumbersAreRangeChecked) {
   saved.inv_arr = {4, 900, -1, 7};
   saved.current_bg = 4000;
   saved.gameTime = -5;
-  ASSERT_TRUE(bridge::write_file_atomic(data_file("LevelA"), saved.encode()));
+  ASSERT_TRUE(write_file(data_file("LevelA"), saved.encode()));
   open_level();
   EXPECT_EQ(Global::inv_arr, (std::vector<int>{4, 7}));
   EXPECT_EQ(Global::current_bg, 1);
@@ -101,11 +101,10 @@ TEST_F(StartupTest, GameNameMustBeAPlainFileName) {
     Scene* s = other.world().load_scene_json(doc, "bad_name");
     ASSERT_NE(s, nullptr);
     Global* g = s->find("Canvas")->get_component<Global>();
-    EXPECT_TRUE(log::contains("is not a plain file name", LogLevel::Error)) << bad;
+    EXPECT_TRUE(log::contains("is not a plain name", LogLevel::Error)) << bad;
     EXPECT_EQ(g->game_name, "Ririvi1") << bad;
     EXPECT_EQ(g->save_path(), data_file("Ririvi1"));
   }
-  EXPECT_TRUE(Global::valid_save_name("Level_2-b"));
 }
 
 TEST_F(StartupTest, FitScreenAt1920x1080) {
@@ -172,7 +171,7 @@ TEST_F(StartupTest, LevelWithoutCollectEffect) {
   // A broken scene is logged, and start-up still completes.
   EXPECT_TRUE(log::contains("no \"Box\"", LogLevel::Error));
   EXPECT_TRUE(log::contains("no \"Title\"", LogLevel::Error));
-  EXPECT_TRUE(bridge::file_exists(data_file("Ririvi1")));
+  EXPECT_TRUE(file_exists(data_file("Ririvi1")));
 }
 
 TEST_F(StartupTest, LevelStartHooksRunAtEachStart) {
