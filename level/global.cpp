@@ -641,6 +641,10 @@ void Global::Complete_Page_ad_calling() {
 void Global::zoom_solved() { send_host_message("zoom_solved", "zoom_solved"); }
 
 void Global::game_start(int bg_num) {
+  if (bg_num < 1 || bg_num > kScanLimit) {
+    log_error("game_start: background " + std::to_string(bg_num) + " is out of range");
+    return;
+  }
   current_bg = bg_num;
   if (!Current_Canvas) {
     log_error("game_start: no level is open");

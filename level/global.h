@@ -162,6 +162,8 @@ class Global : public Component {
   // Registers a class's static hub pointer (static storage only): it is
   // cleared when the hub it points to is destroyed with its scene.
   static void track_hub_slot(Global** slot);
+  // The solved-view handler ("Zoom_Touch" on the Zoom_Touch object), or nullptr.
+  Component* zoom_touch() const { return Zoom_Touch ? Zoom_Touch->get_component("Zoom_Touch") : nullptr; }
 
   // ------------------------------------------------------- life cycle
   void awake() override;

@@ -150,6 +150,9 @@ TEST_F(ProgressTest, GameStartShowsTheBackground) {
   EXPECT_TRUE(root.find("inventory/Boxes")->active_self());
   Global::game_start(9);
   EXPECT_TRUE(log::contains("no background Bg9", LogLevel::Error));
+  Global::game_start(0);
+  EXPECT_TRUE(log::contains("background 0 is out of range", LogLevel::Error));
+  EXPECT_EQ(Global::current_bg, 9);
 }
 
 TEST_F(ProgressTest, ReloadSceneReloadsTheLevelNotTheActiveScene) {
