@@ -1,7 +1,15 @@
 #include "platform/registry.h"
 
+#include "platform/animation.h"
 #include "platform/camera.h"
+#include "platform/effects.h"
+#include "platform/physics2d.h"
+#include "platform/physics3d.h"
+#include "platform/pointer_events.h"
+#include "platform/audio.h"
+#include "platform/pictures.h"
 #include "platform/sprite.h"
+#include "platform/ui.h"
 
 namespace er {
 
@@ -13,6 +21,25 @@ void register_platform_components() {
   auto& r = component_registry();
   r.add<Camera>();
   r.add<SpriteRenderer>();
+  r.add<BoxCollider2D>();
+  r.add<PolygonCollider2D>();
+  r.add<BoxCollider>();
+  r.add<EventSystem>();
+  r.add<Animation>();
+  r.add<ParticleSystem>();
+  r.add<LineRenderer>();
+  r.add<SpriteMask>();
+  set_picture_size_lookup(&picture_catalog_size);
+  r.add<RectTransform>();
+  r.add<Canvas>();
+  r.add<Image>();
+  r.add<RawImage>();
+  r.add<Text>();
+  r.add<Button>();
+  r.add<Slider>();
+  r.add<InputField>();
+  r.add<ScrollView>();
+  r.add<AudioSource>();
 }
 
 }  // namespace er

@@ -21,22 +21,30 @@ void SpriteRenderer::describe(Describe<SpriteRenderer>& d) {
       .field("sorting_layer", &SpriteRenderer::sorting_layer)
       .field("sorting_order", &SpriteRenderer::sorting_order)
       .field("size", &SpriteRenderer::size)
-      .field("pixels_per_unit", &SpriteRenderer::pixels_per_unit);
+      .field("pixels_per_unit", &SpriteRenderer::pixels_per_unit)
+      .field("rect", &SpriteRenderer::rect);
+}
+
+bool FieldCodec<Rect>::load(Rect& v, const Json& j, LoadContext&) {
+  if (!j.is_array() || j.size() != 4) return false;
+  for (auto& e : j)
+    if (!e.is_number()) return false;
+  v = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j[3].get<float>()};
+  return true;
 }
 
 Vec2 SpriteRenderer::local_size() const {
   if (size.x > 0 && size.y > 0) return size;
+  if (!rect.empty() && pixels_per_unit > 0) return {rect.w / pixels_per_unit, rect.h / pixels_per_unit};
   int w = 0, h = 0;
   if (!sprite.empty() && picture_size(sprite, w, h) && pixels_per_unit > 0)
     return {static_cast<float>(w) / pixels_per_unit, static_cast<float>(h) / pixels_per_unit};
   return {1, 1};
 }
 
-Rect SpriteRenderer::world_bounds() const {
-  Vec2 s = local_size();
-  const GameObject& o = game_object();
-  float xs[2] = {-s.x * 0.5f, s.x * 0.5f};
-  float ys[2] = {-s.y * 0.5f, s.y * 0.5f};
+Rect world_rect(const GameObject& o, const Rect& local) {
+  float xs[2] = {local.x, local.x + local.w};
+  float ys[2] = {local.y, local.y + local.h};
   float minx = INFINITY, miny = INFINITY, maxx = -INFINITY, maxy = -INFINITY;
   for (float x : xs)
     for (float y : ys) {
@@ -47,6 +55,11 @@ Rect SpriteRenderer::world_bounds() const {
       maxy = std::max(maxy, p.y);
     }
   return {minx, miny, maxx - minx, maxy - miny};
+}
+
+Rect SpriteRenderer::world_bounds() const {
+  Vec2 s = local_size();
+  return world_rect(game_object(), {-s.x * 0.5f, -s.y * 0.5f, s.x, s.y});
 }
 
 }  // namespace er
