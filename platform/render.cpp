@@ -418,7 +418,6 @@ void Renderer::draw_item(const Item& it, const View& v) {
     for (Vec2 t : tris) {
       Vec3 l{r.x + t.x * r.w, r.y + t.y * r.h, 0};
       Vec2 p = px(o.transform_point(l));
-      m.indices.push_back(static_cast<int>(m.vertices.size()));
       m.vertices.push_back({p.x, p.y, u0 + t.x * (u1 - u0), v1 + t.y * (v0 - v1), c});
     }
     backend_->draw_mesh(m);

@@ -25,7 +25,8 @@ struct Vertex {
   Color color;
 };
 
-// Triangles over one texture by name ("" : untextured, flat colour).
+// Triangles over one texture by name ("" : untextured, flat colour); with no
+// indices, every three vertices make one.
 struct Mesh {
   std::string texture;
   std::vector<Vertex> vertices;
