@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/math.h"
+#include "platform/sprite.h"
 #include "platform/world.h"
 
 namespace er {
@@ -130,6 +131,46 @@ struct TextLine {
 // Lays out spans of rich text into lines no wider than `max_width` (<= 0: no wrapping).
 std::vector<TextLine> layout_text(RenderBackend& b, const Text& label, float px_per_unit, float max_width);
 
+// Handed to the drawers of other component kinds: the target's projection
+// and ways to put shapes on it.
+class DrawContext {
+ public:
+  DrawContext(RenderBackend& b, Vec3 centre, float view_w, float view_h, int w, int h)
+      : backend_(b), centre_(centre), view_w_(view_w), view_h_(view_h), w_(w), h_(h) {}
+  RenderBackend& backend() { return backend_; }
+  Vec2 to_pixels(Vec3 world) const {
+    return {(world.x - centre_.x) / view_w_ * static_cast<float>(w_) + static_cast<float>(w_) * 0.5f,
+            static_cast<float>(h_) * 0.5f - (world.y - centre_.y) / view_h_ * static_cast<float>(h_)};
+  }
+  // Target pixels per world unit.
+  float pixels_per_unit() const { return static_cast<float>(h_) / view_h_; }
+  void draw_mesh(const Mesh& m) {
+    ++meshes;
+    backend_.draw_mesh(m);
+  }
+  // A line through world points, its width (world units) and colour going
+  // from the first values to the last along its length.
+  void polyline(const std::vector<Vec3>& points, float start_width, float end_width, Color start, Color end,
+                bool loop = false);
+  // A picture ("" : flat) of size x size world units centred at a point, turned by degrees.
+  void quad(Vec3 centre, Vec2 size, float degrees, const std::string& texture, Color color);
+  int meshes = 0;
+
+ private:
+  RenderBackend& backend_;
+  Vec3 centre_;
+  float view_w_, view_h_;
+  int w_, h_;
+};
+
+// Drawing of component kinds defined elsewhere (line renderers, particle
+// systems): the sorting layer and order an instance draws at, and how. Masks:
+// components whose world rect clips sprites that meet masks.
+using DrawSorting = std::function<std::pair<std::string, int>(const Component&)>;
+using DrawFn = std::function<void(const Component&, DrawContext&)>;
+void register_drawer(const ClassDesc& cls, DrawSorting sorting, DrawFn draw);
+void register_mask_kind(const ClassDesc& cls, std::function<Rect(const Component&)> world_rect);
+
 class Renderer : public Service {
  public:
   explicit Renderer(World& w);
@@ -169,7 +210,10 @@ class Renderer : public Service {
   struct View;
   struct Item;
   void render_camera(Camera& cam, const std::string& target, int w, int h, bool clear);
-  void collect(GameObject& o, const Camera& cam, const View& v, const ClipRect& clip, int& seq, std::vector<Item>& out);
+  void collect(GameObject& o, const Camera& cam, const View& v, const ClipRect& clip, int& seq, std::vector<Item>& out,
+               std::vector<ClipRect>& masks);
+  // The clip rects a sprite that meets masks is drawn through (none: not drawn).
+  std::vector<ClipRect> mask_clips(const Item& it, const View& v, const std::vector<ClipRect>& masks) const;
   void draw_item(const Item& it, const View& v);
   // The name of a missing picture written over its flat placeholder.
   void draw_missing_label(const std::string& name, const Vec2 px[4], float alpha);
