@@ -333,16 +333,6 @@ void fill_triangles(FillMethod m, float amount, int origin, bool clockwise, std:
 
 }  // namespace
 
-struct Renderer::View {
-  Vec3 centre;
-  float view_w = 1, view_h = 1;
-  int w = 1, h = 1;
-  Vec2 px(Vec3 p) const {
-    return {(p.x - centre.x) / view_w * static_cast<float>(w) + static_cast<float>(w) * 0.5f,
-            static_cast<float>(h) * 0.5f - (p.y - centre.y) / view_h * static_cast<float>(h)};
-  }
-};
-
 struct Renderer::Item {
   int layer;
   int order;
@@ -365,8 +355,6 @@ Renderer::~Renderer() = default;
 void Renderer::set_backend(std::unique_ptr<RenderBackend> b) {
   backend_ = b ? std::move(b) : std::make_unique<NullRenderBackend>(world_.screen_width(), world_.screen_height());
 }
-
-void Renderer::on_component_destroyed(Component&) {}
 
 void Renderer::render_frame() {
   current_ = {};
@@ -476,15 +464,15 @@ void Renderer::collect(GameObject& o, const Camera& cam, const View& v, const Cl
                      cv ? cv->game_object().position().z : o.position().z, seq++, c, clip});
     } else if (dynamic_cast<ScrollView*>(c)) {
       Vec2 p[4];
-      project_rect(o, ui_local_rect(o, {100, 100}), [&](Vec3 w) { return v.px(w); }, p);
+      project_rect(o, ui_local_rect(o, {100, 100}), [&](Vec3 w) { return v.to_pixels(w); }, p);
       child_clip = intersect(clip, screen_box(p));
     } else {
       const ClassDesc& cls = c->own_class_desc();
       for (auto& mk : mask_kinds())
         if (cls.is_a(*mk.cls)) {
           Rect r = mk.rect(*c);
-          Vec2 p[4] = {v.px({r.x, r.y, 0}), v.px({r.x, r.y + r.h, 0}), v.px({r.x + r.w, r.y + r.h, 0}),
-                       v.px({r.x + r.w, r.y, 0})};
+          Vec2 p[4] = {v.to_pixels({r.x, r.y, 0}), v.to_pixels({r.x, r.y + r.h, 0}), v.to_pixels({r.x + r.w, r.y + r.h, 0}),
+                       v.to_pixels({r.x + r.w, r.y, 0})};
           masks.push_back(screen_box(p));
         }
       auto& ds = drawers();
@@ -502,7 +490,7 @@ void Renderer::collect(GameObject& o, const Camera& cam, const View& v, const Cl
 std::vector<ClipRect> Renderer::mask_clips(const Item& it, const View& v, const std::vector<ClipRect>& masks) const {
   auto* sr = static_cast<const SpriteRenderer*>(it.c);
   Rect b = sr->world_bounds();
-  Vec2 p[4] = {v.px({b.x, b.y, 0}), v.px({b.x, b.y + b.h, 0}), v.px({b.x + b.w, b.y + b.h, 0}), v.px({b.x + b.w, b.y, 0})};
+  Vec2 p[4] = {v.to_pixels({b.x, b.y, 0}), v.to_pixels({b.x, b.y + b.h, 0}), v.to_pixels({b.x + b.w, b.y + b.h, 0}), v.to_pixels({b.x + b.w, b.y, 0})};
   ClipRect box = screen_box(p);
   // The mask that covers most of the sprite is the one it meets.
   const ClipRect* best = nullptr;
@@ -550,7 +538,7 @@ void Renderer::draw_missing_label(const std::string& name, const Vec2 px[4], flo
 }
 
 void Renderer::draw_item(const Item& it, const View& v) {
-  auto px = [&](Vec3 w) { return v.px(w); };
+  auto px = [&](Vec3 w) { return v.to_pixels(w); };
   const GameObject& o = it.c->game_object();
   // Textured or flat quad or fill over a local rect; placeholder when the picture is missing.
   auto draw_rect = [&](const std::string& tex, const Rect& r, float u0, float v0, float u1, float v1, Color color,
@@ -604,7 +592,7 @@ void Renderer::draw_item(const Item& it, const View& v) {
   } else if (auto* t = dynamic_cast<const Text*>(it.c)) {
     draw_label(*t, v);
   } else if (it.drawer >= 0) {
-    DrawContext ctx(*backend_, v.centre, v.view_w, v.view_h, v.w, v.h);
+    DrawContext ctx(*backend_, v);
     drawers()[static_cast<std::size_t>(it.drawer)].draw(*it.c, ctx);
     current_.meshes += ctx.meshes;
   }
@@ -615,7 +603,7 @@ void Renderer::draw_label(const Text& t, const View& v) {
   const GameObject& o = t.game_object();
   Rect r = ui_local_rect(o, {160, 30});
   Vec2 c[4];
-  project_rect(o, r, [&](Vec3 w) { return v.px(w); }, c);
+  project_rect(o, r, [&](Vec3 w) { return v.to_pixels(w); }, c);
   float w_px = std::hypot(c[3].x - c[0].x, c[3].y - c[0].y);
   float h_px = std::hypot(c[1].x - c[0].x, c[1].y - c[0].y);
   float ppu = r.h > 0 ? h_px / r.h : 1.0f;

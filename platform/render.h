@@ -131,19 +131,26 @@ struct TextLine {
 // Lays out spans of rich text into lines no wider than `max_width` (<= 0: no wrapping).
 std::vector<TextLine> layout_text(RenderBackend& b, const Text& label, float px_per_unit, float max_width);
 
+// A camera's view onto a target of w x h pixels.
+struct Projection {
+  Vec3 centre;
+  float view_w = 1, view_h = 1;  // world units
+  int w = 1, h = 1;
+  Vec2 to_pixels(Vec3 p) const {
+    return {(p.x - centre.x) / view_w * static_cast<float>(w) + static_cast<float>(w) * 0.5f,
+            static_cast<float>(h) * 0.5f - (p.y - centre.y) / view_h * static_cast<float>(h)};
+  }
+};
+
 // Handed to the drawers of other component kinds: the target's projection
 // and ways to put shapes on it.
 class DrawContext {
  public:
-  DrawContext(RenderBackend& b, Vec3 centre, float view_w, float view_h, int w, int h)
-      : backend_(b), centre_(centre), view_w_(view_w), view_h_(view_h), w_(w), h_(h) {}
+  DrawContext(RenderBackend& b, const Projection& p) : backend_(b), proj_(p) {}
   RenderBackend& backend() { return backend_; }
-  Vec2 to_pixels(Vec3 world) const {
-    return {(world.x - centre_.x) / view_w_ * static_cast<float>(w_) + static_cast<float>(w_) * 0.5f,
-            static_cast<float>(h_) * 0.5f - (world.y - centre_.y) / view_h_ * static_cast<float>(h_)};
-  }
+  Vec2 to_pixels(Vec3 world) const { return proj_.to_pixels(world); }
   // Target pixels per world unit.
-  float pixels_per_unit() const { return static_cast<float>(h_) / view_h_; }
+  float pixels_per_unit() const { return static_cast<float>(proj_.h) / proj_.view_h; }
   void draw_mesh(const Mesh& m) {
     ++meshes;
     backend_.draw_mesh(m);
@@ -158,9 +165,7 @@ class DrawContext {
 
  private:
   RenderBackend& backend_;
-  Vec3 centre_;
-  float view_w_, view_h_;
-  int w_, h_;
+  Projection proj_;
 };
 
 // Drawing of component kinds defined elsewhere (line renderers, particle
@@ -204,10 +209,8 @@ class Renderer : public Service {
   };
   const Stats& last_stats() const { return stats_; }
 
-  void on_component_destroyed(Component& c) override;
-
  private:
-  struct View;
+  using View = Projection;
   struct Item;
   void render_camera(Camera& cam, const std::string& target, int w, int h, bool clear);
   void collect(GameObject& o, const Camera& cam, const View& v, const ClipRect& clip, int& seq, std::vector<Item>& out,
@@ -230,7 +233,6 @@ class Renderer : public Service {
   std::vector<Capture> captures_;
   PixelImage last_capture_;
   Stats stats_, current_;
-  std::vector<Item>* items_ = nullptr;
   Mesh scratch_;
 };
 
