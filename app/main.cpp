@@ -190,6 +190,8 @@ int run_window(er::Headless& h, const Options& o) {
           if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) sync_size();
           else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) w.send_application_focus(true);
           else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) w.send_application_focus(false);
+          else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) w.send_application_pause(true);
+          else if (e.window.event == SDL_WINDOWEVENT_RESTORED) w.send_application_pause(false);
           break;
         case SDL_MOUSEMOTION:
           if (e.motion.which != SDL_TOUCH_MOUSEID)
