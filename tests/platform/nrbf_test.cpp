@@ -119,7 +119,7 @@ TEST(Nrbf, ReaderTakesObjectsInPlaceAndReferencesInEitherDirection) {
   std::string error;
   ASSERT_TRUE(nrbf::read(stream, g, error)) << error;
   std::span<const nrbf::Value> items;
-  std::string text;
+  std::string_view text;
   ASSERT_TRUE(nrbf::get_list(g, g.at(g.root).values[0], "l", items, error)) << error;
   ASSERT_TRUE(nrbf::get_string(g, g.at(g.root).values[1], "t", text, error)) << error;
   EXPECT_EQ(std::get<std::int32_t>(items[0]), 42);
