@@ -261,6 +261,18 @@ TEST(SaveRecords, DamagedLevelStreamsAndWrongRecordsAreRefused) {
   }
 }
 
+TEST(SaveRecords, MembersSharingOneArrayBothReadIt) {
+  // .NET writes one array once when two fields hold it: obj_eff_arr1 (id 4)
+  // then refers to hit_arr (id 3).
+  Bytes b = encoded(filled_level());
+  put_i32(b, find(b, cat({{0x09}, i32(4)})) + 1, 3);
+  GlobalSaveData r;
+  std::string error;
+  ASSERT_TRUE(save::decode(b, r, error)) << error;
+  EXPECT_EQ(r.hit_arr, filled_level().hit_arr);
+  EXPECT_EQ(r.obj_eff_arr1, filled_level().hit_arr);
+}
+
 TEST(Nrbf, DeepNestingIsRefused) {
   Bytes b = cat({{0x00}, i32(1), i32(-1), i32(1), i32(0)});
   for (int id = 1; id <= 200; ++id) b = cat({b, {0x10}, i32(id), i32(1)});
