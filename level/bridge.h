@@ -6,6 +6,7 @@
 
 #include "platform/game_object.h"
 #include "platform/math.h"
+#include "platform/world.h"
 
 namespace er {
 
@@ -37,11 +38,11 @@ void play_animation(GameObject* o);
 void stop_animation(GameObject* o);
 
 // Input and device.
-bool back_key_down();
-void vibrate();
+bool back_key_down(World& w);
+void vibrate(World& w);
 
 // Audio.
-bool audio_paused();
+bool audio_paused(World& w);
 // One-off clip on an object's own audio player, overlapping what it plays.
 void play_one_shot(GameObject* o, const std::string& clip, float volume);
 
