@@ -754,6 +754,21 @@ int Tweens::kill(const void* target, bool complete) {
   return n;
 }
 
+int Tweens::kill_tree(GameObject* root, bool complete) {
+  if (!root) return 0;
+  std::vector<const void*> objs;
+  std::vector<GameObject*> stack{root};
+  while (!stack.empty()) {
+    GameObject* o = stack.back();
+    stack.pop_back();
+    if (targets_.count(o)) objs.push_back(o);
+    for (std::size_t i = 0; i < o->child_count(); ++i) stack.push_back(o->child(i));
+  }
+  int n = 0;
+  for (const void* o : objs) n += kill(o, complete);
+  return n;
+}
+
 int Tweens::kill_all(bool complete) {
   int n = 0;
   for (std::size_t i = 0; i < list_.size(); ++i) {

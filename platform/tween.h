@@ -11,7 +11,8 @@
 //
 // Rules:
 // - A tween reads its start value on its first update (after its delay) and
-//   advances by that frame's scaled delta time, also in the frame it was made.
+//   advances by that frame's scaled delta time, also in the frame it was made
+//   (one made inside a tween callback starts with the next frame).
 // - Its last step assigns the end value exactly (the start value when an even
 //   yoyo loop count, or an ease that ends at 0 such as an even Flash, brings it back).
 // - Time scale 0 freezes every tween that is not set unscaled.
@@ -236,6 +237,8 @@ class Tweens : public Service {
   // Kills every tween on the target; for an object also those on its
   // components, and sequences that hold any of them. Returns how many.
   int kill(const void* target, bool complete = false);
+  // The same for the object and everything below it.
+  int kill_tree(GameObject* root, bool complete = false);
   int kill_all(bool complete = false);
   bool is_tweening(const void* target) const;
   std::size_t live_count() const;

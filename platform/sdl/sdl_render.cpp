@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -55,6 +56,14 @@ std::unique_ptr<SdlRenderBackend> SdlRenderBackend::create_window(const std::str
   b->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
   if (!b->window_) {
     log_error(std::string("no display: cannot open a window: ") + SDL_GetError());
+    return nullptr;
+  }
+  // Without a display SDL falls back to its offscreen or dummy driver; a
+  // window there is nothing anyone sees, unless that driver was asked for.
+  std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  if ((driver == "offscreen" || driver == "dummy") && !(asked && driver == asked)) {
+    log_error("no display: SDL found only its " + driver + " video driver");
     return nullptr;
   }
   b->renderer_ = SDL_CreateRenderer(b->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC |
@@ -163,20 +172,93 @@ void SdlRenderBackend::set_clip(const ClipRect& c) {
   SDL_RenderSetClipRect(renderer_, &r);
 }
 
+namespace {
+
+// Two triangles covering an axis-aligned screen rect with a straight (or
+// mirrored) texture mapping: drawn as one copy, which is faster and exact.
+struct AxisQuad {
+  SDL_FRect dst;
+  float u0, v0, u1, v1;  // at the top-left and bottom-right corners
+  SDL_Color color;
+};
+
+bool as_axis_quad(const Mesh& m, AxisQuad& q) {
+  if (m.vertices.size() != 6 || (!m.indices.empty() && m.indices.size() != 6)) return false;
+  const Vertex* c[4] = {&m.vertices[0], &m.vertices[1], &m.vertices[2], &m.vertices[5]};
+  float x0 = c[0]->x, x1 = c[0]->x, y0 = c[0]->y, y1 = c[0]->y;
+  for (auto* v : c) {
+    x0 = std::min(x0, v->x);
+    x1 = std::max(x1, v->x);
+    y0 = std::min(y0, v->y);
+    y1 = std::max(y1, v->y);
+    if (!(v->color == c[0]->color)) return false;
+  }
+  const Vertex* tl = nullptr;
+  const Vertex* br = nullptr;
+  for (auto* v : c) {
+    bool left = v->x == x0, right = v->x == x1, top = v->y == y0, bottom = v->y == y1;
+    if (!(left || right) || !(top || bottom)) return false;
+    if (left && top) tl = v;
+    if (right && bottom) br = v;
+  }
+  if (!tl || !br) return false;
+  for (auto* v : c) {
+    // u follows x and v follows y, or the mapping is not a plain copy.
+    if ((v->x == tl->x ? tl->u : br->u) != v->u) return false;
+    if ((v->y == tl->y ? tl->v : br->v) != v->v) return false;
+  }
+  q.dst = {x0, y0, x1 - x0, y1 - y0};
+  q.u0 = tl->u;
+  q.v0 = tl->v;
+  q.u1 = br->u;
+  q.v1 = br->v;
+  q.color = {byte(c[0]->color.r), byte(c[0]->color.g), byte(c[0]->color.b), byte(c[0]->color.a)};
+  return true;
+}
+
+}  // namespace
+
 void SdlRenderBackend::draw_mesh(const Mesh& m) {
   SDL_Texture* tex = nullptr;
+  int tw = 1, th = 1;
   if (!m.texture.empty()) {
     Tex* t = texture(m.texture);
     if (!t) return;
     tex = t->tex;
+    tw = t->w;
+    th = t->h;
   }
+  AxisQuad q;
+  if (as_axis_quad(m, q)) {
+    if (!tex) {
+      SDL_SetRenderDrawColor(renderer_, q.color.r, q.color.g, q.color.b, q.color.a);
+      SDL_RenderFillRectF(renderer_, &q.dst);
+      return;
+    }
+    int flip = (q.u0 > q.u1 ? SDL_FLIP_HORIZONTAL : 0) | (q.v0 > q.v1 ? SDL_FLIP_VERTICAL : 0);
+    float ua = std::min(q.u0, q.u1), ub = std::max(q.u0, q.u1), va = std::min(q.v0, q.v1), vb = std::max(q.v0, q.v1);
+    SDL_Rect src{static_cast<int>(std::lround(ua * tw)), static_cast<int>(std::lround(va * th)), 0, 0};
+    src.w = std::max(1, static_cast<int>(std::lround(ub * tw)) - src.x);
+    src.h = std::max(1, static_cast<int>(std::lround(vb * th)) - src.y);
+    SDL_SetTextureColorMod(tex, q.color.r, q.color.g, q.color.b);
+    SDL_SetTextureAlphaMod(tex, q.color.a);
+    SDL_RenderCopyExF(renderer_, tex, &src, &q.dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    return;
+  }
+  if (tex) {
+    SDL_SetTextureColorMod(tex, 255, 255, 255);
+    SDL_SetTextureAlphaMod(tex, 255);
+  }
+  // Texture coordinates kept half a texel inside the edges: the software
+  // rasteriser may read past the last row otherwise.
+  float hu = 0.5f / static_cast<float>(tw), hv = 0.5f / static_cast<float>(th);
   static thread_local std::vector<SDL_Vertex> verts;
   verts.resize(m.vertices.size());
   for (std::size_t i = 0; i < m.vertices.size(); ++i) {
     const Vertex& v = m.vertices[i];
     verts[i].position = {v.x, v.y};
     verts[i].color = {byte(v.color.r), byte(v.color.g), byte(v.color.b), byte(v.color.a)};
-    verts[i].tex_coord = {v.u, v.v};
+    verts[i].tex_coord = {std::clamp(v.u, hu, 1 - hu), std::clamp(v.v, hv, 1 - hv)};
   }
   SDL_RenderGeometry(renderer_, tex, verts.data(), static_cast<int>(verts.size()),
                      m.indices.empty() ? nullptr : m.indices.data(), static_cast<int>(m.indices.size()));

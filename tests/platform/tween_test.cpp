@@ -140,6 +140,13 @@ TEST_F(TweenTest, KillByObjectTakesItsComponentsAndSequencesHoldingIt) {
   EXPECT_FALSE(s.is_active());
   EXPECT_TRUE(keep.is_active());
   EXPECT_FALSE(tw.is_tweening(&obj));
+
+  GameObject& board = w.create_object("board");
+  GameObject& piece = w.create_object("piece", &w.create_object("row", &board));
+  tw.move_local_x(&piece, 1, 1);
+  tw.scale(&board, 2.0f, 1);
+  EXPECT_EQ(tw.kill_tree(&board), 2);
+  EXPECT_TRUE(keep.is_active());
 }
 
 TEST_F(TweenTest, KeepsRunningOnInactiveObjectsAndDiesWithIt) {
