@@ -1,6 +1,6 @@
 #pragma once
 // The few calls the level makes into tweens, widgets, animation, input,
-// audio, files and the device, gathered in one place.
+// audio and the device, gathered in one place.
 #include <string>
 #include <string_view>
 
@@ -9,11 +9,6 @@
 #include "platform/world.h"
 
 namespace er {
-
-// Persistent data folder of the game (tests point it at a temporary folder).
-// Default: $ER_DATA_DIR, else $XDG_DATA_HOME/escape_rooms, else ~/.local/share/escape_rooms.
-std::string persistent_data_folder();
-void set_persistent_data_folder(std::string folder);
 
 namespace bridge {
 

@@ -8,7 +8,7 @@
 #include <unistd.h>
 
 #include "level/app_link.h"
-#include "level/bridge.h"
+#include "level/data_folder.h"
 #include "level/global.h"
 #include "level/register.h"
 #include "level/save_data.h"
