@@ -104,6 +104,25 @@ TEST_F(SoundTest, LaterBankStartsTheMusicAfterASecond) {
   EXPECT_TRUE(second->is_playing("Bg_snd"));
 }
 
+TEST_F(SoundTest, AnimationEventPlayer) {
+  GameObject& o = h.world().create_object("door", &g->game_object());
+  auto* plain = o.add_component<AudioPlay>();
+  h.step();
+  plain->play_sound();
+  EXPECT_TRUE(bank->is_playing("Dooropen_snd"));
+  plain->spcl_open_snd = "creak";
+  plain->sound_delay_time = 0.5f;
+  plain->play_sound();
+  EXPECT_EQ(Global::current_spcl_snd, "creak");
+  EXPECT_TRUE(g->is_invoking("Spcl_Sound_play"));
+  plain->call("mouse_disable_fun");
+  EXPECT_FALSE(Global::mouse_enabled);
+  EXPECT_TRUE(log::contains("Global.mouse_enabled=falseFalse"));
+  plain->call("mouse_enable_fun");
+  EXPECT_TRUE(Global::mouse_enabled);
+  EXPECT_TRUE(log::contains("Global.mouse_enabled=trueTrue"));
+}
+
 TEST_F(SoundTest, RoomSoundFollowsItsObject) {
   const char* scene = R"({"objects": [{"name": "Room", "active": false,
       "components": [{"type": "GlobalSound", "bg_Sound": "Dooropen_snd"}]},
