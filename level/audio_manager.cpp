@@ -1,6 +1,7 @@
 #include "level/audio_manager.h"
 
 #include "level/bridge.h"
+#include "platform/audio.h"
 #include "level/global.h"
 #include "platform/log.h"
 #include "platform/world.h"
@@ -55,7 +56,15 @@ void AudioManager::describe(Describe<AudioManager>& d) {
 }
 
 void AudioManager::start() {
-  for (Sound& s : sounds) s.playing = false;
+  for (Sound& s : sounds) {
+    auto* src = game_object().add_component<AudioSource>();
+    src->clip = s.clip;
+    src->volume = s.volume;
+    src->pitch = s.pitch;
+    src->loop = s.loop;
+    src->play_on_awake = false;
+    s.source = src;
+  }
   sound_initialized = true;
   Global = er::Global::of(game_object());
   er::Global::track_hub_slot(&Global);
@@ -73,18 +82,20 @@ Sound* AudioManager::find(const std::string& name) {
 }
 
 void AudioManager::Play_Sound(const std::string& name) {
-  if (Sound* s = find(name)) s->playing = true;
+  if (Sound* s = find(name))
+    if (s->source) s->source->play();
 }
 
 void AudioManager::Stop_Sound(const std::string& name) {
-  if (Sound* s = find(name)) s->playing = false;
+  if (Sound* s = find(name))
+    if (s->source) s->source->stop();
 }
 
 void AudioManager::play_bg_snd() { er::Global::Play_Sound("Bg_snd"); }
 
 bool AudioManager::is_playing(const std::string& name) const {
   for (const Sound& s : sounds)
-    if (s.name == name) return s.playing;
+    if (s.name == name) return s.source && s.source->is_playing();
   return false;
 }
 
@@ -100,7 +111,7 @@ AudioManager* active_bank() {
 // ------------------------------------------------------ hub sound calls
 
 void Global::Play_Sound(const std::string& name) {
-  if (bridge::audio_paused()) return;
+  if (!World::has_current() || bridge::audio_paused(World::current())) return;
   if (name == "Bg_snd" ? !bg_music : !vfx_sound) return;
   if (AudioManager* bank = active_bank()) bank->Play_Sound(name);
 }

@@ -9,6 +9,7 @@
 
 namespace er {
 
+class AudioSource;
 class Global;
 
 // One named sound of a bank (set in the scene).
@@ -19,7 +20,7 @@ struct Sound {
   float pitch = 1;
   bool loop = false;
   // The player made for it when the bank starts.
-  bool playing = false;
+  AudioSource* source = nullptr;
 };
 
 template <>
@@ -27,7 +28,10 @@ struct FieldCodec<Sound> {
   static constexpr const char* type_name = "sound";
   // {"name": .., "clip": .., "volume": .., "pitch": .., "loop": ..}
   static bool load(Sound& v, const Json& j, LoadContext& ctx);
-  static void copy(Sound& d, const Sound& s, const CloneContext&) { d = s; }
+  static void copy(Sound& d, const Sound& s, const CloneContext&) {
+    d = s;
+    d.source = nullptr;
+  }
   static Json save(const Sound& v);
 };
 

@@ -1,40 +1,24 @@
 #include "level/bridge.h"
 
-#include <cstdlib>
-
+#include "platform/animation.h"
+#include "platform/audio.h"
+#include "platform/effects.h"
+#include "platform/input.h"
 #include "platform/tween.h"
+#include "platform/ui.h"
 
 namespace er {
-namespace {
-
-std::string& data_folder_setting() {
-  static std::string folder;
-  return folder;
-}
-
-std::string default_data_folder() {
-  if (const char* d = std::getenv("ER_DATA_DIR"); d && *d) return d;
-  if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::string(x) + "/escape_rooms";
-  if (const char* h = std::getenv("HOME"); h && *h) return std::string(h) + "/.local/share/escape_rooms";
-  return ".";
-}
-
-}  // namespace
-
-std::string persistent_data_folder() {
-  if (data_folder_setting().empty()) data_folder_setting() = default_data_folder();
-  return data_folder_setting();
-}
-
-void set_persistent_data_folder(std::string folder) { data_folder_setting() = std::move(folder); }
-
 namespace bridge {
 
-// Widgets, animation, input and audio are wired to the engine's services
-// once those exist; until then they do nothing.
+void set_text(GameObject* label, const std::string& text) {
+  if (label)
+    if (auto* t = label->get_component<Text>()) t->set_text(text);
+}
 
-void set_text(GameObject*, const std::string&) {}
-std::string text_of(GameObject*) { return {}; }
+std::string text_of(GameObject* label) {
+  auto* t = label ? label->get_component<Text>() : nullptr;
+  return t ? t->text : std::string();
+}
 
 void move_local_x(GameObject* o, float x, float seconds) {
   if (o) o->world().service<Tweens>().move_local_x(o, x, seconds);
@@ -43,21 +27,58 @@ void move_local_x(GameObject* o, float x, float seconds) {
 void shake_position(GameObject* o, float seconds, Vec3 strength, int vibrato, float randomness) {
   if (o) o->world().service<Tweens>().shake_position(o, seconds, strength, vibrato, randomness, true);
 }
-void fill_to(GameObject*, float, float) {}
-bool fill_amount(GameObject*, float&) { return false; }
 
-void set_slider_value(GameObject*, float) {}
-bool rect_width(GameObject*, float&) { return false; }
-void set_anchored_x(GameObject*, float) {}
+void fill_to(GameObject* image, float value, float seconds) {
+  if (!image) return;
+  if (auto* img = image->get_component<Image>()) {
+    Tweens& tw = image->world().service<Tweens>();
+    tw.kill(img);
+    tw.fill(img, value, seconds);
+  }
+}
 
-void play_animation(GameObject*) {}
-void stop_animation(GameObject*) {}
+bool fill_amount(GameObject* image, float& out) {
+  auto* img = image ? image->get_component<Image>() : nullptr;
+  if (img) out = img->fill_amount;
+  return img != nullptr;
+}
 
-bool back_key_down() { return false; }
-void vibrate() {}
+void set_slider_value(GameObject* slider, float value) {
+  if (slider)
+    if (auto* s = slider->get_component<Slider>()) s->set_value(value);
+}
 
-bool audio_paused() { return false; }
-void play_one_shot(GameObject*, const std::string&, float) {}
+bool rect_width(GameObject* o, float& out) {
+  auto* r = o ? o->get_component<RectTransform>() : nullptr;
+  if (r) out = r->width;
+  return r != nullptr;
+}
+
+void set_anchored_x(GameObject* o, float x) {
+  if (!o) return;
+  Vec3 p = o->local_position();
+  o->set_local_position({x, p.y, p.z});
+}
+
+void play_animation(GameObject* o) {
+  if (o)
+    if (auto* a = o->get_component<Animation>()) a->play();
+}
+
+void stop_animation(GameObject* o) {
+  if (o)
+    if (auto* a = o->get_component<Animation>()) a->stop();
+}
+
+bool back_key_down(World& w) { return w.service<Input>().key_down(Key::Back); }
+
+void vibrate(World& w) { w.service<Vibration>().vibrate(); }
+
+bool audio_paused(World& w) { return w.service<Audio>().paused(); }
+
+void play_one_shot(GameObject* o, const std::string& clip, float volume) {
+  if (o) o->get_or_add_component<AudioSource>()->play_one_shot(clip, volume);
+}
 
 }  // namespace bridge
 }  // namespace er

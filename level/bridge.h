@@ -1,18 +1,14 @@
 #pragma once
 // The few calls the level makes into tweens, widgets, animation, input,
-// audio, files and the device, gathered in one place.
+// audio and the device, gathered in one place.
 #include <string>
 #include <string_view>
 
 #include "platform/game_object.h"
 #include "platform/math.h"
+#include "platform/world.h"
 
 namespace er {
-
-// Persistent data folder of the game (tests point it at a temporary folder).
-// Default: $ER_DATA_DIR, else $XDG_DATA_HOME/escape_rooms, else ~/.local/share/escape_rooms.
-std::string persistent_data_folder();
-void set_persistent_data_folder(std::string folder);
 
 namespace bridge {
 
@@ -37,11 +33,11 @@ void play_animation(GameObject* o);
 void stop_animation(GameObject* o);
 
 // Input and device.
-bool back_key_down();
-void vibrate();
+bool back_key_down(World& w);
+void vibrate(World& w);
 
 // Audio.
-bool audio_paused();
+bool audio_paused(World& w);
 // One-off clip on an object's own audio player, overlapping what it plays.
 void play_one_shot(GameObject* o, const std::string& clip, float volume);
 

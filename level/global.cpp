@@ -396,7 +396,7 @@ void Global::place_inventory_box() {
 }
 
 void Global::update() {
-  if (bridge::back_key_down()) {
+  if (bridge::back_key_down(world())) {
     Play_Sound("click");
     if (AppLink* app = app_link()) {
       if (app->playing_game_area()) app->goto_main_scene("exit");
@@ -512,7 +512,7 @@ void Global::test_fun(const std::string& zoomnum, bool clue, const std::string& 
 
 void Global::shake_effect() {
   bridge::shake_position(&game_object(), 0.5f, {0.1f, 0.1f, 0}, 10, 90);
-  bridge::vibrate();
+  bridge::vibrate(world());
 }
 
 void Global::set_random_source(std::function<int(int)> draw) { random_source() = std::move(draw); }

@@ -2,7 +2,7 @@
 #include <cmath>
 #include <filesystem>
 
-#include "level/bridge.h"
+#include "level/data_folder.h"
 #include "level/global.h"
 #include "level/save_data.h"
 #include "platform/save_records.h"

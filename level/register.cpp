@@ -1,20 +1,12 @@
 #include "level/register.h"
 
 #include "level/android_complete.h"
-#include "level/app_link.h"
 #include "level/audio_manager.h"
 #include "level/global.h"
 #include "level/property.h"
 #include "platform/registry.h"
 
 namespace er {
-namespace {
-AppLink* g_app_link = nullptr;
-}
-
-AppLink* app_link() { return g_app_link; }
-void set_app_link(AppLink* link) { g_app_link = link; }
-
 void register_level_components() {
   auto& r = component_registry();
   r.add<Global>();

@@ -120,6 +120,12 @@ TEST_F(RemovalTest, TwoRemovalsWithinHalfASecondEachRemoveTheirOwn) {
   EXPECT_FALSE(log::contains("inventry obj remove problem", LogLevel::Error));
 }
 
+TEST_F(RemovalTest, DelayedRemovalByNameWithoutAnItemTakesThePendingOne) {
+  Global::remove_iobj = 12;
+  g->call("iobj_remove_global");
+  EXPECT_EQ(Global::inv_arr, (std::vector<int>{3, 7, 9, 15}));
+}
+
 TEST_F(RemovalTest, MissingItemIsLoggedAndNothingElseChanges) {
   remove_file(data_file("LevelA"));
   g->iobj_remove_fun(44);

@@ -8,12 +8,13 @@
 #include <unistd.h>
 
 #include "level/app_link.h"
-#include "level/bridge.h"
+#include "level/data_folder.h"
 #include "level/global.h"
 #include "level/register.h"
 #include "level/save_data.h"
 #include "platform/atomic_file.h"
 #include "platform/headless.h"
+#include "platform/pictures.h"
 
 namespace er::test {
 
@@ -41,8 +42,27 @@ class LevelTest : public ::testing::Test {
     static int counter = 0;
     dir_ = std::filesystem::temp_directory_path() /
            ("level_test_" + std::to_string(::getpid()) + "_" + std::to_string(++counter));
-    std::filesystem::create_directories(dir_);
+    std::filesystem::create_directories(dir_ / "content");
     set_persistent_data_folder(dir_.string());
+    set_content_root((dir_ / "content").string());
+    for (const char* clip : {"music", "click", "remove", "door", "creak", "bell"}) write_wav(clip, 10);
+  }
+  // A silent clip of that many seconds under the content folder (header only).
+  void write_wav(const std::string& name, int seconds) {
+    auto le32 = [](std::string& s, std::uint32_t v) {
+      for (int i = 0; i < 4; ++i) s.push_back(static_cast<char>((v >> (8 * i)) & 0xff));
+    };
+    std::string w = "RIFF";
+    le32(w, 36);
+    w += "WAVEfmt ";
+    le32(w, 16);
+    w += std::string("\x01\x00\x01\x00", 4);  // PCM, mono
+    le32(w, 8000);                               // sample rate
+    le32(w, 8000);                               // byte rate
+    w += std::string("\x01\x00\x08\x00", 4);  // block align 1, 8 bits
+    w += "data";
+    le32(w, 8000u * static_cast<std::uint32_t>(seconds));
+    write_file((dir_ / "content" / (name + ".wav")).string(), w);
   }
   void TearDown() override {
     set_app_link(nullptr);

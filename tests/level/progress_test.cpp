@@ -1,5 +1,6 @@
 // Progress, the timer, the level-end sequence and reloading the level.
 #include "level_fixture.h"
+#include "platform/ui.h"
 
 namespace er::test {
 namespace {
@@ -37,11 +38,24 @@ TEST_F(ProgressTest, ProgressLabelTable) {
 
 TEST_F(ProgressTest, ProgressFractionAndLabel) {
   Global* g = open_level();  // 8 steps in the fixture
+  auto* bar = g->Menu_mc->find("Loader")->get_component<Image>();
+  auto* slider = g->Menu_mc->find("Slider")->get_component<Slider>();
+  auto* label = g->game_progress_mc->get_component<Text>();
+  EXPECT_FALSE(g->game_progress_mc->active_self());  // 0%
   Global::progress_count = 3;
   g->progress_testing_show();
   EXPECT_FLOAT_EQ(Global::game_progress, 0.375f);
   EXPECT_TRUE(log::contains("game_progress0.375"));
-  h.run_seconds(1.0f);
+  h.run_seconds(0.5f);
+  EXPECT_GT(bar->fill_amount, 0.0f);
+  EXPECT_LT(bar->fill_amount, 0.375f);
+  EXPECT_GT(slider->value, 0.0f);  // the display follows the bar, a frame behind
+  EXPECT_LE(slider->value, bar->fill_amount);
+  h.run_seconds(0.55f);
+  EXPECT_EQ(bar->fill_amount, 0.375f);
+  EXPECT_EQ(label->text, "38%");
+  EXPECT_FLOAT_EQ(slider->value, 0.375f);
+  EXPECT_FLOAT_EQ(g->game_progress_mc->local_position().x, 100 - 200 * 0.375f);
   EXPECT_TRUE(g->game_progress_mc->active_self());
   Global::progress_count = 8;
   g->game_progress_update();
@@ -56,10 +70,19 @@ TEST_F(ProgressTest, ProgressFractionAndLabel) {
 }
 
 TEST_F(ProgressTest, TimerRunsOnlyWhilePlayingAndUnpaused) {
-  open_level();
+  Global* g = open_level();
+  auto* timer = g->timerText->get_component<Text>();
+  timer->text = "title";
   h.run_seconds(2.0f);
   EXPECT_EQ(Global::gameTime, 0);  // title page
+  EXPECT_EQ(timer->text, "title");
   Global::gameStatus = "game_start";
+  Global::gameTime = 59.5f;
+  h.run_seconds(0.45f);
+  EXPECT_EQ(timer->text, "00:00:59");
+  h.run_seconds(0.1f);
+  EXPECT_EQ(timer->text, "00:01:00");
+  Global::gameTime = 0;
   h.run_seconds(1.0f);
   EXPECT_NEAR(Global::gameTime, 1.0f, 0.02f);
   h.world().set_time_scale(0);
@@ -79,13 +102,17 @@ TEST_F(ProgressTest, LevelEndWithoutMainScene) {
   GameObject* page = g->game_object().find("AndroidComplete");
   h.run_seconds(0.9f);
   EXPECT_FALSE(page->active_self());
-  h.run_seconds(0.2f);
+  for (int i = 0; i < 12 && !page->active_self(); ++i) h.step();
   EXPECT_TRUE(page->active_self());
   EXPECT_TRUE(Global::mouse_enabled);
   EXPECT_FALSE(g->game_object().find("Bg1")->active_self());
   EXPECT_FALSE(g->Menu_mc->active_self());
+  std::string shown = g->timerText->get_component<Text>()->text;
   h.step();  // the page starts
   EXPECT_GT(Global::previous_gameTime, played);
+  std::string copied = page->find("time")->get_component<Text>()->text;
+  EXPECT_EQ(copied, shown);  // the timer as the page started
+  EXPECT_EQ(copied, Global::timer_text(Global::previous_gameTime));
   EXPECT_TRUE(log::contains("<color=magenta>Final...Percentage..value....0</color>"));
   EXPECT_FALSE(file_exists(data_file("LevelA")));
   EXPECT_FALSE(Global::resume);

@@ -4,7 +4,10 @@
 
 #include "level/property.h"
 #include "level_fixture.h"
+#include "platform/animation.h"
+#include "platform/effects.h"
 #include "platform/sprite.h"
+#include "platform/ui.h"
 
 namespace er::test {
 namespace {
@@ -51,6 +54,7 @@ TEST_F(ServicesTest, ShakeMovesTheLevelAndReturns) {
   EXPECT_GT(moved, 0.0f);
   h.run_seconds(0.3f);
   EXPECT_EQ(root.local_position(), rest);
+  EXPECT_EQ(h.world().service<Vibration>().count(), 1);
 }
 
 TEST_F(ServicesTest, LowCoinAlertGivesInputBackAfterAFullSecond) {
@@ -67,6 +71,21 @@ TEST_F(ServicesTest, LowCoinAlertGivesInputBackAfterAFullSecond) {
     EXPECT_TRUE(Global::mouse_enabled);
     EXPECT_TRUE(log::contains("Global mouse_enabled"));
   }
+  EXPECT_EQ(g->Hint_view->find("Text")->get_component<Text>()->text, "Need More Coins");
+  EXPECT_TRUE(g->Hint_view->get_component<Animation>()->is_playing());
+  EXPECT_TRUE(g->Menu_mc->find("Coin")->get_component<Animation>()->is_playing());
+}
+
+TEST_F(ServicesTest, BannerRestartsWithTheNewText) {
+  Global* g = open_level();
+  auto* anim = g->Hint_view->get_component<Animation>();
+  g->hint_viewer_fun("Find the key");
+  h.run_seconds(1.0f);
+  EXPECT_GT(anim->time(), 0.9f);
+  g->hint_viewer_fun("Look behind the clock");
+  EXPECT_EQ(g->Hint_view->find("Text")->get_component<Text>()->text, "Look behind the clock");
+  EXPECT_TRUE(anim->is_playing());
+  EXPECT_EQ(anim->time(), 0.0f);
 }
 
 TEST_F(ServicesTest, InputGateOperations) {
@@ -140,13 +159,21 @@ TEST_F(ServicesTest, DebugOverlayHiddenInPlay) {
   g->test_fun("3", true, "7", 0);
   EXPECT_FALSE(g->testing_mc->active_self());
   g->testing = true;
+  auto text = [&](const char* n) { return g->testing_mc->find(n)->get_component<Text>()->text; };
   Global::zoom = true;
-  g->test_fun("3", true, "7", 0);
+  g->test_fun("3", true, "7", 2);
   EXPECT_TRUE(g->testing_mc->active_self());
   EXPECT_TRUE(g->testing_mc->find("view")->active_self());
+  EXPECT_EQ(text("zoom"), "Zoom-3");
+  EXPECT_EQ(text("clue"), "Clue-True");
+  EXPECT_EQ(text("i_remove"), "Remove-7");
+  EXPECT_EQ(text("hint"), "Hint-2");
   Global::zoom = false;
-  g->test_fun("3", true, "7", 0);
+  g->test_fun("3", false, "7", 2);
   EXPECT_FALSE(g->testing_mc->find("view")->active_self());
+  EXPECT_EQ(text("zoom"), "");
+  EXPECT_EQ(text("clue"), "Hint Showing-3");
+  EXPECT_EQ(text("hint"), "");
 }
 
 TEST_F(ServicesTest, PropertyRecordsItsPieceAtStart) {

@@ -1,6 +1,9 @@
 // Level start-up: renewed state, measured scene, save file, screen fit and
 // what carries over to the next level of the same run.
+#include "level/audio_manager.h"
 #include "level_fixture.h"
+#include "platform/input.h"
+#include "platform/ui.h"
 
 namespace er::test {
 namespace {
@@ -66,6 +69,7 @@ TEST_F(StartupTest, WithSaveFileLoadsIt) {
   EXPECT_EQ(Global::current_bg, 3);
   EXPECT_FLOAT_EQ(Global::gameTime, 77.5f);
   EXPECT_EQ(Global::Coin, 40);  // no player record: the level keeps its own count
+  EXPECT_EQ(Global::Coin_static_txt->get_component<Text>()->text, "40");
   EXPECT_TRUE(Global::resume);
 }
 
@@ -201,7 +205,45 @@ TEST_F(StartupTest, MainSceneLinkAndCoinsFromPlayerRecord) {
   EXPECT_EQ(app.coins, 140);
   EXPECT_EQ(app.cloud_saves, 1);
   EXPECT_EQ(app.label_updates, 1);
+  EXPECT_EQ(g->Coin_txt->get_component<Text>()->text, "140");
   EXPECT_EQ(read_record("LevelA")->Coin, 140);
+
+  // Without the main scene's canvas the level keeps its coins to itself.
+  set_app_link(nullptr);
+  Global* alone = g;
+  alone->GameManager = nullptr;
+  Global::Coin = 150;
+  alone->Coin_update();
+  EXPECT_EQ(app.coins, 140);
+  EXPECT_EQ(app.cloud_saves, 1);
+}
+
+TEST_F(StartupTest, AndroidWritesTheLevelNumber) {
+  FakeApp app;
+  set_app_link(&app);
+  Global::run_platform = Global::RunPlatform::Android;
+  Global* g = open_level();
+  EXPECT_EQ(g->current_level_txt->get_component<Text>()->text, "7");
+  EXPECT_FALSE(g->WebLogo_btn->active_self());
+}
+
+TEST_F(StartupTest, BackKeyOpensTheExitDialog) {
+  FakeApp app;
+  set_app_link(&app);
+  Global* g = open_level();
+  auto* bank = g->game_object().find("Audio")->get_component<AudioManager>();
+  h.world().service<Input>().press_key(Key::Back);
+  h.step();
+  EXPECT_TRUE(bank->is_playing("click"));
+  EXPECT_EQ(app.main_scene_calls, (std::vector<std::string>{"exit"}));
+  EXPECT_EQ(app.exit_dialogs, 1);
+  h.world().service<Input>().release_key(Key::Back);
+  app.playing = false;
+  h.step();
+  h.world().service<Input>().press_key(Key::Back);
+  h.step();
+  EXPECT_EQ(app.main_scene_calls.size(), 1u);
+  EXPECT_EQ(app.exit_dialogs, 2);
 }
 
 TEST_F(StartupTest, CloseButtonFollowsTheViewState) {
