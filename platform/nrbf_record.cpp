@@ -1,0 +1,118 @@
+#include "platform/nrbf_record.h"
+
+namespace er::nrbf::detail {
+
+namespace {
+
+template <class P>
+bool primitive_member(const Value& v, std::string_view name, P& out, std::string& error) {
+  if (const P* p = std::get_if<P>(&v)) {
+    out = *p;
+    return true;
+  }
+  error = "member " + std::string(name) + " has the wrong type";
+  return false;
+}
+
+}  // namespace
+
+Value encode_list(EncodeState& s, const ObjectList& list) {
+  const auto size = static_cast<std::int32_t>(list.size());
+  Ref items;
+  if (list.empty()) {
+    if (!s.have_empty) s.empty_items = s.g.add_object_array({}), s.have_empty = true;
+    items = s.empty_items;
+  } else {
+    // The capacity a .NET list reaches by adding the items one by one.
+    std::size_t capacity = 4;
+    while (capacity < list.size()) capacity *= 2;
+    std::vector<Value> values(capacity);
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      if (const auto* n = std::get_if<std::int32_t>(&list[i])) values[i] = *n;
+      else if (const auto* t = std::get_if<std::string>(&list[i])) values[i] = s.g.add_string(*t);
+    }
+    items = s.g.add_object_array(std::move(values));
+  }
+  return s.g.add_array_list(items, size, size);
+}
+
+bool decode_member(const Graph&, const Value& v, std::string_view name, bool& out, std::string& error) {
+  return primitive_member(v, name, out, error);
+}
+bool decode_member(const Graph&, const Value& v, std::string_view name, std::int32_t& out, std::string& error) {
+  return primitive_member(v, name, out, error);
+}
+bool decode_member(const Graph&, const Value& v, std::string_view name, float& out, std::string& error) {
+  return primitive_member(v, name, out, error);
+}
+bool decode_member(const Graph&, const Value& v, std::string_view name, double& out, std::string& error) {
+  return primitive_member(v, name, out, error);
+}
+
+bool decode_member(const Graph& g, const Value& v, std::string_view name, std::string& out, std::string& error) {
+  return get_string(g, v, "member " + std::string(name), out, error);
+}
+
+bool decode_member(const Graph& g, const Value& v, std::string_view name, BoolArray& out, std::string& error) {
+  const Object* a;
+  if (!get_primitive_array(g, v, Primitive::Boolean, "member " + std::string(name), a, error)) return false;
+  out = a->raw;
+  return true;
+}
+
+bool decode_member(const Graph& g, const Value& v, std::string_view name, ObjectList& out, std::string& error) {
+  std::span<const Value> items;
+  if (!get_list(g, v, "member " + std::string(name), items, error)) return false;
+  out.clear();
+  out.reserve(items.size());
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const Value& item = items[i];
+    if (std::holds_alternative<std::monostate>(item)) {
+      out.emplace_back();
+    } else if (const auto* n = std::get_if<std::int32_t>(&item)) {
+      out.emplace_back(*n);
+    } else {
+      std::string text;
+      const std::string what = "item " + std::to_string(i) + " of " + std::string(name);
+      if (!get_string(g, item, what, text, error)) {
+        error = what + " is neither null, an int nor a string";
+        return false;
+      }
+      out.emplace_back(std::move(text));
+    }
+  }
+  return true;
+}
+
+bool match_class(const Graph& g, const ClassInfo& expected, std::vector<int>& slots, std::string& error) {
+  const ClassInfo& got = *g.at(g.root).cls;
+  if (got.name != expected.name) {
+    error = "the stream holds " + got.name + ", not " + expected.name;
+    return false;
+  }
+  if (got.members.size() != expected.members.size()) {
+    error = got.name + " has " + std::to_string(got.members.size()) + " members, not " +
+            std::to_string(expected.members.size());
+    return false;
+  }
+  slots.assign(expected.members.size(), -1);
+  for (std::size_t i = 0; i < expected.members.size(); ++i) {
+    const MemberInfo& want = expected.members[i];
+    const int at = member_index(got, want.name);
+    if (at < 0) {
+      error = got.name + " has no member " + want.name;
+      return false;
+    }
+    const MemberInfo& have = got.members[at];
+    const bool typed_primitive = want.type == MemberType::Primitive || want.type == MemberType::PrimitiveArray;
+    if (have.type != want.type || (typed_primitive && have.primitive != want.primitive) ||
+        (want.type == MemberType::SystemClass && have.class_name != want.class_name)) {
+      error = "member " + want.name + " of " + got.name + " has the wrong type";
+      return false;
+    }
+    slots[i] = at;
+  }
+  return true;
+}
+
+}  // namespace er::nrbf::detail
