@@ -14,7 +14,8 @@
 // member keeps the field's default, an unknown member is ignored, and a member
 // of the wrong type keeps the default and is reported. Fields may be bool,
 // int32, float, double, std::string, nested records, std::vector of any of
-// these, or a std::variant of null (std::monostate), int32 and string.
+// these, or a std::variant of null (std::monostate), int32 and string. A
+// std::vector<std::uint8_t> is an array of flags: JSON booleans.
 #include <charconv>
 #include <cstdint>
 #include <limits>
@@ -77,6 +78,10 @@ template <class V>
 Json to_value(const V& v) {
   if constexpr (Record<V>) {
     return to_json(v);
+  } else if constexpr (std::is_same_v<V, std::vector<std::uint8_t>>) {
+    Json a = Json::array();
+    for (auto flag : v) a.push_back(flag != 0);
+    return a;
   } else if constexpr (is_vector<V>::value) {
     Json a = Json::array();
     for (const auto& item : v) a.push_back(to_value(item));
@@ -152,6 +157,14 @@ template <class V>
 void from_value(const Json& j, V& out, const std::string& path, Problems& p) {
   if constexpr (Record<V>) {
     from_json(j, out, path, p);
+  } else if constexpr (std::is_same_v<V, std::vector<std::uint8_t>>) {
+    if (!j.is_array()) return p.add(path, "an array");
+    V flags(j.size());
+    for (std::size_t i = 0; i < j.size(); ++i) {
+      if (!j[i].is_boolean()) return p.add(path + "[" + std::to_string(i) + "]", "a boolean");
+      flags[i] = j[i].get<bool>() ? 1 : 0;
+    }
+    out = std::move(flags);
   } else if constexpr (is_vector<V>::value) {
     if (!j.is_array()) return p.add(path, "an array");
     V items(j.size());

@@ -669,23 +669,22 @@ Ref Graph::add_class(std::shared_ptr<const ClassInfo> cls, std::vector<Value> va
 }
 
 Ref Graph::add_bool_array(std::span<const std::uint8_t> flags) {
-  Object o;
-  o.kind = ObjectKind::PrimitiveArray;
-  o.element = Primitive::Boolean;
-  o.length = static_cast<std::uint32_t>(flags.size());
-  o.raw.resize(flags.size());
-  for (std::size_t i = 0; i < flags.size(); ++i) o.raw[i] = flags[i] ? 1 : 0;
-  objects.push_back(std::move(o));
-  return Ref{static_cast<std::uint32_t>(objects.size() - 1)};
+  Ref r = add_primitive_array(Primitive::Boolean, flags.data(), flags.size());
+  for (auto& b : objects.back().raw) b = b ? 1 : 0;
+  return r;
 }
 
 Ref Graph::add_int_array(std::span<const std::int32_t> items) {
+  return add_primitive_array(Primitive::Int32, items.data(), items.size());
+}
+
+Ref Graph::add_primitive_array(Primitive element, const void* data, std::size_t count) {
   Object o;
   o.kind = ObjectKind::PrimitiveArray;
-  o.element = Primitive::Int32;
-  o.length = static_cast<std::uint32_t>(items.size());
-  o.raw.resize(items.size() * 4);
-  if (!items.empty()) std::memcpy(o.raw.data(), items.data(), o.raw.size());
+  o.element = element;
+  o.length = static_cast<std::uint32_t>(count);
+  const auto* p = static_cast<const std::uint8_t*>(data);
+  o.raw.assign(p, p + count * primitive_size(element));
   objects.push_back(std::move(o));
   return Ref{static_cast<std::uint32_t>(objects.size() - 1)};
 }

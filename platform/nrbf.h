@@ -77,6 +77,8 @@ struct Graph {
   Ref add_class(std::shared_ptr<const ClassInfo> cls, std::vector<Value> values);
   Ref add_bool_array(std::span<const std::uint8_t> flags);  // one byte per flag, 0 or 1
   Ref add_int_array(std::span<const std::int32_t> items);
+  // `count` elements of `element`, little-endian at `data`.
+  Ref add_primitive_array(Primitive element, const void* data, std::size_t count);
   Ref add_object_array(std::vector<Value> items);
   // A System.Collections.ArrayList whose _items array is `items_array`.
   Ref add_array_list(Ref items_array, std::int32_t size, std::int32_t version);

@@ -32,11 +32,9 @@ Vec2 SpriteRenderer::local_size() const {
   return {1, 1};
 }
 
-Rect SpriteRenderer::world_bounds() const {
-  Vec2 s = local_size();
-  const GameObject& o = game_object();
-  float xs[2] = {-s.x * 0.5f, s.x * 0.5f};
-  float ys[2] = {-s.y * 0.5f, s.y * 0.5f};
+Rect world_rect(const GameObject& o, const Rect& local) {
+  float xs[2] = {local.x, local.x + local.w};
+  float ys[2] = {local.y, local.y + local.h};
   float minx = INFINITY, miny = INFINITY, maxx = -INFINITY, maxy = -INFINITY;
   for (float x : xs)
     for (float y : ys) {
@@ -47,6 +45,11 @@ Rect SpriteRenderer::world_bounds() const {
       maxy = std::max(maxy, p.y);
     }
   return {minx, miny, maxx - minx, maxy - miny};
+}
+
+Rect SpriteRenderer::world_bounds() const {
+  Vec2 s = local_size();
+  return world_rect(game_object(), {-s.x * 0.5f, -s.y * 0.5f, s.x, s.y});
 }
 
 }  // namespace er

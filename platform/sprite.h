@@ -14,6 +14,10 @@ struct Rect {
   bool operator==(const Rect&) const = default;
 };
 
+class GameObject;
+// World-space axis-aligned box around a rectangle of the object's local space.
+Rect world_rect(const GameObject& o, const Rect& local);
+
 class SpriteRenderer : public Component {
   ER_COMPONENT(SpriteRenderer, Component)
  public:

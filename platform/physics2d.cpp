@@ -1,0 +1,221 @@
+#include "platform/physics2d.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+
+#include "platform/game_object.h"
+#include "platform/layers.h"
+#include "platform/log.h"
+#include "platform/pointer_events.h"
+
+namespace er {
+namespace {
+
+bool identity(const Quat& q) { return q.x == 0 && q.y == 0 && q.z == 0; }
+
+// The world point in the object's local space; rotation-free levels skip the
+// quaternion work (the usual 2D case).
+Vec3 to_local(const GameObject& o, Vec3 world) {
+  const GameObject* chain[32];
+  int n = 0;
+  for (const GameObject* g = &o; g; g = g->parent()) {
+    if (n == 32) return o.inverse_transform_point(world);
+    chain[n++] = g;
+  }
+  Vec3 p = world;
+  for (int i = n - 1; i >= 0; --i) {
+    const GameObject* g = chain[i];
+    p -= g->local_position();
+    Quat q = g->local_rotation();
+    if (!identity(q)) p = q.inverse().rotate(p);
+    Vec3 s = g->local_scale();
+    p = {s.x != 0 ? p.x / s.x : 0, s.y != 0 ? p.y / s.y : 0, s.z != 0 ? p.z / s.z : 0};
+  }
+  return p;
+}
+
+int sorting_order_of(const GameObject& o) {
+  auto* sr = o.get_component<SpriteRenderer>();
+  return sr ? sr->sorting_order : 0;
+}
+
+// Sibling positions from the top level down, with the scene's place first.
+void draw_key(const GameObject& o, std::vector<int>& key) {
+  key.clear();
+  for (const GameObject* g = &o; g; g = g->parent()) key.push_back(g->sibling_index());
+  int scene = 0;
+  if (o.scene()) {
+    const auto& scenes = o.world().scenes();
+    for (std::size_t i = 0; i < scenes.size(); ++i)
+      if (scenes[i].get() == o.scene()) scene = static_cast<int>(i);
+  }
+  key.push_back(scene);
+  std::reverse(key.begin(), key.end());
+}
+
+}  // namespace
+
+// -------------------------------------------------------------- colliders
+
+void Collider2D::describe(Describe<Collider2D>& d) {
+  d.field("offset", &Collider2D::offset).field("is_trigger", &Collider2D::is_trigger);
+}
+
+Rect Collider2D::bounds() const { return world_rect(game_object(), local_rect()); }
+
+bool Collider2D::overlap_point(Vec2 world) const {
+  Vec3 l = to_local(game_object(), {world.x, world.y, game_object().position().z});
+  return local_rect().contains(l.xy());
+}
+
+void Collider2D::on_enable() { world().service<Physics2D>().add(this); }
+void Collider2D::on_disable() { world().service<Physics2D>().remove(this); }
+
+void BoxCollider2D::describe(Describe<BoxCollider2D>& d) { d.field("size", &BoxCollider2D::size); }
+
+void BoxCollider2D::awake() {
+  if (size.x > 0 && size.y > 0) return;
+  auto* sr = get_component<SpriteRenderer>();
+  size = sr ? sr->local_size() : Vec2{1, 1};
+}
+
+Rect BoxCollider2D::local_rect() const {
+  return {offset.x - size.x * 0.5f, offset.y - size.y * 0.5f, size.x, size.y};
+}
+
+void PolygonCollider2D::describe(Describe<PolygonCollider2D>& d) { d.field("points", &PolygonCollider2D::points); }
+
+Rect PolygonCollider2D::local_rect() const {
+  if (points.empty()) {
+    auto* sr = get_component<SpriteRenderer>();
+    Vec2 s = sr ? sr->local_size() : Vec2{1, 1};
+    return {offset.x - s.x * 0.5f, offset.y - s.y * 0.5f, s.x, s.y};
+  }
+  float minx = INFINITY, miny = INFINITY, maxx = -INFINITY, maxy = -INFINITY;
+  for (Vec2 p : points) {
+    minx = std::min(minx, p.x);
+    maxx = std::max(maxx, p.x);
+    miny = std::min(miny, p.y);
+    maxy = std::max(maxy, p.y);
+  }
+  return {minx + offset.x, miny + offset.y, maxx - minx, maxy - miny};
+}
+
+// ---------------------------------------------------------------- service
+
+Physics2D::Physics2D(World& w) : world_(w) {
+  w.add_phase_hook(Phase::Triggers, [this] { step_triggers(); });
+  w.service<PointerEvents>();
+}
+
+void Physics2D::add(Collider2D* c) {
+  if (std::find(colliders_.begin(), colliders_.end(), c) != colliders_.end()) return;
+  if (c->serial_ == 0) c->serial_ = ++next_serial_;
+  colliders_.push_back(c);
+}
+
+void Physics2D::remove(Collider2D* c) { std::erase(colliders_, c); }
+
+void Physics2D::on_component_destroyed(Component& c) {
+  auto* col = dynamic_cast<Collider2D*>(&c);
+  if (!col) return;
+  std::erase(colliders_, col);
+  std::erase_if(contacts_, [&](const Contact& k) { return k.a == col || k.b == col; });
+}
+
+bool Physics2D::later_in_draw_order(const GameObject& a, const GameObject& b) {
+  if (&a == &b) return false;
+  std::vector<int> ka, kb;
+  draw_key(a, ka);
+  draw_key(b, kb);
+  // A parent is drawn before its children: a shorter prefix is earlier.
+  return std::lexicographical_compare(kb.begin(), kb.end(), ka.begin(), ka.end());
+}
+
+bool Physics2D::in_front(const Collider2D& a, const Collider2D& b) {
+  const GameObject& oa = a.game_object();
+  const GameObject& ob = b.game_object();
+  float za = oa.position().z, zb = ob.position().z;
+  if (za != zb) return za < zb;
+  int sa = sorting_order_of(oa), sb = sorting_order_of(ob);
+  if (sa != sb) return sa > sb;
+  if (&oa == &ob) return a.serial() > b.serial();
+  return later_in_draw_order(oa, ob);
+}
+
+Collider2D* Physics2D::raycast_point(Vec2 p, unsigned layer_mask) const {
+  Collider2D* best = nullptr;
+  for (Collider2D* c : colliders_) {
+    if (!hit_triggers && c->is_trigger) continue;
+    if (!(layer_mask & layer_bit(c->game_object().layer()))) continue;
+    if (!c->overlap_point(p)) continue;
+    if (!best || in_front(*c, *best)) best = c;
+  }
+  return best;
+}
+
+std::vector<Collider2D*> Physics2D::raycast_point_all(Vec2 p, unsigned layer_mask) const {
+  std::vector<Collider2D*> out;
+  for (Collider2D* c : colliders_) {
+    if (!hit_triggers && c->is_trigger) continue;
+    if (!(layer_mask & layer_bit(c->game_object().layer()))) continue;
+    if (c->overlap_point(p)) out.push_back(c);
+  }
+  std::stable_sort(out.begin(), out.end(), [](Collider2D* a, Collider2D* b) { return in_front(*a, *b); });
+  return out;
+}
+
+namespace {
+bool overlaps(const Rect& a, const Rect& b) {
+  return a.x <= b.x + b.w && b.x <= a.x + a.w && a.y <= b.y + b.h && b.y <= a.y + a.h;
+}
+
+template <class Fn>
+void deliver(Collider2D* self, Collider2D* other, Fn fn) {
+  if (self->destroyed() || other->destroyed()) return;
+  std::vector<Component*> comps;
+  for (auto& c : self->game_object().components()) comps.push_back(c.get());
+  for (Component* c : comps)
+    if (!c->destroyed() && !self->destroyed() && !other->destroyed()) fn(*c, *other);
+}
+}  // namespace
+
+void Physics2D::step_triggers() {
+  std::vector<Contact> now;
+  std::vector<Rect> boxes;
+  boxes.reserve(colliders_.size());
+  for (Collider2D* c : colliders_) boxes.push_back(c->bounds());
+  for (std::size_t i = 0; i < colliders_.size(); ++i) {
+    if (!colliders_[i]->is_trigger) continue;
+    for (std::size_t j = 0; j < colliders_.size(); ++j) {
+      if (i == j || (colliders_[j]->is_trigger && j < i)) continue;
+      if (&colliders_[i]->game_object() == &colliders_[j]->game_object()) continue;
+      if (!overlaps(boxes[i], boxes[j])) continue;
+      Collider2D* a = colliders_[i];
+      Collider2D* b = colliders_[j];
+      if (a->serial() > b->serial()) std::swap(a, b);
+      now.push_back({a, b});
+    }
+  }
+  auto order = [](const Contact& x, const Contact& y) {
+    return x.a->serial() != y.a->serial() ? x.a->serial() < y.a->serial() : x.b->serial() < y.b->serial();
+  };
+  std::sort(now.begin(), now.end(), order);
+  std::vector<Contact> ended, begun;
+  std::set_difference(contacts_.begin(), contacts_.end(), now.begin(), now.end(), std::back_inserter(ended), order);
+  std::set_difference(now.begin(), now.end(), contacts_.begin(), contacts_.end(), std::back_inserter(begun), order);
+  contacts_ = std::move(now);
+  // Handlers may destroy colliders; on_component_destroyed prunes contacts_,
+  // and deliver() skips sides that are gone.
+  for (const Contact& k : ended) {
+    deliver(k.a, k.b, [](Component& c, Collider2D& o) { c.on_trigger_exit_2d(o); });
+    deliver(k.b, k.a, [](Component& c, Collider2D& o) { c.on_trigger_exit_2d(o); });
+  }
+  for (const Contact& k : begun) {
+    deliver(k.a, k.b, [](Component& c, Collider2D& o) { c.on_trigger_enter_2d(o); });
+    deliver(k.b, k.a, [](Component& c, Collider2D& o) { c.on_trigger_enter_2d(o); });
+  }
+}
+
+}  // namespace er

@@ -1,0 +1,114 @@
+#pragma once
+// 2D colliders, point ray casts and trigger contacts.
+//
+// Picking rule (raycast_point, pointer events, UI widgets alike): among the
+// enabled colliders of active objects whose shape holds the point, the
+// front-most one wins:
+//   1. lowest world z of the collider's object (the camera looks along +z);
+//   2. then the higher sorting_order of the object's SpriteRenderer (an object
+//      without one counts as order 0);
+//   3. then the one later in draw order: scenes in load order, objects depth
+//      first with children after their parent and in sibling order.
+// raycast_point_all returns every hit in that order, front-most first.
+// Trigger colliders are hit as well (hit_triggers).
+//
+// Shapes: a box is tested as a box turned with its object; a polygon is
+// treated as the box that bounds its points. Trigger contacts compare the
+// world bounding boxes.
+//
+// Trigger contacts: after the tweens and animations of each frame, every pair
+// of enabled colliders of which at least one is a trigger is compared with
+// the last frame. Ended contacts are delivered first, then new ones, both in
+// the order the colliders were first enabled; each side's components get
+// on_trigger_exit_2d / on_trigger_enter_2d with the other side's collider.
+// A collider that is disabled or whose object goes inactive ends its
+// contacts at the next trigger step; a destroyed one ends them silently.
+#include <cstdint>
+#include <vector>
+
+#include "platform/component.h"
+#include "platform/math.h"
+#include "platform/sprite.h"
+#include "platform/world.h"
+
+namespace er {
+
+class Collider2D : public Component {
+  ER_COMPONENT(Collider2D, Component)
+ public:
+  Vec2 offset{0, 0};
+  bool is_trigger = false;
+
+  static void describe(Describe<Collider2D>& d);
+
+  // The shape's box in the object's local space.
+  virtual Rect local_rect() const = 0;
+  // World-space axis-aligned bounding box.
+  Rect bounds() const;
+  bool overlap_point(Vec2 world) const;
+
+  void on_enable() override;
+  void on_disable() override;
+  std::uint64_t serial() const { return serial_; }
+
+ private:
+  friend class Physics2D;
+  std::uint64_t serial_ = 0;
+};
+
+class BoxCollider2D : public Collider2D {
+  ER_COMPONENT(BoxCollider2D, Collider2D)
+ public:
+  // Local units; 0 x 0: taken from the object's SpriteRenderer when the
+  // collider wakes (1 x 1 without one).
+  Vec2 size{0, 0};
+
+  static void describe(Describe<BoxCollider2D>& d);
+  void awake() override;
+  Rect local_rect() const override;
+};
+
+class PolygonCollider2D : public Collider2D {
+  ER_COMPONENT(PolygonCollider2D, Collider2D)
+ public:
+  // Local points; none: the sprite's box.
+  std::vector<Vec2> points;
+
+  static void describe(Describe<PolygonCollider2D>& d);
+  Rect local_rect() const override;
+};
+
+class Physics2D : public Service {
+ public:
+  explicit Physics2D(World& w);
+
+  // Front-most collider at the world point, or nullptr.
+  Collider2D* raycast_point(Vec2 p, unsigned layer_mask = ~0u) const;
+  std::vector<Collider2D*> raycast_point_all(Vec2 p, unsigned layer_mask = ~0u) const;
+  // Whether a is in front of b by the picking rule.
+  static bool in_front(const Collider2D& a, const Collider2D& b);
+  // Whether object a comes later than b in draw order.
+  static bool later_in_draw_order(const GameObject& a, const GameObject& b);
+
+  bool hit_triggers = true;
+  const std::vector<Collider2D*>& colliders() const { return colliders_; }
+
+  // Plumbing.
+  void add(Collider2D* c);
+  void remove(Collider2D* c);
+  void step_triggers();
+  void on_component_destroyed(Component& c) override;
+
+ private:
+  struct Contact {
+    Collider2D* a;  // lower serial
+    Collider2D* b;
+    bool operator==(const Contact&) const = default;
+  };
+  World& world_;
+  std::vector<Collider2D*> colliders_;  // enabling order
+  std::uint64_t next_serial_ = 0;
+  std::vector<Contact> contacts_;       // sorted by serials
+};
+
+}  // namespace er
