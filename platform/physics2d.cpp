@@ -8,6 +8,7 @@
 #include "platform/layers.h"
 #include "platform/log.h"
 #include "platform/pointer_events.h"
+#include "platform/ui.h"
 
 namespace er {
 namespace {
@@ -112,8 +113,15 @@ void BoxCollider2D::describe(Describe<BoxCollider2D>& d) { d.field("size", &BoxC
 
 void BoxCollider2D::awake() {
   if (size.x > 0 && size.y > 0) return;
-  auto* sr = get_component<SpriteRenderer>();
-  size = sr ? sr->local_size() : Vec2{1, 1};
+  if (auto* sr = get_component<SpriteRenderer>()) {
+    size = sr->local_size();
+  } else if (get_component<RectTransform>()) {
+    Rect r = ui_local_rect(game_object(), {1, 1});
+    size = {r.w, r.h};
+    offset = offset + r.center();
+  } else {
+    size = {1, 1};
+  }
 }
 
 Rect BoxCollider2D::local_rect() const {

@@ -61,8 +61,9 @@ class Collider2D : public Component {
 class BoxCollider2D : public Collider2D {
   ER_COMPONENT(BoxCollider2D, Collider2D)
  public:
-  // Local units; 0 x 0: taken from the object's SpriteRenderer when the
-  // collider wakes (1 x 1 without one).
+  // Local units; 0 x 0: taken when the collider wakes from the object's
+  // SpriteRenderer, else from its RectTransform (the rect, pivot included),
+  // else 1 x 1.
   Vec2 size{0, 0};
 
   static void describe(Describe<BoxCollider2D>& d);

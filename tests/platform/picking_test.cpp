@@ -13,6 +13,7 @@
 #include "platform/registry.h"
 #include "platform/screen_input.h"
 #include "platform/tween.h"
+#include "platform/ui.h"
 
 namespace er {
 namespace {
@@ -144,6 +145,14 @@ TEST_F(PickingTest, ShapesBoundsAndSpriteSizing) {
   EXPECT_EQ(added->bounds(), (Rect{-0.5f, 1.75f, 1, 0.5f}));
   auto* bare = w.create_object("bare").add_component<BoxCollider2D>();
   EXPECT_EQ(bare->size, (Vec2{1, 1}));
+  GameObject& button = w.create_object("button");
+  auto* rt = button.add_component<RectTransform>();
+  rt->width = 2;
+  rt->height = 1;
+  rt->pivot = {0, 0};
+  auto* ui = button.add_component<BoxCollider2D>();
+  EXPECT_EQ(ui->size, (Vec2{2, 1}));
+  EXPECT_EQ(ui->bounds(), (Rect{0, 0, 2, 1}));
 }
 
 // A pattern lock: press on dot a, drag across b to c, release on c.
