@@ -113,6 +113,18 @@ TEST_F(PickingTest, FrontMostByZThenSortingOrderThenDrawOrder) {
   EXPECT_EQ(picked(phys, {1.5f, 0}), "-");
 }
 
+TEST_F(PickingTest, SortingLayerBeatsOrderAndUiTakesItsCanvasSorting) {
+  ASSERT_TRUE(h.load_json(scene(R"(
+    {"name": "bg", "components": [{"type": "SpriteRenderer", "sorting_order": 9}, {"type": "BoxCollider2D"}]},
+    {"name": "fg", "components": [{"type": "SpriteRenderer", "sorting_layer": "PickFront"}, {"type": "BoxCollider2D"}]},
+    {"name": "Canvas", "position": [3, 0], "components": [{"type": "Canvas", "sorting_order": 3}],
+     "children": [{"name": "button", "components": [{"type": "BoxCollider2D"}]}]},
+    {"name": "tile", "position": [3, 0], "components": [{"type": "SpriteRenderer", "sorting_order": 2}, {"type": "BoxCollider2D"}]}
+  )")));
+  EXPECT_EQ(picked(phys, {0, 0}), "fg");
+  EXPECT_EQ(picked(phys, {3, 0}), "Canvas/button");
+}
+
 TEST_F(PickingTest, LaterSceneIsLaterInDrawOrder) {
   const char* a = R"({"objects": [{"name": "a", "components": [{"type": "BoxCollider2D", "size": [1, 1]}]}]})";
   const char* b = R"({"objects": [{"name": "b", "components": [{"type": "BoxCollider2D", "size": [1, 1]}]}]})";
