@@ -152,113 +152,95 @@ std::vector<TextLine> layout_text(RenderBackend& b, const Text& label, float px_
   return lines;
 }
 
-// ---------------------------------------------------------------- renderer
+// ---------------------------------------------------------------- other kinds
 
-struct Renderer::View {
-  Vec3 centre;
-  float view_w = 1, view_h = 1;
-  int w = 1, h = 1;
-  Vec2 px(Vec3 p) const {
-    return {(p.x - centre.x) / view_w * static_cast<float>(w) + static_cast<float>(w) * 0.5f,
-            static_cast<float>(h) * 0.5f - (p.y - centre.y) / view_h * static_cast<float>(h)};
-  }
+namespace {
+
+struct DrawerEntry {
+  const ClassDesc* cls;
+  DrawSorting sorting;
+  DrawFn draw;
 };
-
-struct Renderer::Item {
-  int layer;
-  int order;
-  float z;
-  int seq;
-  const Component* c;
-  ClipRect clip;
+struct MaskEntry {
+  const ClassDesc* cls;
+  std::function<Rect(const Component&)> rect;
 };
-
-Renderer::Renderer(World& w) : world_(w), backend_(std::make_unique<NullRenderBackend>(w.screen_width(), w.screen_height())) {
-  w.add_phase_hook(Phase::Render, [this] {
-    if (enabled_) render_frame();
-  });
-  w.add_phase_hook(Phase::EndOfFrame, [this] { end_of_frame(); });
+std::vector<DrawerEntry>& drawers() {
+  static std::vector<DrawerEntry> d;
+  return d;
+}
+std::vector<MaskEntry>& mask_kinds() {
+  static std::vector<MaskEntry> m;
+  return m;
 }
 
-Renderer::~Renderer() = default;
+}  // namespace
 
-void Renderer::set_backend(std::unique_ptr<RenderBackend> b) {
-  backend_ = b ? std::move(b) : std::make_unique<NullRenderBackend>(world_.screen_width(), world_.screen_height());
-}
-
-void Renderer::on_component_destroyed(Component&) {}
-
-void Renderer::render_frame() {
-  current_ = {};
-  std::vector<Camera*> cams;
-  for (Camera* c : world_.find_all_components<Camera>())
-    if (c->is_active_and_enabled()) cams.push_back(c);
-  std::stable_sort(cams.begin(), cams.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
-  // Screen-space canvases follow the main camera.
-  if (Camera* main = Camera::main())
-    for (Canvas* cv : world_.find_all_components<Canvas>())
-      if (cv->screen_space && cv->is_active_and_enabled()) cv->fit_to_camera(*main);
-  for (Camera* c : cams) {
-    if (c->target_texture.empty()) continue;
-    int w = c->target_width > 0 ? c->target_width : world_.screen_width();
-    int h = c->target_height > 0 ? c->target_height : world_.screen_height();
-    render_camera(*c, c->target_texture, w, h, true);
-  }
-  int sw = 0, sh = 0;
-  backend_->screen_size(sw, sh);
-  bool first = true;
-  for (Camera* c : cams) {
-    if (!c->target_texture.empty()) continue;
-    render_camera(*c, "", sw, sh, first);
-    first = false;
-  }
-  if (first) backend_->begin_target("", sw, sh, Color::black());
-  stats_ = current_;
-}
-
-bool Renderer::render_camera_to_texture(Camera& cam, const std::string& texture, int w, int h) {
-  if (texture.empty() || w <= 0 || h <= 0) {
-    log_error("render to texture: needs a texture name and a positive size");
-    return false;
-  }
-  render_camera(cam, texture, w, h, true);
-  return true;
-}
-
-void Renderer::render_camera(Camera& cam, const std::string& target, int w, int h, bool clear) {
-  ++current_.cameras;
-  View v;
-  v.centre = cam.game_object().position();
-  v.w = w;
-  v.h = h;
-  v.view_h = cam.orthographic_size * 2.0f;
-  v.view_w = v.view_h * static_cast<float>(w) / static_cast<float>(std::max(1, h));
-  Color bg = cam.background;
-  if (!clear) bg.a = 0;
-  else bg.a = 1;
-  backend_->begin_target(target, w, h, bg);
-  std::vector<Item> items;
-  int seq = 0;
-  for (auto& scene : world_.scenes())
-    for (std::size_t i = 0; i < scene->root_count(); ++i)
-      if (GameObject* r = scene->root(i); r && !r->destroyed()) collect(*r, cam, v, ClipRect{}, seq, items);
-  std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
-    if (a.layer != b.layer) return a.layer < b.layer;
-    if (a.order != b.order) return a.order < b.order;
-    if (a.z != b.z) return a.z > b.z;
-    return a.seq < b.seq;
-  });
-  ClipRect clip;
-  backend_->set_clip(clip);
-  for (const Item& it : items) {
-    if (it.clip.on != clip.on || it.clip.x != clip.x || it.clip.y != clip.y || it.clip.w != clip.w || it.clip.h != clip.h) {
-      clip = it.clip;
-      backend_->set_clip(clip);
+void register_drawer(const ClassDesc& cls, DrawSorting sorting, DrawFn draw) {
+  for (auto& d : drawers())
+    if (d.cls == &cls) {
+      d = {&cls, std::move(sorting), std::move(draw)};
+      return;
     }
-    draw_item(it, v);
-  }
-  if (clip.on) backend_->set_clip(ClipRect{});
+  drawers().push_back({&cls, std::move(sorting), std::move(draw)});
 }
+
+void register_mask_kind(const ClassDesc& cls, std::function<Rect(const Component&)> world_rect) {
+  for (auto& m : mask_kinds())
+    if (m.cls == &cls) {
+      m.rect = std::move(world_rect);
+      return;
+    }
+  mask_kinds().push_back({&cls, std::move(world_rect)});
+}
+
+void DrawContext::polyline(const std::vector<Vec3>& points, float start_width, float end_width, Color start, Color end,
+                           bool loop) {
+  std::vector<Vec3> pts = points;
+  if (loop && pts.size() > 2) pts.push_back(pts.front());
+  if (pts.size() < 2) return;
+  std::vector<float> along(pts.size(), 0);
+  for (std::size_t i = 1; i < pts.size(); ++i) along[i] = along[i - 1] + distance(pts[i - 1], pts[i]);
+  float total = along.back() > 0 ? along.back() : 1;
+  Mesh m;
+  float ppu = pixels_per_unit();
+  for (std::size_t i = 0; i + 1 < pts.size(); ++i) {
+    Vec2 a = to_pixels(pts[i]), b = to_pixels(pts[i + 1]);
+    Vec2 d = b - a;
+    float len = d.length();
+    if (len <= 0) continue;
+    Vec2 n{-d.y / len, d.x / len};
+    float ta = along[i] / total, tb = along[i + 1] / total;
+    float wa = lerp(start_width, end_width, ta) * ppu * 0.5f, wb = lerp(start_width, end_width, tb) * ppu * 0.5f;
+    Color ca = lerp(start, end, ta), cb = lerp(start, end, tb);
+    Vertex q[4] = {{a.x + n.x * wa, a.y + n.y * wa, 0, 0, ca}, {a.x - n.x * wa, a.y - n.y * wa, 0, 0, ca},
+                   {b.x - n.x * wb, b.y - n.y * wb, 0, 0, cb}, {b.x + n.x * wb, b.y + n.y * wb, 0, 0, cb}};
+    for (int k : {0, 1, 2, 0, 2, 3}) m.vertices.push_back(q[k]);
+    // Round-ish joints: a square at each inner point covers the gap between segments.
+    if (i + 2 < pts.size()) {
+      Vertex j[4] = {{b.x - wb, b.y - wb, 0, 0, cb}, {b.x - wb, b.y + wb, 0, 0, cb}, {b.x + wb, b.y + wb, 0, 0, cb},
+                     {b.x + wb, b.y - wb, 0, 0, cb}};
+      for (int k : {0, 1, 2, 0, 2, 3}) m.vertices.push_back(j[k]);
+    }
+  }
+  if (!m.vertices.empty()) draw_mesh(m);
+}
+
+void DrawContext::quad(Vec3 centre, Vec2 size, float degrees, const std::string& texture, Color color) {
+  Quat r = Quat::from_euler({0, 0, degrees});
+  Vec3 c[4] = {{-size.x * 0.5f, -size.y * 0.5f}, {-size.x * 0.5f, size.y * 0.5f}, {size.x * 0.5f, size.y * 0.5f},
+               {size.x * 0.5f, -size.y * 0.5f}};
+  const float uv[4][2] = {{0, 1}, {0, 0}, {1, 0}, {1, 1}};
+  Mesh m;
+  m.texture = texture;
+  for (int k : {0, 1, 2, 0, 2, 3}) {
+    Vec2 p = to_pixels(centre + r.rotate(c[k]));
+    m.vertices.push_back({p.x, p.y, uv[k][0], uv[k][1], color});
+  }
+  draw_mesh(m);
+}
+
+// ---------------------------------------------------------------- renderer
 
 namespace {
 
@@ -351,8 +333,116 @@ void fill_triangles(FillMethod m, float amount, int origin, bool clockwise, std:
 
 }  // namespace
 
+struct Renderer::Item {
+  int layer;
+  int order;
+  float z;
+  int seq;
+  const Component* c;
+  ClipRect clip;
+  int drawer = -1;  // index into drawers(), for other kinds
+};
+
+Renderer::Renderer(World& w) : world_(w), backend_(std::make_unique<NullRenderBackend>(w.screen_width(), w.screen_height())) {
+  w.add_phase_hook(Phase::Render, [this] {
+    if (enabled_) render_frame();
+  });
+  w.add_phase_hook(Phase::EndOfFrame, [this] { end_of_frame(); });
+}
+
+Renderer::~Renderer() = default;
+
+void Renderer::set_backend(std::unique_ptr<RenderBackend> b) {
+  backend_ = b ? std::move(b) : std::make_unique<NullRenderBackend>(world_.screen_width(), world_.screen_height());
+}
+
+void Renderer::render_frame() {
+  current_ = {};
+  std::vector<Camera*> cams;
+  for (Camera* c : world_.find_all_components<Camera>())
+    if (c->is_active_and_enabled()) cams.push_back(c);
+  std::stable_sort(cams.begin(), cams.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+  // Screen-space canvases follow the main camera.
+  if (Camera* main = Camera::main())
+    for (Canvas* cv : world_.find_all_components<Canvas>())
+      if (cv->screen_space && cv->is_active_and_enabled()) cv->fit_to_camera(*main);
+  for (Camera* c : cams) {
+    if (c->target_texture.empty()) continue;
+    int w = c->target_width > 0 ? c->target_width : world_.screen_width();
+    int h = c->target_height > 0 ? c->target_height : world_.screen_height();
+    render_camera(*c, c->target_texture, w, h, true);
+  }
+  int sw = 0, sh = 0;
+  backend_->screen_size(sw, sh);
+  bool first = true;
+  for (Camera* c : cams) {
+    if (!c->target_texture.empty()) continue;
+    render_camera(*c, "", sw, sh, first);
+    first = false;
+  }
+  if (first) backend_->begin_target("", sw, sh, Color::black());
+  stats_ = current_;
+}
+
+bool Renderer::render_camera_to_texture(Camera& cam, const std::string& texture, int w, int h) {
+  if (texture.empty() || w <= 0 || h <= 0) {
+    log_error("render to texture: needs a texture name and a positive size");
+    return false;
+  }
+  render_camera(cam, texture, w, h, true);
+  return true;
+}
+
+void Renderer::render_camera(Camera& cam, const std::string& target, int w, int h, bool clear) {
+  ++current_.cameras;
+  View v;
+  v.centre = cam.game_object().position();
+  v.w = w;
+  v.h = h;
+  v.view_h = cam.orthographic_size * 2.0f;
+  v.view_w = v.view_h * static_cast<float>(w) / static_cast<float>(std::max(1, h));
+  Color bg = cam.background;
+  if (!clear) bg.a = 0;
+  else bg.a = 1;
+  backend_->begin_target(target, w, h, bg);
+  std::vector<Item> items;
+  std::vector<ClipRect> masks;
+  int seq = 0;
+  for (auto& scene : world_.scenes())
+    for (std::size_t i = 0; i < scene->root_count(); ++i)
+      if (GameObject* r = scene->root(i); r && !r->destroyed()) collect(*r, cam, v, ClipRect{}, seq, items, masks);
+  std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+    if (a.layer != b.layer) return a.layer < b.layer;
+    if (a.order != b.order) return a.order < b.order;
+    if (a.z != b.z) return a.z > b.z;
+    return a.seq < b.seq;
+  });
+  ClipRect clip;
+  backend_->set_clip(clip);
+  auto use_clip = [&](const ClipRect& c) {
+    if (c.on != clip.on || c.x != clip.x || c.y != clip.y || c.w != clip.w || c.h != clip.h) {
+      clip = c;
+      backend_->set_clip(clip);
+    }
+  };
+  for (const Item& it : items) {
+    auto* sr = dynamic_cast<const SpriteRenderer*>(it.c);
+    if (sr && sr->mask_interaction != MaskInteraction::None) {
+      for (const ClipRect& m : mask_clips(it, v, masks)) {
+        use_clip(intersect(it.clip, m));
+        draw_item(it, v);
+      }
+      continue;
+    }
+    use_clip(it.clip);
+    draw_item(it, v);
+  }
+  if (clip.on) backend_->set_clip(ClipRect{});
+}
+
+
 void Renderer::collect(GameObject& o, const Camera& cam, const View& v, const ClipRect& clip, int& seq,
-                       std::vector<Item>& out) {
+                       std::vector<Item>& out, std::vector<ClipRect>& masks) {
   if (!o.active_self() || o.destroyed()) return;
   bool visible = cam.renders_layer(o.layer());
   ClipRect child_clip = clip;
@@ -374,11 +464,61 @@ void Renderer::collect(GameObject& o, const Camera& cam, const View& v, const Cl
                      cv ? cv->game_object().position().z : o.position().z, seq++, c, clip});
     } else if (dynamic_cast<ScrollView*>(c)) {
       Vec2 p[4];
-      project_rect(o, ui_local_rect(o, {100, 100}), [&](Vec3 w) { return v.px(w); }, p);
+      project_rect(o, ui_local_rect(o, {100, 100}), [&](Vec3 w) { return v.to_pixels(w); }, p);
       child_clip = intersect(clip, screen_box(p));
+    } else {
+      const ClassDesc& cls = c->own_class_desc();
+      for (auto& mk : mask_kinds())
+        if (cls.is_a(*mk.cls)) {
+          Rect r = mk.rect(*c);
+          Vec2 p[4] = {v.to_pixels({r.x, r.y, 0}), v.to_pixels({r.x, r.y + r.h, 0}), v.to_pixels({r.x + r.w, r.y + r.h, 0}),
+                       v.to_pixels({r.x + r.w, r.y, 0})};
+          masks.push_back(screen_box(p));
+        }
+      auto& ds = drawers();
+      for (std::size_t d = 0; d < ds.size(); ++d)
+        if (cls.is_a(*ds[d].cls)) {
+          auto [layer, order] = ds[d].sorting(*c);
+          out.push_back({sorting_layer_index(layer), order, o.position().z, seq++, c, clip, static_cast<int>(d)});
+          break;
+        }
     }
   }
-  for (std::size_t i = 0; i < o.child_count(); ++i) collect(*o.child(i), cam, v, child_clip, seq, out);
+  for (std::size_t i = 0; i < o.child_count(); ++i) collect(*o.child(i), cam, v, child_clip, seq, out, masks);
+}
+
+std::vector<ClipRect> Renderer::mask_clips(const Item& it, const View& v, const std::vector<ClipRect>& masks) const {
+  auto* sr = static_cast<const SpriteRenderer*>(it.c);
+  Rect b = sr->world_bounds();
+  Vec2 p[4] = {v.to_pixels({b.x, b.y, 0}), v.to_pixels({b.x, b.y + b.h, 0}), v.to_pixels({b.x + b.w, b.y + b.h, 0}), v.to_pixels({b.x + b.w, b.y, 0})};
+  ClipRect box = screen_box(p);
+  // The mask that covers most of the sprite is the one it meets.
+  const ClipRect* best = nullptr;
+  long best_area = 0;
+  for (const ClipRect& m : masks) {
+    ClipRect o = intersect(box, m);
+    long area = static_cast<long>(o.w) * o.h;
+    if (area > best_area) {
+      best_area = area;
+      best = &m;
+    }
+  }
+  if (sr->mask_interaction == MaskInteraction::VisibleInsideMask) {
+    if (!best) return {};
+    return {*best};
+  }
+  if (!best) return {ClipRect{}};
+  // Outside: the bands of the target around the mask.
+  const ClipRect& m = *best;
+  std::vector<ClipRect> out;
+  auto band = [&](int x, int y, int w, int h) {
+    if (w > 0 && h > 0) out.push_back({x, y, w, h, true});
+  };
+  band(0, 0, v.w, m.y);
+  band(0, m.y + m.h, v.w, v.h - (m.y + m.h));
+  band(0, m.y, m.x, m.h);
+  band(m.x + m.w, m.y, v.w - (m.x + m.w), m.h);
+  return out;
 }
 
 void Renderer::draw_missing_label(const std::string& name, const Vec2 px[4], float alpha) {
@@ -398,7 +538,7 @@ void Renderer::draw_missing_label(const std::string& name, const Vec2 px[4], flo
 }
 
 void Renderer::draw_item(const Item& it, const View& v) {
-  auto px = [&](Vec3 w) { return v.px(w); };
+  auto px = [&](Vec3 w) { return v.to_pixels(w); };
   const GameObject& o = it.c->game_object();
   // Textured or flat quad or fill over a local rect; placeholder when the picture is missing.
   auto draw_rect = [&](const std::string& tex, const Rect& r, float u0, float v0, float u1, float v1, Color color,
@@ -418,7 +558,6 @@ void Renderer::draw_item(const Item& it, const View& v) {
     for (Vec2 t : tris) {
       Vec3 l{r.x + t.x * r.w, r.y + t.y * r.h, 0};
       Vec2 p = px(o.transform_point(l));
-      m.indices.push_back(static_cast<int>(m.vertices.size()));
       m.vertices.push_back({p.x, p.y, u0 + t.x * (u1 - u0), v1 + t.y * (v0 - v1), c});
     }
     backend_->draw_mesh(m);
@@ -452,6 +591,10 @@ void Renderer::draw_item(const Item& it, const View& v) {
               0, true);
   } else if (auto* t = dynamic_cast<const Text*>(it.c)) {
     draw_label(*t, v);
+  } else if (it.drawer >= 0) {
+    DrawContext ctx(*backend_, v);
+    drawers()[static_cast<std::size_t>(it.drawer)].draw(*it.c, ctx);
+    current_.meshes += ctx.meshes;
   }
 }
 
@@ -460,7 +603,7 @@ void Renderer::draw_label(const Text& t, const View& v) {
   const GameObject& o = t.game_object();
   Rect r = ui_local_rect(o, {160, 30});
   Vec2 c[4];
-  project_rect(o, r, [&](Vec3 w) { return v.px(w); }, c);
+  project_rect(o, r, [&](Vec3 w) { return v.to_pixels(w); }, c);
   float w_px = std::hypot(c[3].x - c[0].x, c[3].y - c[0].y);
   float h_px = std::hypot(c[1].x - c[0].x, c[1].y - c[0].y);
   float ppu = r.h > 0 ? h_px / r.h : 1.0f;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/math.h"
+#include "platform/sprite.h"
 #include "platform/world.h"
 
 namespace er {
@@ -25,7 +26,8 @@ struct Vertex {
   Color color;
 };
 
-// Triangles over one texture by name ("" : untextured, flat colour).
+// Triangles over one texture by name ("" : untextured, flat colour); with no
+// indices, every three vertices make one.
 struct Mesh {
   std::string texture;
   std::vector<Vertex> vertices;
@@ -129,6 +131,51 @@ struct TextLine {
 // Lays out spans of rich text into lines no wider than `max_width` (<= 0: no wrapping).
 std::vector<TextLine> layout_text(RenderBackend& b, const Text& label, float px_per_unit, float max_width);
 
+// A camera's view onto a target of w x h pixels.
+struct Projection {
+  Vec3 centre;
+  float view_w = 1, view_h = 1;  // world units
+  int w = 1, h = 1;
+  Vec2 to_pixels(Vec3 p) const {
+    return {(p.x - centre.x) / view_w * static_cast<float>(w) + static_cast<float>(w) * 0.5f,
+            static_cast<float>(h) * 0.5f - (p.y - centre.y) / view_h * static_cast<float>(h)};
+  }
+};
+
+// Handed to the drawers of other component kinds: the target's projection
+// and ways to put shapes on it.
+class DrawContext {
+ public:
+  DrawContext(RenderBackend& b, const Projection& p) : backend_(b), proj_(p) {}
+  RenderBackend& backend() { return backend_; }
+  Vec2 to_pixels(Vec3 world) const { return proj_.to_pixels(world); }
+  // Target pixels per world unit.
+  float pixels_per_unit() const { return static_cast<float>(proj_.h) / proj_.view_h; }
+  void draw_mesh(const Mesh& m) {
+    ++meshes;
+    backend_.draw_mesh(m);
+  }
+  // A line through world points, its width (world units) and colour going
+  // from the first values to the last along its length.
+  void polyline(const std::vector<Vec3>& points, float start_width, float end_width, Color start, Color end,
+                bool loop = false);
+  // A picture ("" : flat) of size x size world units centred at a point, turned by degrees.
+  void quad(Vec3 centre, Vec2 size, float degrees, const std::string& texture, Color color);
+  int meshes = 0;
+
+ private:
+  RenderBackend& backend_;
+  Projection proj_;
+};
+
+// Drawing of component kinds defined elsewhere (line renderers, particle
+// systems): the sorting layer and order an instance draws at, and how. Masks:
+// components whose world rect clips sprites that meet masks.
+using DrawSorting = std::function<std::pair<std::string, int>(const Component&)>;
+using DrawFn = std::function<void(const Component&, DrawContext&)>;
+void register_drawer(const ClassDesc& cls, DrawSorting sorting, DrawFn draw);
+void register_mask_kind(const ClassDesc& cls, std::function<Rect(const Component&)> world_rect);
+
 class Renderer : public Service {
  public:
   explicit Renderer(World& w);
@@ -162,13 +209,14 @@ class Renderer : public Service {
   };
   const Stats& last_stats() const { return stats_; }
 
-  void on_component_destroyed(Component& c) override;
-
  private:
-  struct View;
+  using View = Projection;
   struct Item;
   void render_camera(Camera& cam, const std::string& target, int w, int h, bool clear);
-  void collect(GameObject& o, const Camera& cam, const View& v, const ClipRect& clip, int& seq, std::vector<Item>& out);
+  void collect(GameObject& o, const Camera& cam, const View& v, const ClipRect& clip, int& seq, std::vector<Item>& out,
+               std::vector<ClipRect>& masks);
+  // The clip rects a sprite that meets masks is drawn through (none: not drawn).
+  std::vector<ClipRect> mask_clips(const Item& it, const View& v, const std::vector<ClipRect>& masks) const;
   void draw_item(const Item& it, const View& v);
   // The name of a missing picture written over its flat placeholder.
   void draw_missing_label(const std::string& name, const Vec2 px[4], float alpha);
@@ -185,7 +233,6 @@ class Renderer : public Service {
   std::vector<Capture> captures_;
   PixelImage last_capture_;
   Stats stats_, current_;
-  std::vector<Item>* items_ = nullptr;
   Mesh scratch_;
 };
 

@@ -27,6 +27,18 @@ struct FieldCodec<Rect> {
   static Json save(const Rect& v) { return Json::array({v.x, v.y, v.w, v.h}); }
 };
 
+// How a sprite meets sprite masks: drawn regardless, only inside a mask, or only outside.
+enum class MaskInteraction { None, VisibleInsideMask, VisibleOutsideMask };
+
+// "none", "inside", "outside".
+template <>
+struct FieldCodec<MaskInteraction> {
+  static constexpr const char* type_name = "mask interaction (none|inside|outside)";
+  static bool load(MaskInteraction& v, const Json& j, LoadContext&);
+  static void copy(MaskInteraction& d, const MaskInteraction& s, const CloneContext&) { d = s; }
+  static Json save(const MaskInteraction& v);
+};
+
 class SpriteRenderer : public Component {
   ER_COMPONENT(SpriteRenderer, Component)
  public:
@@ -41,6 +53,7 @@ class SpriteRenderer : public Component {
   // Part of the picture this sprite is cut from, in its pixels from the
   // top-left corner; empty: the whole picture.
   Rect rect{};
+  MaskInteraction mask_interaction = MaskInteraction::None;
 
   static void describe(Describe<SpriteRenderer>& d);
 

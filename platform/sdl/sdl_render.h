@@ -49,6 +49,7 @@ class SdlRenderBackend : public RenderBackend {
     SDL_Texture* tex = nullptr;
     int w = 0, h = 0;
     bool target = false;
+    bool opaque = false;  // every pixel opaque: copied without blending when the tint is too
   };
   struct TextTex {
     SDL_Texture* tex = nullptr;
@@ -56,7 +57,7 @@ class SdlRenderBackend : public RenderBackend {
     unsigned long long used = 0;
   };
   Tex* texture(const std::string& name);
-  TTF_Font* font(const TextStyle& st, bool& synthetic_bold);
+  TTF_Font* font(const TextStyle& st);
   void trim_text_cache();
 
   SDL_Window* window_ = nullptr;

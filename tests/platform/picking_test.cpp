@@ -11,7 +11,9 @@
 #include "platform/physics3d.h"
 #include "platform/pointer_events.h"
 #include "platform/registry.h"
+#include "platform/screen_input.h"
 #include "platform/tween.h"
+#include "platform/ui.h"
 
 namespace er {
 namespace {
@@ -111,6 +113,18 @@ TEST_F(PickingTest, FrontMostByZThenSortingOrderThenDrawOrder) {
   EXPECT_EQ(picked(phys, {1.5f, 0}), "-");
 }
 
+TEST_F(PickingTest, SortingLayerBeatsOrderAndUiTakesItsCanvasSorting) {
+  ASSERT_TRUE(h.load_json(scene(R"(
+    {"name": "bg", "components": [{"type": "SpriteRenderer", "sorting_order": 9}, {"type": "BoxCollider2D"}]},
+    {"name": "fg", "components": [{"type": "SpriteRenderer", "sorting_layer": "PickFront"}, {"type": "BoxCollider2D"}]},
+    {"name": "Canvas", "position": [3, 0], "components": [{"type": "Canvas", "sorting_order": 3}],
+     "children": [{"name": "button", "components": [{"type": "BoxCollider2D"}]}]},
+    {"name": "tile", "position": [3, 0], "components": [{"type": "SpriteRenderer", "sorting_order": 2}, {"type": "BoxCollider2D"}]}
+  )")));
+  EXPECT_EQ(picked(phys, {0, 0}), "fg");
+  EXPECT_EQ(picked(phys, {3, 0}), "Canvas/button");
+}
+
 TEST_F(PickingTest, LaterSceneIsLaterInDrawOrder) {
   const char* a = R"({"objects": [{"name": "a", "components": [{"type": "BoxCollider2D", "size": [1, 1]}]}]})";
   const char* b = R"({"objects": [{"name": "b", "components": [{"type": "BoxCollider2D", "size": [1, 1]}]}]})";
@@ -143,6 +157,14 @@ TEST_F(PickingTest, ShapesBoundsAndSpriteSizing) {
   EXPECT_EQ(added->bounds(), (Rect{-0.5f, 1.75f, 1, 0.5f}));
   auto* bare = w.create_object("bare").add_component<BoxCollider2D>();
   EXPECT_EQ(bare->size, (Vec2{1, 1}));
+  GameObject& button = w.create_object("button");
+  auto* rt = button.add_component<RectTransform>();
+  rt->width = 2;
+  rt->height = 1;
+  rt->pivot = {0, 0};
+  auto* ui = button.add_component<BoxCollider2D>();
+  EXPECT_EQ(ui->size, (Vec2{2, 1}));
+  EXPECT_EQ(ui->bounds(), (Rect{0, 0, 2, 1}));
 }
 
 // A pattern lock: press on dot a, drag across b to c, release on c.
@@ -159,7 +181,10 @@ TEST_F(PickingTest, DragRoutesDownDragUpToPressedObjectAndEnterToOthers) {
                                              "c.enter:a", "a.up", "c.exit"}));
   g_log.clear();
   in.tap(px(0, 0.2f));
-  h.step(2);
+  h.step();
+  ASSERT_NE(collider_under_pointer(w), nullptr);
+  EXPECT_EQ(collider_under_pointer(w)->name(), "b");
+  h.step();
   EXPECT_EQ(g_log, (std::vector<std::string>{"b.enter:b", "b.down", "b.up", "b.click", "b.exit"}));
   g_log.clear();
   in.tap(px(5, 0));  // nothing there
@@ -290,6 +315,32 @@ TEST_F(PickingTest, InputStatesKeysAxesAndCursor) {
   in.set_cursor("hand", {4, 4});
   EXPECT_EQ(in.cursor_image(), "hand");
   EXPECT_EQ(in.cursor_changes(), 1);
+}
+
+// The desktop program feeds ScreenInput between frames; Input reads it.
+TEST_F(PickingTest, InputReadsTheDesktopFeed) {
+  ASSERT_TRUE(h.load_json(scene(R"({"name": "a", "components": [{"type": "BoxCollider2D"}, {"type": "Recorder"}]})")));
+  auto& feed = w.service<ScreenInput>();
+  h.step();
+  feed.feed_pointer(px(0, 0), true);
+  feed.feed_key("back", true);
+  h.step();
+  EXPECT_TRUE(in.pointer_down());
+  EXPECT_TRUE(in.key_down(Key::Back));
+  feed.feed_pointer(px(0.1f, 0), true);
+  feed.feed_key("back", false);
+  h.step();
+  EXPECT_TRUE(in.pointer_held());
+  EXPECT_TRUE(in.key_up(Key::Back));
+  EXPECT_FLOAT_EQ(in.axis("Mouse X"), 1.0f);
+  feed.feed_pointer(px(0.1f, 0), false);
+  h.step();
+  EXPECT_TRUE(in.pointer_up());
+  EXPECT_EQ(g_log, (std::vector<std::string>{"a.enter:a", "a.down", "a.drag", "a.up", "a.click", "a.exit"}));
+  g_log.clear();
+  in.tap(px(0, 0));  // scripted input still works beside the feed
+  h.step(2);
+  EXPECT_EQ(g_log.size(), 5u);
 }
 
 // The reference frame: orthographic size 3.2 x height / 640.

@@ -24,6 +24,16 @@ int diff(Color a, Color b) {
   return static_cast<int>(d * 255.0f + 0.5f);
 }
 
+// An expected colour at a pixel, and what it shows.
+struct PixelProbe {
+  const char* what;
+  int x, y;
+  Color want;
+};
+void expect_pixels(const PixelImage& img, std::initializer_list<PixelProbe> probes) {
+  for (auto& p : probes) EXPECT_LE(diff(img.at(p.x, p.y), p.want), 8) << p.what << " at " << p.x << "," << p.y;
+}
+
 class RenderTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -53,11 +63,7 @@ TEST_F(RenderTest, FixtureSceneDrawsWhatThePlayerShouldSee) {
   ASSERT_EQ(img.width, 1280);
   ASSERT_EQ(img.height, 640);
   const Color bg{0.1f, 0.1f, 0.1f}, red{1, 0, 0}, green{0, 1, 0}, blue{0, 0, 1}, white{1, 1, 1};
-  struct Probe {
-    const char* what;
-    int x, y;
-    Color want;
-  } probes[] = {
+  expect_pixels(img, {
       {"picture, top-left quadrant", 200, 130, red},
       {"picture, top-right quadrant", 280, 130, green},
       {"picture, bottom-left quadrant", 200, 210, blue},
@@ -75,8 +81,7 @@ TEST_F(RenderTest, FixtureSceneDrawsWhatThePlayerShouldSee) {
       {"picture alpha: transparent corner", 1010, 490, bg},
       {"picture alpha: opaque centre", 1040, 520, {1, 200 / 255.0f, 0}},
       {"placeholder: its flat colour", 560, 90, placeholder_color("no_such_picture")},
-  };
-  for (auto& p : probes) EXPECT_LE(diff(img.at(p.x, p.y), p.want), 8) << p.what << " at " << p.x << "," << p.y;
+  });
   EXPECT_EQ(renderer().last_stats().placeholders, 1);
   EXPECT_FALSE(log::contains("no_such_picture", LogLevel::Error));
 
@@ -163,6 +168,67 @@ TEST_F(RenderTest, ScreenshotWrittenAtEndOfFrame) {
   int w = 0, hh = 0;
   EXPECT_TRUE(picture_catalog_size("screenshot", w, hh));
   std::filesystem::remove(path);
+}
+
+// Stand-ins for the kinds drawn through the extension points: a mask with a
+// world size, and a line with a marker square at its start.
+class TestMask : public Component {
+  ER_COMPONENT(TestMask, Component)
+ public:
+  Vec2 size{1, 1};
+};
+class TestLine : public Component {
+  ER_COMPONENT(TestLine, Component)
+ public:
+  std::vector<Vec3> points;
+};
+
+TEST_F(RenderTest, MasksLinesAndOtherKinds) {
+  register_mask_kind(TestMask::class_desc(), [](const Component& c) {
+    auto& m = static_cast<const TestMask&>(c);
+    Vec3 p = m.game_object().position();
+    return Rect{p.x - m.size.x / 2, p.y - m.size.y / 2, m.size.x, m.size.y};
+  });
+  register_drawer(
+      TestLine::class_desc(), [](const Component&) { return std::make_pair(std::string("Default"), 0); },
+      [](const Component& c, DrawContext& ctx) {
+        auto& l = static_cast<const TestLine&>(c);
+        ctx.polyline(l.points, 0.2f, 0.2f, {0, 1, 1}, {0, 1, 1});
+        ctx.quad({1, 1, 0}, {0.5f, 0.5f}, 45, "", {1, 0, 0});
+      });
+  World& w = h.world();
+  GameObject& cam = w.create_object("cam");
+  cam.set_local_position({0, 0, -10});
+  auto* c = cam.add_component<Camera>();
+  c->orthographic_size = 3.2f;
+  c->background = {0, 0, 0};
+  GameObject& mask = w.create_object("mask");
+  mask.set_local_position({-2, 0});
+  mask.add_component<TestMask>()->size = {1, 2};
+  auto sprite = [&](const char* name, float x, MaskInteraction mi) {
+    GameObject& o = w.create_object(name);
+    o.set_local_position({x, 0});
+    o.set_local_scale({2, 2, 1});
+    auto* sr = o.add_component<SpriteRenderer>();
+    sr->sprite = "quads";
+    sr->mask_interaction = mi;
+  };
+  sprite("inside", -2.5f, MaskInteraction::VisibleInsideMask);
+  sprite("outside", -1.5f, MaskInteraction::VisibleOutsideMask);
+  w.create_object("line").add_component<TestLine>()->points = {{1, -2, 0}, {3, -2, 0}, {3, 0, 0}};
+  h.step();
+  PixelImage img = frame();
+  const Color bg{0, 0, 0}, green{0, 1, 0}, cyan{0, 1, 1};
+  expect_pixels(img, {
+      {"inside the mask: shown", 420, 300, green},
+      {"inside sprite outside the mask: hidden", 360, 300, bg},
+      {"outside sprite within the mask: hidden", 470, 300, bg},
+      {"outside sprite beyond the mask: shown", 520, 300, green},
+      {"line, first segment", 840, 520, cyan},
+      {"line, second segment", 940, 420, cyan},
+      {"line: off it", 840, 420, bg},
+      {"marker square", 740, 220, {1, 0, 0}},
+  });
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/camera.h"
+#include "platform/fonts.h"
 #include "platform/headless.h"
 #include "platform/registry.h"
 #include "platform/render.h"
@@ -198,6 +199,27 @@ TEST(TextLayout, WrapsAlignsAndColoursRuns) {
   // "three" on its own line, flush right inside 610..670.
   EXPECT_NEAR(recs[2].x + 5 * 5.5f, 670, 0.01);
   EXPECT_NEAR(recs[2].y, recs[0].y + 12, 0.01);
+}
+
+}  // namespace
+}  // namespace er
+
+namespace er {
+namespace {
+
+TEST(Fonts, LanguageChoiceAndFiles) {
+  set_language_font("ru", "DejaVuSerif");
+  set_language("ru");
+  EXPECT_EQ(resolve_font(""), "DejaVuSerif");
+  EXPECT_EQ(resolve_font("DejaVuSansMono"), "DejaVuSansMono");  // asked for by name
+  set_language("en");
+  EXPECT_EQ(resolve_font(""), "DejaVuSans");
+  bool synthetic = true;
+  EXPECT_EQ(font_file("DejaVuSans", true, &synthetic), font_dir() + "/DejaVuSans-Bold.ttf");
+  EXPECT_FALSE(synthetic);
+  EXPECT_EQ(font_file("DejaVuMathTeXGyre.ttf", true, &synthetic), font_dir() + "/DejaVuMathTeXGyre.ttf");
+  EXPECT_TRUE(synthetic);  // no bold file: emboldened
+  EXPECT_EQ(font_file("NoSuchFont", false), "");
 }
 
 }  // namespace

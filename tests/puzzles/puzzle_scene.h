@@ -1,0 +1,180 @@
+#pragma once
+// Puzzle tests on a small level: the hub, a skip button, two close-up views
+// and a stand-in for the room's Zoom_Touch. A test puts a board into a view,
+// opens and closes views as the room does, taps objects and steps time.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "level/audio_manager.h"
+#include "level/bridge.h"
+#include "level/global.h"
+#include "level/register.h"
+#include "level/save_data.h"
+#include "platform/atomic_file.h"
+#include "platform/camera.h"
+#include "platform/headless.h"
+#include "platform/input.h"
+#include "platform/registry.h"
+#include "puzzles/common/puzzle.h"
+
+namespace er::test {
+
+// The room's hand-over as the puzzles see it: records each call, then hides
+// the solved view; the stack goes back to an enclosing view, or the view
+// flag clears when none is left.
+class FakeZoomTouch : public Component {
+  ER_COMPONENT(FakeZoomTouch, Component)
+ public:
+  struct Call {
+    int view;
+    bool mouse_enabled;
+    double time;
+  };
+  static inline std::vector<Call> calls;
+
+  static void describe(Describe<FakeZoomTouch>& d) { d.op("hide_show_fun", &FakeZoomTouch::hide_show_fun); }
+
+  void hide_show_fun() {
+    calls.push_back({Global::current_zoom, Global::mouse_enabled, world().time().time});
+    GameObject* views = game_object().root()->find("zoom_container");
+    GameObject* solved = views ? views->find_child("zoom" + std::to_string(Global::current_zoom)) : nullptr;
+    if (!Global::zoom_arr.empty()) Global::zoom_arr.pop_back();
+    if (Global::zoom_arr.empty()) {
+      if (solved) solved->set_active(false);
+      Global::zoom = false;
+      return;
+    }
+    Global::current_zoom = Global::zoom_arr.back();
+    if (solved) solved->set_active(false);
+    if (GameObject* outer = views->find_child("zoom" + std::to_string(Global::current_zoom))) outer->set_active(true);
+  }
+};
+
+inline std::string puzzle_fixture(const std::string& name) {
+  return std::string(ER_SOURCE_DIR) + "/tests/fixtures/puzzles/" + name;
+}
+
+class PuzzleScene : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    register_level_components();
+    reset_level_program_state();
+    renew_class_wide_state();
+    component_registry().add("Zoom_Touch", FakeZoomTouch::class_desc(),
+                             [] { return std::unique_ptr<Component>(new FakeZoomTouch()); });
+    FakeZoomTouch::calls.clear();
+    log::clear();
+    static int counter = 0;
+    dir_ = std::filesystem::temp_directory_path() /
+           ("puzzle_test_" + std::to_string(::getpid()) + "_" + std::to_string(++counter));
+    std::filesystem::create_directories(dir_);
+    set_persistent_data_folder(dir_.string());
+  }
+  void TearDown() override {
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+  }
+
+  // A clean world and program state, for one more case of a table.
+  void fresh() {
+    h.world().unload_all();
+    h.step();
+    TearDown();
+    SetUp();
+  }
+
+  // Loads the level with `boards` (objects) inside the views zoom1, zoom2...
+  // and runs the hub's start-up.
+  Global* open_level(const std::vector<Json>& boards) {
+    std::ifstream in(puzzle_fixture("level.json"));
+    std::stringstream ss;
+    ss << in.rdbuf();
+    Json doc = Json::parse(ss.str());
+    Json& canvas = doc["objects"][1];
+    for (Json& c : canvas["children"])
+      if (c["name"] == "zoom_container")
+        for (std::size_t i = 0; i < boards.size() && i < c["children"].size(); ++i)
+          c["children"][i]["children"].push_back(boards[i]);
+    scene = h.world().load_scene_json(doc, "puzzle_level");
+    if (!scene) return nullptr;
+    h.step();
+    hub = scene->find("Canvas")->get_component<Global>();
+    // Past the title page: the level's menu (and its skip button) is up.
+    if (GameObject* menu = scene->find("Canvas/Menu")) menu->set_active(true);
+    return hub;
+  }
+  Global* open_level(const Json& board) { return open_level(std::vector<Json>{board}); }
+
+  GameObject* view(int k) const { return scene->find("Canvas/zoom_container/zoom" + std::to_string(k)); }
+  GameObject* find(const std::string& path) const { return scene->find(path); }
+
+  // A hotspot opens view k (over the room, or from the open view when nested).
+  void open_view(int k = 1, bool nested = false) {
+    if (nested && !Global::zoom_arr.empty()) view(Global::current_zoom)->set_active(false);
+    if (!nested) Global::zoom_arr.clear();
+    Global::zoom_arr.push_back(k);
+    Global::zoom = true;
+    Global::current_zoom = k;
+    view(k)->set_active(true);
+    h.step(2);
+  }
+  // The view's close button takes the last open view back to the room.
+  void close_view() {
+    Global::zoom = false;
+    Global::zoom_arr.clear();
+    view(Global::current_zoom)->set_active(false);
+    h.step();
+  }
+  // An item close-up opens over the view, and closes again.
+  void cover() {
+    Global::inner_open = true;
+    view(Global::current_zoom)->set_active(false);
+    h.step();
+  }
+  void uncover() {
+    Global::inner_open = false;
+    view(Global::current_zoom)->set_active(true);
+    h.step();
+  }
+
+  // Taps the world point under the object; the press lands in the next frame.
+  void tap(const GameObject* o) {
+    ASSERT_NE(o, nullptr);
+    const Vec3 s = Camera::main()->world_to_screen(o->position());
+    h.world().service<Input>().tap({s.x, s.y});
+    h.step(2);
+  }
+  void tap(const std::string& path) { tap(find(path)); }
+  void run(float seconds) { h.run_seconds(seconds); }
+
+  // Whether the sound played since it was last asked about.
+  bool played(const std::string& sound) {
+    auto banks = h.world().find_all_components<AudioManager>();
+    if (banks.empty()) return false;
+    const bool on = banks.front()->is_playing(sound);
+    banks.front()->Stop_Sound(sound);
+    return on;
+  }
+
+  // The save file's record, when it can be read.
+  std::optional<Global::SaveData> saved() const {
+    std::vector<std::uint8_t> bytes;
+    std::string error;
+    if (files::read_all((dir_ / "PuzzleLevel.txt").string(), bytes, error) != files::ReadStatus::Ok)
+      return std::nullopt;
+    return Global::SaveData::decode(bytes, error);
+  }
+
+  Headless h;
+  Scene* scene = nullptr;
+  Global* hub = nullptr;
+  std::filesystem::path dir_;
+};
+
+}  // namespace er::test

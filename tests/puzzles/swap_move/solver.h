@@ -1,0 +1,390 @@
+#pragma once
+// A small search over board states for tests: finds a sequence of moves
+// (loop buttons, neighbour swaps, levers, wheel turns) that solves a board,
+// using only the board's own rules.
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <queue>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "puzzles/swap_move/board.h"
+
+namespace er::swap_move::search {
+
+struct Move {
+  enum Kind { Loop, Swap, Lever, Wheel } kind;
+  int a = 0;  // loop / lever number, or the slot of the selected piece
+  int b = 1;  // the slot of the second piece; for a loop, how many taps
+  bool operator==(const Move&) const = default;
+};
+
+inline std::string to_string(const Move& m) {
+  switch (m.kind) {
+    case Move::Loop: return "btn" + std::to_string(m.a) + (m.b > 1 ? "x" + std::to_string(m.b) : "");
+    case Move::Swap: return std::to_string(m.a) + "-" + std::to_string(m.b);
+    case Move::Lever: return "a" + std::to_string(m.a);
+    case Move::Wheel: return "wheel";
+  }
+  return "?";
+}
+
+// Plays one move on the board by its rules; false when the rules refuse it.
+inline bool apply(Board& b, const Move& m) {
+  switch (m.kind) {
+    case Move::Loop:
+      for (int i = 0; i < m.b; ++i)
+        if (!b.loop_walk(m.a)) return false;
+      return true;
+    case Move::Swap: {
+      if (b.tap_piece(b.piece_on(m.a)).kind != Board::TapKind::Selected) return false;
+      if (b.tap_piece(b.piece_on(m.b)).kind != Board::TapKind::Swap) {
+        b.clear_selection();
+        return false;
+      }
+      return b.commit();
+    }
+    case Move::Lever: {
+      auto t = b.lever(m.a).kind;
+      if (t != Board::LeverKind::Lift && t != Board::LeverKind::Lower) return false;
+      b.commit();
+      return b.loop_walk(1);
+    }
+    case Move::Wheel:
+      return b.turn_wheel().turned;
+  }
+  return false;
+}
+
+// Candidate moves of a board (its rules decide which of them apply).
+inline std::vector<Move> candidates(const Board& b, bool conveyor_button) {
+  std::vector<Move> out;
+  const auto& d = b.data();
+  if (d.variant == Variant::Levers) {
+    for (int n = 1; n <= d.total_objects / 2; ++n) out.push_back({Move::Lever, n, 0});
+    if (conveyor_button) out.push_back({Move::Loop, 1, 1});
+    return out;
+  }
+  // A loop turned once or several times counts as one move.
+  for (int k = 1; k <= static_cast<int>(d.loops.size()); ++k)
+    for (int times = 1; times + 1 < static_cast<int>(d.loops[k - 1].size()); ++times)
+      out.push_back({Move::Loop, k, times});
+  if (d.variant == Variant::Wheel) out.push_back({Move::Wheel, 0, 0});
+  for (int s = 1; s <= d.total_objects; ++s)
+    for (int t : b.neighbours(s)) out.push_back({Move::Swap, s, t});
+  return out;
+}
+
+struct Key {
+  std::array<unsigned char, 32> b{};
+  bool operator==(const Key&) const = default;
+};
+struct KeyHash {
+  std::size_t operator()(const Key& k) const {
+    std::uint64_t h = 1469598103934665603ull;
+    for (unsigned char c : k.b) h = (h ^ c) * 1099511628211ull;
+    return h;
+  }
+};
+
+// Pieces that play the same part in the check are interchangeable.
+inline int role(const Board& b, int piece) {
+  const auto& d = b.data();
+  int r = 0;
+  if (piece <= d.tested) {
+    if (d.variant == Variant::Levers) {
+      r = 1;
+    } else if (d.groups.empty()) {
+      r = piece;
+    } else {
+      for (std::size_t g = 0; g < d.groups.size(); ++g)
+        if (piece >= d.groups[g].first && piece <= d.groups[g].last) r = static_cast<int>(g) + 1;
+    }
+  }
+  return r * 4 + (b.is_empty(piece) ? 2 : 0) + (b.shown(piece) ? 1 : 0) + 1;
+}
+
+inline Key key_of(const Board& b) {
+  Key k;
+  for (int i = 1; i <= b.pieces(); ++i) k.b[b.slot_of(i)] = static_cast<unsigned char>(role(b, i));
+  k.b[0] = static_cast<unsigned char>(b.wheel().turns & 0xff);
+  for (int n = 1; n <= 8; ++n) k.b[20 + n] = static_cast<unsigned char>(b.lever_state(n));
+  return k;
+}
+
+// Moves a single piece could make from each slot (loop steps and neighbour
+// links), for a distance estimate.
+inline std::vector<std::vector<int>> slot_moves(const Board& b) {
+  const auto& d = b.data();
+  std::vector<std::vector<int>> g(d.total_objects + 1);
+  for (const auto& l : d.loops)
+    for (std::size_t j = 0; j + 1 < l.size(); ++j) g[l[j]].push_back(l[j + 1]);
+  for (const auto& n : d.neighbours)
+    for (int t : n.next) g[n.slot].push_back(t);
+  for (const auto& n : d.neighbours_alt)
+    for (int t : n.next) g[n.slot].push_back(t);
+  return g;
+}
+
+struct SearchResult {
+  bool found = false;
+  std::vector<Move> moves;
+  std::size_t states = 0;
+};
+
+// Estimate of the moves left: each tested piece's distance (by single-piece
+// moves) to a slot where it counts, plus the pieces not yet right.
+struct Estimate {
+  std::vector<std::vector<int>> dist;
+  int misplaced_weight = 2;
+  explicit Estimate(const Board& start);
+  int operator()(const Board& b) const {
+    int s = 0;
+    const int m = b.data().tested;
+    for (int p = 1; p <= m; ++p) s += dist[p][b.slot_of(p)];
+    return s + misplaced_weight * (m - b.count());
+  }
+};
+
+inline Estimate::Estimate(const Board& start) {
+  const auto& d = start.data();
+  const int n = d.total_objects;
+  const auto g = slot_moves(start);
+  // dist[piece][slot]: moves for that piece alone from slot to a slot where it counts.
+  dist.assign(n + 1, std::vector<int>(n + 1, 0));
+  for (int p = 1; p <= d.tested; ++p) {
+    std::vector<int> best(n + 1, 99);
+    for (int s = 1; s <= n; ++s) {
+      // A piece counts on slot s when standing there would make it right.
+      bool right = false;
+      if (d.variant == Variant::Levers) {
+        right = s > n / 2;
+      } else if (d.groups.empty()) {
+        right = d.ans_arr[p - 1] == s;
+      } else {
+        for (const auto& gr : d.groups)
+          if (p >= gr.first && p <= gr.last)
+            for (int t : gr.slots) right = right || t == s;
+      }
+      if (!right) continue;
+      // Backward BFS from s.
+      std::vector<int> dd(n + 1, 99);
+      std::queue<int> q;
+      dd[s] = 0;
+      q.push(s);
+      while (!q.empty()) {
+        int x = q.front();
+        q.pop();
+        for (int y = 1; y <= n; ++y)
+          for (int t : g[y])
+            if (t == x && dd[y] > dd[x] + 1) {
+              dd[y] = dd[x] + 1;
+              q.push(y);
+            }
+      }
+      for (int y = 1; y <= n; ++y) best[y] = std::min(best[y], dd[y]);
+    }
+    dist[p] = best;
+  }
+}
+
+struct Node {
+  Board board;
+  int parent;
+  Move move;
+  int depth;
+};
+
+inline std::vector<Move> path_to(const std::vector<Node>& nodes, int x) {
+  std::vector<Move> out;
+  for (; nodes[x].parent >= 0; x = nodes[x].parent) out.insert(out.begin(), nodes[x].move);
+  return out;
+}
+
+// Beam search: each depth keeps the `width` states with the best estimate.
+inline SearchResult solve(const Board& start, bool conveyor_button = false, std::size_t width = 2000,
+                          int max_depth = 300) {
+  const Estimate h(start);
+  std::vector<Node> nodes;
+  std::unordered_map<Key, int, KeyHash> seen;
+  nodes.push_back({start, -1, {Move::Loop, 0, 1}, 0});
+  seen.emplace(key_of(start), 0);
+  std::vector<int> frontier{0};
+  SearchResult r;
+  for (int depth = 0; depth < max_depth && !frontier.empty(); ++depth) {
+    std::vector<std::pair<int, int>> next;  // (estimate, node)
+    for (int cur : frontier) {
+      if (nodes[cur].board.solved()) {
+        r.found = true;
+        r.moves = path_to(nodes, cur);
+        r.states = nodes.size();
+        return r;
+      }
+      for (const Move& m : candidates(nodes[cur].board, conveyor_button)) {
+        Board b = nodes[cur].board;
+        if (!apply(b, m)) continue;
+        Key k = key_of(b);
+        if (!seen.emplace(k, static_cast<int>(nodes.size())).second) continue;
+        next.push_back({h(b), static_cast<int>(nodes.size())});
+        nodes.push_back({std::move(b), cur, m, depth + 1});
+      }
+    }
+    std::sort(next.begin(), next.end());
+    if (next.size() > width) next.resize(width);
+    frontier.clear();
+    for (auto& [e, id] : next) frontier.push_back(id);
+  }
+  r.states = nodes.size();
+  return r;
+}
+
+// Best-first search weighted towards the estimate; stops after `max_states` states.
+inline SearchResult solve_best_first(const Board& start, bool conveyor_button = false,
+                                     std::size_t max_states = 400000, int weight = 3) {
+  const Estimate h(start);
+
+  std::vector<Node> nodes;
+  std::unordered_map<Key, int, KeyHash> seen;
+  using Item = std::pair<int, int>;  // (priority, node)
+  std::priority_queue<Item, std::vector<Item>, std::greater<Item>> open;
+  nodes.push_back({start, -1, {Move::Loop, 0, 1}, 0});
+  seen.emplace(key_of(start), 0);
+  open.push({weight * h(start), 0});
+  SearchResult r;
+  while (!open.empty() && nodes.size() < max_states) {
+    int cur = open.top().second;
+    open.pop();
+    if (nodes[cur].board.solved()) {
+      r.found = true;
+      r.moves = path_to(nodes, cur);
+      break;
+    }
+    for (const Move& m : candidates(nodes[cur].board, conveyor_button)) {
+      Board next = nodes[cur].board;
+      if (!apply(next, m)) continue;
+      Key k = key_of(next);
+      if (seen.count(k)) continue;
+      int depth = nodes[cur].depth + 1;
+      int pri = depth + weight * h(next);
+      nodes.push_back({std::move(next), cur, m, depth});
+      int id = static_cast<int>(nodes.size()) - 1;
+      seen.emplace(k, id);
+      open.push({pri, id});
+    }
+  }
+  r.states = nodes.size();
+  return r;
+}
+
+}  // namespace er::swap_move::search
+
+namespace er::swap_move::search {
+
+// Moves that exchange what stands on slots x and y and leave every other
+// slot as it was: a direct neighbour swap, or a loop turned until x's piece
+// reaches a slot next to y (y off that loop), the swap, and the loop turned
+// on round to where it was. Free mode only. Empty when there is none.
+inline std::vector<Move> exchange(const BoardData& d, int x, int y) {
+  for (const auto& n : d.neighbours)
+    if (n.slot == x)
+      for (int t : n.next)
+        if (t == y) return {{Move::Swap, x, y}};
+  for (int k = 1; k <= static_cast<int>(d.loops.size()); ++k) {
+    std::vector<int> l(d.loops[k - 1].begin(), d.loops[k - 1].end() - 1);
+    const int m = static_cast<int>(l.size());
+    auto at = [&](int s) { return static_cast<int>(std::find(l.begin(), l.end(), s) - l.begin()); };
+    if (at(x) == m || at(y) != m) continue;
+    for (const auto& n : d.neighbours) {
+      if (at(n.slot) == m || std::find(n.next.begin(), n.next.end(), y) == n.next.end()) continue;
+      const int r = ((at(n.slot) - at(x)) % m + m) % m;
+      std::vector<Move> out;
+      if (r) out.push_back({Move::Loop, k, r});
+      out.push_back({Move::Swap, n.slot, y});
+      if (r) out.push_back({Move::Loop, k, m - r});
+      return out;
+    }
+  }
+  return {};
+}
+
+// Sorts the board by exchanges with one hub slot: the hub's piece is sent
+// home, or, when it is home, a misplaced piece is brought in. Pieces outside
+// the check are given the slots no tested piece needs. For exact checks in
+// free mode.
+inline SearchResult solve_by_hub(const Board& start) {
+  const auto& d = start.data();
+  const int n = d.total_objects;
+  SearchResult r;
+  if (!d.groups.empty() || start.empty_mode() || static_cast<int>(d.ans_arr.size()) < d.tested ||
+      d.variant == Variant::Levers)
+    return r;
+  std::vector<int> target(n + 1, 0);
+  std::vector<bool> taken(n + 2, false);
+  for (int p = 1; p <= d.tested; ++p) {
+    if (taken[d.ans_arr[p - 1]]) return r;
+    taken[target[p] = d.ans_arr[p - 1]] = true;
+  }
+  for (int p = d.tested + 1, s = 1; p <= n; ++p) {
+    while (s <= n && taken[s]) ++s;
+    if (s > n) return r;
+    taken[target[p] = s] = true;
+  }
+  for (int hub = 1; hub <= n; ++hub) {
+    // to_hub[x]: moves exchanging slot x with the hub, built outwards from it.
+    std::vector<std::vector<Move>> to_hub(n + 1);
+    std::vector<bool> done(n + 1, false);
+    done[hub] = true;
+    std::queue<int> q;
+    q.push(hub);
+    while (!q.empty()) {
+      int y = q.front();
+      q.pop();
+      for (int x = 1; x <= n; ++x) {
+        if (done[x]) continue;
+        auto e = exchange(d, x, y);
+        if (e.empty()) e = exchange(d, y, x);
+        if (e.empty()) continue;
+        // (x hub) = (x y)(y hub)(x y)
+        std::vector<Move> seq = e;
+        seq.insert(seq.end(), to_hub[y].begin(), to_hub[y].end());
+        if (y != hub) seq.insert(seq.end(), e.begin(), e.end());
+        to_hub[x] = seq;
+        done[x] = true;
+        q.push(x);
+      }
+    }
+    if (std::find(done.begin() + 1, done.end(), false) != done.end()) continue;
+    Board b = start;
+    std::vector<Move> moves;
+    auto send = [&](int x) {
+      for (const Move& m : to_hub[x]) {
+        if (!apply(b, m)) return false;
+        moves.push_back(m);
+      }
+      return true;
+    };
+    bool ok = true;
+    for (int guard = 0; ok && guard < 4 * n; ++guard) {
+      const int p = b.piece_on(hub);
+      if (target[p] != hub) {
+        ok = send(target[p]);
+        continue;
+      }
+      int wrong = 0;
+      for (int i = 1; i <= n && !wrong; ++i)
+        if (b.slot_of(i) != target[i]) wrong = i;
+      if (!wrong) break;
+      ok = send(b.slot_of(wrong));
+    }
+    if (ok && b.solved()) {
+      r.found = true;
+      r.moves = moves;
+      return r;
+    }
+  }
+  return r;
+}
+
+}  // namespace er::swap_move::search
