@@ -81,6 +81,7 @@ int Global::current_hint;
 std::string Global::last_hint_str;
 int Global::Hint_need_Coin, Global::Skip_need_Coin, Global::Book_need_Coin;
 bool Global::menu_open;
+bool Global::Bg_Entered;
 Vec3 Global::ibox_pos;
 bool Global::i_box_move;
 int Global::tween_val;
@@ -129,6 +130,7 @@ void Global::set_program_start_values() {
   last_hint_str.clear();
   Hint_need_Coin = Skip_need_Coin = Book_need_Coin = 0;
   menu_open = false;
+  Bg_Entered = false;
   ibox_pos = {};
   i_box_move = true;
   tween_val = 0;
@@ -238,6 +240,7 @@ void Global::describe(Describe<Global>& d) {
       .op("low_coin_alert", &Global::low_coin_alert)
       .op("hint_viewer_fun", &Global::hint_viewer_fun)
       .op("shake_effect", &Global::shake_effect)
+      .op("hint_helper", &Global::hint_helper)
       .op("Coin_update", &Global::Coin_update)
       .op("android_Coin_update", &Global::android_Coin_update)
       .op("Play_Sound", &Global::op_play_sound)
@@ -514,6 +517,8 @@ void Global::shake_effect() {
   bridge::shake_position(&game_object(), 0.5f, {0.1f, 0.1f, 0}, 10, 90);
   bridge::vibrate(world());
 }
+
+void Global::hint_helper(const std::string& name) { your_check_hints += "," + name; }
 
 void Global::set_random_source(std::function<int(int)> draw) { random_source() = std::move(draw); }
 

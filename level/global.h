@@ -71,6 +71,7 @@ class Global : public Component {
   static std::string last_hint_str;
   static int Hint_need_Coin, Skip_need_Coin, Book_need_Coin;
   static bool menu_open;
+  static bool Bg_Entered;  // a room has had its first start (Bg_Enter)
   static Vec3 ibox_pos;
   static bool i_box_move;
   static int tween_val;
@@ -206,6 +207,8 @@ class Global : public Component {
   void test_fun(const std::string& zoomnum, bool clue, const std::string& remove, int hint);
   void shake_effect();
   static void Shuffle_int_Array(std::span<int> suff_arr);
+  // Marks a hint target as done: "," and its name go onto your_check_hints.
+  void hint_helper(const std::string& name);
   // Draws for Shuffle_int_Array: a number in 0..n-1. Tests may replace it
   // (nullptr restores the default generator).
   static void set_random_source(std::function<int(int n)> draw);
