@@ -84,6 +84,7 @@ void Bg_Enter::start() {
       hub->SaveGame();
     }
   }
+  G::Bg_Entered = true;
   hub->progress_testing_show();
   SetLayerRecursively(game_object(), kScreenshotLayer);
 }

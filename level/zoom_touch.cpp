@@ -225,7 +225,7 @@ void Zoom_Touch::hide_show_fun() {
   z->invoke("Animation_Time_fun", z->Animation_Time);
   if (z->quick_object_show && look.object) look.object->set_active(true);
   Container_Zoom::check_book(*hub);
-  hub_op(*hub, "hint_helper", h->name());
+  hub->hint_helper(h->name());
 }
 
 void Zoom_Touch::Animation_Time_fun() { RoomLook(game_object()).show_final(hide_arr, show_arr); }

@@ -25,6 +25,7 @@ TEST_F(NavigationTest, ArrowsFollowTheRoomAndSwitchIt) {
   EXPECT_EQ(Global::right_bg_num, 2);
   // The room's clues are marked on its first start only.
   EXPECT_TRUE(Global::seen_arr[20]);
+  EXPECT_TRUE(Global::Bg_Entered);
 
   quiet();
   tap_now(kRight);

@@ -146,6 +146,7 @@ TEST_F(ViewsTest, SolvedRoomHotspotAppliesItsListsAndStaysSolvedAfterReload) {
   EXPECT_TRUE(playing("zoom_open"));
   EXPECT_TRUE(shown("Canvas/Bg1/drawer_open"));
   EXPECT_FALSE(shown("Canvas/Bg1/drawer"));
+  EXPECT_EQ(Global::your_check_hints, ",zoom3");
 
   // A solved view without end conditions does not open again, collider or not.
   obj(kRoomHotspot)->get_component<BoxCollider2D>()->set_enabled(true);
