@@ -5,6 +5,7 @@
 #include "level/room_names.h"
 #include "level/rooms.h"
 #include "level/zoom_touch.h"
+#include "platform/effects.h"
 #include "platform/game_object.h"
 #include "platform/input.h"
 #include "platform/log.h"
@@ -128,6 +129,10 @@ void Obj_Test::on_enable() {
 
 void particle_size_change::describe(Describe<particle_size_change>& d) {
   d.field("hSliderValue", &particle_size_change::hSliderValue);
+}
+
+void particle_size_change::update() {
+  if (auto* ps = game_object().get_component<ParticleSystem>()) ps->start_size = hSliderValue;
 }
 
 }  // namespace er

@@ -66,13 +66,14 @@ class Obj_Test : public Component {
   void on_enable() override;
 };
 
-// Tuning aid for a particle effect's start size (0 to 10); the particle
-// system and the on-screen slider it drives are not part of the engine yet.
+// Tuning aid: each frame the particle system's start size follows
+// hSliderValue (a tuning slider's value, 0 to 10).
 class particle_size_change : public Component {
   ER_COMPONENT(particle_size_change, Component)
  public:
   float hSliderValue = 1;
   static void describe(Describe<particle_size_change>& d);
+  void update() override;
 };
 
 // Markers without behaviour.

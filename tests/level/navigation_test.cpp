@@ -3,6 +3,7 @@
 // gate of clickable controls.
 #include "level/background.h"
 #include "level/controls.h"
+#include "platform/effects.h"
 #include "platform/layers.h"
 #include "platform/ui.h"
 #include "rooms_fixture.h"
@@ -77,6 +78,30 @@ TEST_F(NavigationTest, PressGateAcrossInputPauses) {
   // The next accepted release acts without a new press of its own.
   Global::mouse_enabled = true;
   tap_now(kRight);
+  EXPECT_EQ(Global::current_bg, 2);
+}
+
+TEST_F(NavigationTest, RoomButtonsLeadToTheRoomInTheirName) {
+  play();
+  auto button = [&](const char* name, float x) {
+    GameObject& o = h.world().create_object(name, obj("Canvas/Bg1"));
+    o.add_component<Bgmove>();
+    o.add_component<BoxCollider2D>()->size = {50, 50};
+    o.set_local_position({x, -150, 0});
+  };
+  button("go_2", -100);
+  button("go_9", 100);
+  button("go_x", 300);
+  h.step();
+  tap("Canvas/Bg1/go_9");
+  EXPECT_TRUE(log::contains("go_9: the level has no room Bg9", LogLevel::Error));
+  EXPECT_EQ(Global::current_bg, 1);
+  EXPECT_TRUE(shown("Canvas/Bg1"));
+  EXPECT_TRUE(Global::mouse_enabled);
+  tap("Canvas/Bg1/go_x");
+  EXPECT_TRUE(log::contains("go_x: a room button's name ends in the number of its room", LogLevel::Error));
+  EXPECT_EQ(Bgmove::bgmove_enable, 0);
+  tap("Canvas/Bg1/go_2");
   EXPECT_EQ(Global::current_bg, 2);
 }
 
@@ -206,6 +231,29 @@ TEST_F(NavigationTest, ClickableControlsShareOnePressGate) {
   release();
   h.run_seconds(0.15f);
   EXPECT_EQ(home->local_scale(), (Vec3{0.7f, 0.7f, 1}));
+}
+
+TEST_F(NavigationTest, SmallComponents) {
+  play();
+  GameObject& canvas = *obj("Canvas");
+  GameObject& effect = h.world().create_object("spark", &canvas);
+  effect.add_component<Auto_Destroy>()->destroy_time = 0.5f;
+  GameObject& tester = h.world().create_object("tester", &canvas);
+  tester.set_active(false);
+  tester.add_component<Obj_Test>();
+  auto* ps = tester.add_component<ParticleSystem>();
+  tester.add_component<particle_size_change>()->hSliderValue = 3;
+
+  tester.set_active(true);
+  h.step();
+  EXPECT_FLOAT_EQ(ps->start_size, 3.0f);
+  h.run_seconds(0.6f);
+  EXPECT_EQ(h.world().find_path("Canvas/spark"), nullptr);
+
+  Global::obj_arr[9] = true;
+  tester.set_active(false);
+  tester.set_active(true);
+  EXPECT_FALSE(tester.active_self());
 }
 
 }  // namespace

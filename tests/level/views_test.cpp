@@ -164,6 +164,26 @@ TEST_F(ViewsTest, SolvedRoomHotspotAppliesItsListsAndStaysSolvedAfterReload) {
   EXPECT_TRUE(shown("Canvas/Bg1/drawer_open"));
 }
 
+TEST_F(ViewsTest, SpecialOpenSoundComesFromTheHubsZoomTouchOnly) {
+  play();
+  obj(kNestedHotspot)->get_component<Zoom_Touch>()->spcl_open_snd = "creak";
+  tap(kRoomHotspot);
+  tap(kNestedHotspot);
+  quiet();
+  solve();
+  EXPECT_TRUE(playing("zoom_open"));
+  EXPECT_TRUE(Global::current_spcl_snd.empty());
+
+  auto* own = obj(kRoomHotspot)->get_component<Zoom_Touch>();
+  own->spcl_open_snd = "door";
+  own->volume = 0.5f;
+  quiet();
+  solve();
+  EXPECT_FALSE(playing("zoom_open"));
+  EXPECT_EQ(Global::current_spcl_snd, "door");
+  EXPECT_FLOAT_EQ(Global::current_spcl_snd_vol, 0.5f);
+}
+
 TEST_F(ViewsTest, AnimatedRevealOfTheLastViewOpensTheCompletionPage) {
   play();
   tap(kRoomHotspot);
