@@ -69,8 +69,11 @@ void register_room_components() {
   static bool hooked = false;
   if (!hooked) {
     hooked = true;
+    // A gate left shut by the last level (its re-opening call died with it)
+    // must not hold the next one.
     Global::add_level_start_hook([] {
       Click_fun::clk_enable = 0;
+      Bgmove::bgmove_enable = 0;
       Zoom_Touch::empty_stack();
     });
   }

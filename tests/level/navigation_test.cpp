@@ -79,6 +79,15 @@ TEST_F(NavigationTest, PressGateAcrossInputPauses) {
   Global::mouse_enabled = true;
   tap_now(kRight);
   EXPECT_EQ(Global::current_bg, 2);
+
+  // Leaving the level before the gates re-open: the next level starts with them open.
+  h.world().unload_all();
+  h.step();
+  EXPECT_EQ(Bgmove::bgmove_enable, 2);
+  Click_fun::clk_enable = 1;
+  open();
+  EXPECT_EQ(Bgmove::bgmove_enable, 0);
+  EXPECT_EQ(Click_fun::clk_enable, 0);
 }
 
 TEST_F(NavigationTest, RoomButtonsLeadToTheRoomInTheirName) {
