@@ -361,7 +361,6 @@ void Renderer::render_frame() {
   std::vector<Camera*> cams;
   for (Camera* c : world_.find_all_components<Camera>())
     if (c->is_active_and_enabled()) cams.push_back(c);
-  std::stable_sort(cams.begin(), cams.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
   // Screen-space canvases follow the main camera.
   if (Camera* main = Camera::main())
     for (Canvas* cv : world_.find_all_components<Canvas>())
@@ -374,14 +373,34 @@ void Renderer::render_frame() {
   }
   int sw = 0, sh = 0;
   backend_->screen_size(sw, sh);
+  render_screen_cameras("", sw, sh);
+  stats_ = current_;
+}
+
+void Renderer::render_screen_cameras(const std::string& target, int w, int h) {
+  std::vector<Camera*> cams;
+  for (Camera* c : world_.find_all_components<Camera>())
+    if (c->is_active_and_enabled() && c->target_texture.empty()) cams.push_back(c);
+  std::stable_sort(cams.begin(), cams.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
   bool first = true;
   for (Camera* c : cams) {
-    if (!c->target_texture.empty()) continue;
-    render_camera(*c, "", sw, sh, first);
+    render_camera(*c, target, w, h, first);
     first = false;
   }
-  if (first) backend_->begin_target("", sw, sh, Color::black());
-  stats_ = current_;
+  if (first) backend_->begin_target(target, w, h, Color::black());
+}
+
+void Renderer::capture_sizes(std::vector<CaptureSize> sizes, std::function<void(const std::vector<std::string>&)> done) {
+  size_captures_.push_back({std::move(sizes), std::move(done)});
+}
+
+bool Renderer::export_texture(const std::string& texture, const std::string& path) {
+  PixelImage img;
+  if (!backend_->read_pixels(texture, img) || !backend_->save_png(img, path)) {
+    log_error("export: cannot write texture \"" + texture + "\" to " + path);
+    return false;
+  }
+  return true;
 }
 
 bool Renderer::render_camera_to_texture(Camera& cam, const std::string& texture, int w, int h) {
@@ -633,6 +652,23 @@ void Renderer::capture_screenshot(std::string path, std::function<void(bool)> do
 }
 
 void Renderer::end_of_frame() {
+  if (!size_captures_.empty()) {
+    auto caps = std::move(size_captures_);
+    size_captures_.clear();
+    for (auto& c : caps) {
+      std::vector<std::string> names;
+      for (const CaptureSize& s : c.sizes) {
+        if (!s.active) continue;
+        if (s.width <= 0 || s.height <= 0) {
+          log_error("capture: size " + std::to_string(s.width) + " x " + std::to_string(s.height) + " skipped");
+          continue;
+        }
+        names.push_back("capture_" + std::to_string(s.width) + "x" + std::to_string(s.height));
+        render_screen_cameras(names.back(), s.width, s.height);
+      }
+      if (c.done) c.done(names);
+    }
+  }
   if (!captures_.empty()) {
     auto caps = std::move(captures_);
     captures_.clear();

@@ -170,6 +170,24 @@ TEST_F(RenderTest, ScreenshotWrittenAtEndOfFrame) {
   std::filesystem::remove(path);
 }
 
+TEST_F(RenderTest, CaptureAtSeveralSizesAndExport) {
+  load_fixture();
+  std::vector<std::string> names;
+  renderer().capture_sizes({{640, 320, true}, {100, 100, false}, {320, 160, true}, {0, 5, true}},
+                           [&](const std::vector<std::string>& n) { names = n; });
+  h.step();
+  EXPECT_EQ(names, (std::vector<std::string>{"capture_640x320", "capture_320x160"}));
+  EXPECT_TRUE(log::contains("capture: size 0 x 5 skipped", LogLevel::Error));
+  auto path = std::filesystem::temp_directory_path() / "er_render_test_capture.png";
+  ASSERT_TRUE(renderer().export_texture("capture_640x320", path.string()));
+  PixelImage back;
+  ASSERT_TRUE(load_png(path.string(), back));
+  EXPECT_EQ(back.width, 640);
+  EXPECT_LE(diff(back.at(100, 65), {1, 0, 0}), 8);  // the red quadrant at half scale
+  std::filesystem::remove(path);
+  EXPECT_FALSE(renderer().export_texture("no_such_texture", path.string()));
+}
+
 // Stand-ins for the kinds drawn through the extension points: a mask with a
 // world size, and a line with a marker square at its start.
 class TestMask : public Component {
