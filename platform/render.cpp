@@ -95,12 +95,10 @@ std::vector<TextLine> layout_text(RenderBackend& b, const Text& label, float px_
     TextLine& line = lines.back();
     Vec2 m = b.measure_text(st, tok);
     if (max_width > 0 && line.width + m.x > max_width && line.width > 0) {
-      if (tok.empty() || is_space(tok[0])) return;  // a space that would wrap is dropped
-      // Trailing spaces do not count towards the line's width.
+      if (tok.empty() || is_space(tok[0])) return;  // a space where the line breaks is dropped
       lines.emplace_back();
     }
     TextLine& cur = lines.back();
-    if (cur.width == 0 && !tok.empty() && is_space(tok[0]) && lines.size() > 1 && max_width > 0) return;
     if (!cur.runs.empty() && cur.runs.back().style == st && cur.runs.back().color == sp.color) {
       TextRun& r = cur.runs.back();
       r.text += tok;
