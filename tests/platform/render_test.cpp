@@ -111,14 +111,20 @@ TEST_F(RenderTest, FixtureSceneMatchesExpectedPicture) {
   }
   PixelImage want;
   ASSERT_TRUE(load_png(expected_path, want));
-  ASSERT_EQ(want.width, img.width);
-  ASSERT_EQ(want.height, img.height);
   // Font rasterising may differ slightly between machines: allow a few stray pixels.
-  long off = 0;
-  for (int y = 0; y < img.height; ++y) {
-    for (int x = 0; x < img.width; ++x) off += diff(img.at(x, y), want.at(x, y)) > 24;
-  }
-  EXPECT_LT(off, img.width * img.height / 200) << "pixels that differ from " << expected_path;
+  auto differing = [&](const PixelImage& got) {
+    EXPECT_EQ(got.width, want.width);
+    EXPECT_EQ(got.height, want.height);
+    long off = 0;
+    for (int y = 0; y < std::min(got.height, want.height); ++y) {
+      for (int x = 0; x < std::min(got.width, want.width); ++x) off += diff(got.at(x, y), want.at(x, y)) > 24;
+    }
+    return off;
+  };
+  EXPECT_LT(differing(img), img.width * img.height / 200) << "pixels that differ from " << expected_path;
+  // Later frames draw scaled pictures from cached copies: the same picture.
+  h.step(2);
+  EXPECT_LT(differing(frame()), img.width * img.height / 200) << "third frame against " << expected_path;
 }
 
 TEST_F(RenderTest, CameraIntoTextureThenShownAsSprite) {
