@@ -151,6 +151,18 @@ TEST_F(RenderTest, CameraIntoTextureThenShownAsSprite) {
   PixelImage img = frame();
   // The sprite covers 1040±160, 520±80; its copy of the red quadrant sits top-left.
   EXPECT_LE(diff(img.at(880 + 50, 440 + 32), {1, 0, 0}), 8);
+
+  // A camera with a target texture from scene data draws into it every frame, not onto the screen.
+  ASSERT_NE(h.load_json(R"({"objects": [{"name": "minimap cam", "position": [0, 0, -10], "components": [
+      {"type": "Camera", "orthographic_size": 3.2, "depth": 5, "target_texture": "minimap",
+       "target_width": 128, "target_height": 64}]}]})"),
+            nullptr);
+  h.step();
+  PixelImage mini;
+  ASSERT_TRUE(renderer().read_pixels("minimap", mini));
+  EXPECT_EQ(mini.width, 128);
+  EXPECT_LE(diff(mini.at(21, 14), {1, 0, 0}), 8);
+  EXPECT_LE(diff(frame().at(200, 130), {1, 0, 0}), 8);  // the screen still shows the main camera
 }
 
 TEST_F(RenderTest, ScreenshotWrittenAtEndOfFrame) {
