@@ -94,7 +94,10 @@ std::unique_ptr<SdlRenderBackend> SdlRenderBackend::create_window(const std::str
     return nullptr;
   }
   SDL_RendererInfo info;
-  b->software_ = SDL_GetRendererInfo(b->renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+  if (SDL_GetRendererInfo(b->renderer_, &info) == 0) {
+    b->software_ = info.flags & SDL_RENDERER_SOFTWARE;
+    b->vsync_ = info.flags & SDL_RENDERER_PRESENTVSYNC;
+  }
   SDL_SetRenderDrawBlendMode(b->renderer_, SDL_BLENDMODE_BLEND);
   return b;
 }

@@ -42,6 +42,8 @@ class SdlRenderBackend : public RenderBackend {
   SDL_Window* window() const { return window_; }
   // The display's refresh rate in Hz (60 when unknown).
   int refresh_rate() const;
+  // Whether showing a frame waits for the display.
+  bool vsync() const { return vsync_; }
   // Forgets loaded pictures, so changed files are read again.
   void reload_pictures();
 
@@ -70,6 +72,7 @@ class SdlRenderBackend : public RenderBackend {
   };
   std::unordered_map<std::string, Scaled> scaled_cache_;
   bool software_ = false;
+  bool vsync_ = false;
 
   SDL_Window* window_ = nullptr;
   SDL_Surface* surface_ = nullptr;
