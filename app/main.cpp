@@ -155,6 +155,7 @@ int run_window(er::Headless& h, const Options& o) {
     return 2;
   }
   int rate = backend->refresh_rate();
+  bool vsync = backend->vsync();
   er::World& w = h.world();
   auto& r = w.service<er::Renderer>();
   r.set_backend(std::move(backend));
@@ -230,9 +231,11 @@ int run_window(er::Headless& h, const Options& o) {
     if (frame == shot_frame) screenshot_and_report(r, o.screenshot, ok);
     w.step(static_cast<float>(std::min(dt, 0.1)));
     if (frame++ == shot_frame) running = false;
-    // Vsync paces accelerated windows; otherwise wait out the rest of the frame.
-    double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / static_cast<double>(freq);
-    if (spent < frame_s * 0.5) SDL_Delay(static_cast<Uint32>((frame_s - spent) * 1000.0 * 0.9));
+    // Vsync paces the frames; without it, wait out the rest of the display's frame.
+    if (!vsync) {
+      double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / static_cast<double>(freq);
+      if (spent < frame_s - 0.001) SDL_Delay(static_cast<Uint32>((frame_s - spent) * 1000.0));
+    }
   }
   SDL_StopTextInput();
   return ok ? 0 : 1;
