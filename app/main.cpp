@@ -15,6 +15,7 @@
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_render.h"
 #include "platform/ui.h"
+#include "level/register.h"
 
 namespace {
 
@@ -249,6 +250,7 @@ int main(int argc, char** argv) {
     usage();
     return 2;
   }
+  er::register_level_components();
   er::component_registry().add<Heartbeat>();
   er::component_registry().add<DemoRoom>();
   if (!std::getenv("ER_CONTENT_DIR")) er::set_content_root(ER_CONTENT_DIR);

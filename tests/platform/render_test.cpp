@@ -269,3 +269,35 @@ TEST_F(RenderTest, MasksLinesAndOtherKinds) {
 
 }  // namespace
 }  // namespace er
+
+namespace er {
+namespace {
+
+TEST_F(RenderTest, EngineLinesParticlesAndMasksAreDrawn) {
+  ASSERT_NE(h.load_json(R"({"objects": [
+    {"name": "cam", "position": [0, 0, -10],
+     "components": [{"type": "Camera", "orthographic_size": 3.2, "background": [0, 0, 0]}]},
+    {"name": "line", "components": [{"type": "LineRenderer", "positions": [[1, -2, 0], [3, -2, 0]],
+       "start_width": 0.2, "end_width": 0.2, "start_color": [0, 1, 1], "end_color": [0, 1, 1]}]},
+    {"name": "sparks", "position": [-3, 2],
+     "components": [{"type": "ParticleSystem", "start_speed": 0, "start_size": 0.3, "start_color": [1, 0, 0]}]},
+    {"name": "mask", "position": [-1, -1], "components": [{"type": "SpriteMask"}]},
+    {"name": "masked", "position": [-1, -1], "scale": 2,
+     "components": [{"type": "SpriteRenderer", "sprite": "quads", "mask_interaction": "inside"}]}
+  ]})"),
+            nullptr);
+  h.step(3);
+  PixelImage img = frame();
+  const Color bg{0, 0, 0}, green{0, 1, 0}, cyan{0, 1, 1};
+  expect_pixels(img, {
+      {"line renderer", 840, 520, cyan},
+      {"masked sprite inside its mask", 570, 390, green},
+      {"masked sprite outside its mask", 600, 390, bg},
+  });
+  Color spark = img.at(340, 120);
+  EXPECT_GT(spark.r, 0.5f);
+  EXPECT_LT(spark.g, 0.2f);
+}
+
+}  // namespace
+}  // namespace er
