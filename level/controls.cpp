@@ -109,7 +109,7 @@ void Custom_Script::describe(Describe<Custom_Script>& d) {
 
 void Custom_Script::apply_cursor() const {
   if (cursor_arr.empty()) return;
-  world().service<Input>().set_cursor(cursor_arr.front(), hotSpot);
+  world().service<Input>().set_cursor(cursor_arr.front(), hotSpot, cursorMode);
 }
 
 void apply_level_cursor(const er::Global& hub) {

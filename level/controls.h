@@ -36,7 +36,7 @@ class Custom_Script : public Component {
   ER_COMPONENT(Custom_Script, Component)
  public:
   std::vector<std::string> cursor_arr;  // cursor pictures; the first is the level's pointer cursor
-  int cursorMode = 0;                   // kept for the scenes; the engine has one cursor mode
+  int cursorMode = 0;
   Vec2 hotSpot{0, 0};
   GameObject* hit_eff = nullptr;
   GameObject* open_eff = nullptr;

@@ -28,6 +28,7 @@ TEST_F(ViewsTest, OpenNestedViewAndCloseStepByStep) {
   EXPECT_TRUE(playing("Clk_snd"));
   EXPECT_EQ(h.world().service<Input>().cursor_image(), "hand_cursor");
   EXPECT_EQ(h.world().service<Input>().cursor_hotspot(), (Vec2{4, 2}));
+  EXPECT_EQ(h.world().service<Input>().cursor_mode(), 1);
 
   // The nested hotspot marks its clues, one save each.
   tap(kNestedHotspot);
