@@ -188,6 +188,14 @@ TEST_F(NavigationTest, TitlePagePlayAndResume) {
   EXPECT_EQ(Global::inv_arr, (std::vector<int>{8, 0, 0, 0, 0}));
   EXPECT_EQ(Global::gameStatus, "game_start");
 
+  // Later in the same run, over saved progress: the instructions at once.
+  h.world().unload_all();
+  h.step();
+  open();
+  obj("Canvas/Title")->get_component<Title>()->inst_fun();
+  EXPECT_TRUE(shown("Canvas/Title/inst"));
+  EXPECT_FALSE(shown("Canvas/Title/Play_Page/Alert"));
+
   // Play over saved progress deletes it and starts in room 1.
   restart(true);
   open();

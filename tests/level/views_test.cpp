@@ -205,6 +205,22 @@ TEST_F(ViewsTest, AnimatedRevealOfTheLastViewOpensTheCompletionPage) {
   EXPECT_TRUE(shown("Canvas/AndroidComplete"));
   EXPECT_FALSE(shown("Canvas/inventory"));
   EXPECT_FALSE(shown("Canvas/Menu"));
+
+  // Without a panel animation: the final state at once, input never off,
+  // the completion page after 3 s.
+  restart();
+  play();
+  tap(kRoomHotspot);
+  tap(kNestedHotspot);
+  obj(kNestedHotspot)->get_component<Zoom_Touch>()->char_scale = 1;
+  solve();
+  EXPECT_TRUE(finished(kNestedHotspot));
+  EXPECT_TRUE(Global::mouse_enabled);
+  h.run_seconds(2.8f);  // 2.9 s after the hand-over
+  EXPECT_TRUE(Global::mouse_enabled);
+  EXPECT_FALSE(shown("Canvas/AndroidComplete"));
+  h.run_seconds(0.2f);
+  EXPECT_TRUE(shown("Canvas/AndroidComplete"));
 }
 
 TEST_F(ViewsTest, PuzzleLockTakesTheSolveWhileActive) {
