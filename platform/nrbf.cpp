@@ -30,7 +30,7 @@ enum Record : std::uint8_t {
   kArraySingleObject = 16,
 };
 
-constexpr const char* kArrayListName = "System.Collections.ArrayList";
+constexpr std::string_view kArrayListName = "System.Collections.ArrayList";
 // Object arrays longer than this are refused: a null run can claim millions
 // of items in five bytes, and no record of ours comes near it.
 constexpr std::int32_t kMaxObjectArrayItems = 1 << 16;
