@@ -435,6 +435,13 @@ class Reader {
     return true;
   }
   bool str(std::string& s) {
+    std::string_view v;
+    if (!str_view(v)) return false;
+    s.assign(v);
+    return true;
+  }
+  // A string of the input, checked and not copied.
+  bool str_view(std::string_view& s) {
     std::uint32_t n = 0;
     for (int shift = 0;; shift += 7) {
       std::uint8_t c;
@@ -446,7 +453,7 @@ class Reader {
     if (n > remaining()) return fail("a string of " + std::to_string(n) + " bytes runs past the end");
     const std::uint8_t* p = b_.data() + pos_;
     if (!valid_utf8(p, n)) return fail("a string is not valid UTF-8");
-    s.assign(reinterpret_cast<const char*>(p), n);
+    s = std::string_view(reinterpret_cast<const char*>(p), n);
     pos_ += n;
     return true;
   }
@@ -475,11 +482,11 @@ class Reader {
 
   bool library() {
     std::int32_t id;
-    std::string name;
-    if (!i32(id) || !str(name)) return false;
+    std::string_view name;
+    if (!i32(id) || !str_view(name)) return false;
     for (const auto& [known, n] : libraries_)
       if (known == id) return fail("library id " + std::to_string(id) + " appears twice");
-    libraries_.emplace_back(id, std::move(name));
+    libraries_.emplace_back(id, name);
     return true;
   }
 
@@ -508,14 +515,12 @@ class Reader {
       for (Value& v : o.values)
         if (auto* r = std::get_if<Ref>(&v)) {
           const auto id = static_cast<std::int32_t>(r->index);
-          if (!lookup(id, *r)) return fail_at(ref_offset(id), "reference to missing object " + std::to_string(id));
+          if (!lookup(id, *r)) {
+            error_ = "reference to missing object " + std::to_string(id);
+            return false;
+          }
         }
     return true;
-  }
-  std::size_t ref_offset(std::int32_t id) const {
-    for (const auto& [at, ref] : refs_)
-      if (ref == id) return at;
-    return 0;
   }
 
   // One record in a slot (or at the top level): sets `v` to null, a boxed
@@ -536,7 +541,6 @@ class Reader {
       case kMemberReference:
         if (!i32(id)) return false;
         if (id <= 0) return fail("reference to object id " + std::to_string(id));
-        refs_.emplace_back(at, id);
         v = Ref{static_cast<std::uint32_t>(id)};
         return true;
       case kBinaryObjectString: {
@@ -579,7 +583,7 @@ class Reader {
           std::memcmp(c.bytes.data(), b_.data() + pos_, c.bytes.size()) != 0)
         continue;
       pos_ += c.bytes.size();
-      const std::string* library = nullptr;
+      const std::string_view* library = nullptr;
       if (tag == kClassWithMembersAndTypes && !library_of(library)) return false;
       if (!library || *library == c.cls->library) {
         cls = c.cls;
@@ -620,7 +624,7 @@ class Reader {
     }
     const std::size_t end = pos_;
     if (tag == kClassWithMembersAndTypes) {
-      const std::string* library = nullptr;
+      const std::string_view* library = nullptr;
       if (!library_of(library)) return false;
       c->library = *library;
     }
@@ -632,7 +636,7 @@ class Reader {
     return true;
   }
 
-  bool library_of(const std::string*& name) {
+  bool library_of(const std::string_view*& name) {
     std::int32_t lib;
     if (!i32(lib)) return false;
     for (const auto& [known, n] : libraries_)
@@ -729,8 +733,7 @@ class Reader {
   std::string& error_;
   std::size_t pos_ = 0;
   std::vector<std::uint32_t> index_of_id_;
-  std::vector<std::pair<std::int32_t, std::string>> libraries_;
-  std::vector<std::pair<std::size_t, std::int32_t>> refs_;
+  std::vector<std::pair<std::int32_t, std::string_view>> libraries_;  // names within the input
 };
 
 }  // namespace
