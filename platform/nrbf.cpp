@@ -1,5 +1,6 @@
 #include "platform/nrbf.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstring>
@@ -29,7 +30,7 @@ enum Record : std::uint8_t {
   kArraySingleObject = 16,
 };
 
-constexpr const char* kArrayListName = "System.Collections.ArrayList";
+constexpr std::string_view kArrayListName = "System.Collections.ArrayList";
 // Object arrays longer than this are refused: a null run can claim millions
 // of items in five bytes, and no record of ours comes near it.
 constexpr std::int32_t kMaxObjectArrayItems = 1 << 16;
@@ -62,14 +63,15 @@ bool value_primitive(const Value& v, Primitive& p) {
 
 // ---------------------------------------------------------------- writing
 
+// Appends to a byte buffer that grows in large steps; finish() trims it.
 class Out {
  public:
-  explicit Out(std::vector<std::uint8_t>& b) : b_(b) {}
-  void u8(std::uint8_t v) { b_.push_back(v); }
-  void i32(std::int32_t v) { put(&v, 4); }
+  explicit Out(std::vector<std::uint8_t>& b) : b_(b) { b_.resize(std::max<std::size_t>(b_.capacity(), 4096)); }
+  void finish() { b_.resize(n_); }
+  void u8(std::uint8_t v) { *room(1) = v; }
+  void i32(std::int32_t v) { std::memcpy(room(4), &v, 4); }
   void put(const void* p, std::size_t n) {
-    const auto* c = static_cast<const std::uint8_t*>(p);
-    b_.insert(b_.end(), c, c + n);
+    if (n) std::memcpy(room(n), p, n);
   }
   void str(std::string_view s) {
     auto n = static_cast<std::uint32_t>(s.size());
@@ -91,7 +93,14 @@ class Out {
   }
 
  private:
+  std::uint8_t* room(std::size_t k) {
+    if (b_.size() - n_ < k) b_.resize(std::max(b_.size() * 2, n_ + k));
+    std::uint8_t* p = b_.data() + n_;
+    n_ += k;
+    return p;
+  }
   std::vector<std::uint8_t>& b_;
+  std::size_t n_ = 0;
 };
 
 class Writer {
@@ -112,6 +121,7 @@ class Writer {
     while (head_ < queue_.size())
       if (!object(queue_[head_++])) return false;
     out_.u8(kMessageEnd);
+    out_.finish();
     return true;
   }
 
@@ -138,13 +148,13 @@ class Writer {
     switch (o.kind) {
       case ObjectKind::Class: return class_object(o, id);
       case ObjectKind::PrimitiveArray:
-        if (o.raw.size() != o.length * primitive_size(o.element))
+        if (o.elements().size() != o.length * primitive_size(o.element))
           return fail("a primitive array's bytes do not match its length");
         out_.u8(kArraySinglePrimitive);
         out_.i32(id);
         out_.i32(static_cast<std::int32_t>(o.length));
         out_.u8(static_cast<std::uint8_t>(o.element));
-        out_.put(o.raw.data(), o.raw.size());
+        out_.put(o.elements().data(), o.elements().size());
         return true;
       case ObjectKind::ObjectArray: return object_array(o, id);
       case ObjectKind::String: break;
@@ -257,15 +267,16 @@ class Writer {
     std::int32_t& id = ids_[index];
     const Object& o = g_.objects[index];
     if (id == 0 && o.kind == ObjectKind::String) {
-      auto [it, fresh] = strings_.try_emplace(o.text, 0);
-      if (fresh) {
-        it->second = id = next_id_++;
+      const std::int32_t earlier = written_string(o.text);
+      if (!earlier) {
+        id = next_id_++;
+        remember_string(o.text, id);
         out_.u8(kBinaryObjectString);
         out_.i32(id);
         out_.str(o.text);
         return true;
       }
-      id = it->second;
+      id = earlier;
     } else if (id == 0) {
       id = next_id_++;
       queue_.push_back(index);
@@ -275,6 +286,27 @@ class Writer {
     return true;
   }
 
+  // Id of a string of equal text written before, or 0. A few strings are
+  // searched in a list, many through a hash map.
+  std::int32_t written_string(std::string_view text) const {
+    if (strings_.size() < kStringListMax) {
+      for (const auto& [t, id] : strings_)
+        if (t == text) return id;
+      return 0;
+    }
+    auto it = string_map_.find(text);
+    return it == string_map_.end() ? 0 : it->second;
+  }
+  void remember_string(std::string_view text, std::int32_t id) {
+    if (strings_.size() < kStringListMax) {
+      strings_.emplace_back(text, id);
+      if (strings_.size() == kStringListMax) string_map_.insert(strings_.begin(), strings_.end());
+    } else {
+      string_map_.emplace(text, id);
+    }
+  }
+  static constexpr std::size_t kStringListMax = 32;
+
   const Graph& g_;
   Out out_;
   std::string& error_;
@@ -282,7 +314,8 @@ class Writer {
   std::int32_t next_id_ = 1;
   std::vector<std::pair<const std::string*, std::int32_t>> libraries_;
   std::vector<std::pair<const ClassInfo*, std::int32_t>> metadata_;
-  std::unordered_map<std::string_view, std::int32_t> strings_;
+  std::vector<std::pair<std::string_view, std::int32_t>> strings_;
+  std::unordered_map<std::string_view, std::int32_t> string_map_;
   std::vector<std::uint32_t> queue_;
   std::size_t head_ = 0;
 };
@@ -402,6 +435,13 @@ class Reader {
     return true;
   }
   bool str(std::string& s) {
+    std::string_view v;
+    if (!str_view(v)) return false;
+    s.assign(v);
+    return true;
+  }
+  // A string of the input, checked and not copied.
+  bool str_view(std::string_view& s) {
     std::uint32_t n = 0;
     for (int shift = 0;; shift += 7) {
       std::uint8_t c;
@@ -413,7 +453,7 @@ class Reader {
     if (n > remaining()) return fail("a string of " + std::to_string(n) + " bytes runs past the end");
     const std::uint8_t* p = b_.data() + pos_;
     if (!valid_utf8(p, n)) return fail("a string is not valid UTF-8");
-    s.assign(reinterpret_cast<const char*>(p), n);
+    s = std::string_view(reinterpret_cast<const char*>(p), n);
     pos_ += n;
     return true;
   }
@@ -442,11 +482,11 @@ class Reader {
 
   bool library() {
     std::int32_t id;
-    std::string name;
-    if (!i32(id) || !str(name)) return false;
+    std::string_view name;
+    if (!i32(id) || !str_view(name)) return false;
     for (const auto& [known, n] : libraries_)
       if (known == id) return fail("library id " + std::to_string(id) + " appears twice");
-    libraries_.emplace_back(id, std::move(name));
+    libraries_.emplace_back(id, name);
     return true;
   }
 
@@ -475,14 +515,12 @@ class Reader {
       for (Value& v : o.values)
         if (auto* r = std::get_if<Ref>(&v)) {
           const auto id = static_cast<std::int32_t>(r->index);
-          if (!lookup(id, *r)) return fail_at(ref_offset(id), "reference to missing object " + std::to_string(id));
+          if (!lookup(id, *r)) {
+            error_ = "reference to missing object " + std::to_string(id);
+            return false;
+          }
         }
     return true;
-  }
-  std::size_t ref_offset(std::int32_t id) const {
-    for (const auto& [at, ref] : refs_)
-      if (ref == id) return at;
-    return 0;
   }
 
   // One record in a slot (or at the top level): sets `v` to null, a boxed
@@ -503,7 +541,6 @@ class Reader {
       case kMemberReference:
         if (!i32(id)) return false;
         if (id <= 0) return fail("reference to object id " + std::to_string(id));
-        refs_.emplace_back(at, id);
         v = Ref{static_cast<std::uint32_t>(id)};
         return true;
       case kBinaryObjectString: {
@@ -546,7 +583,7 @@ class Reader {
           std::memcmp(c.bytes.data(), b_.data() + pos_, c.bytes.size()) != 0)
         continue;
       pos_ += c.bytes.size();
-      const std::string* library = nullptr;
+      const std::string_view* library = nullptr;
       if (tag == kClassWithMembersAndTypes && !library_of(library)) return false;
       if (!library || *library == c.cls->library) {
         cls = c.cls;
@@ -587,7 +624,7 @@ class Reader {
     }
     const std::size_t end = pos_;
     if (tag == kClassWithMembersAndTypes) {
-      const std::string* library = nullptr;
+      const std::string_view* library = nullptr;
       if (!library_of(library)) return false;
       c->library = *library;
     }
@@ -599,7 +636,7 @@ class Reader {
     return true;
   }
 
-  bool library_of(const std::string*& name) {
+  bool library_of(const std::string_view*& name) {
     std::int32_t lib;
     if (!i32(lib)) return false;
     for (const auto& [known, n] : libraries_)
@@ -696,8 +733,7 @@ class Reader {
   std::string& error_;
   std::size_t pos_ = 0;
   std::vector<std::uint32_t> index_of_id_;
-  std::vector<std::pair<std::int32_t, std::string>> libraries_;
-  std::vector<std::pair<std::size_t, std::int32_t>> refs_;
+  std::vector<std::pair<std::int32_t, std::string_view>> libraries_;  // names within the input
 };
 
 }  // namespace
@@ -727,6 +763,17 @@ Ref Graph::add_bool_array(std::span<const std::uint8_t> flags) {
   if (!all_bits_0_or_1(raw.data(), raw.size()))
     for (auto& b : raw) b = b ? 1 : 0;
   return r;
+}
+
+Ref Graph::add_bool_array_view(std::span<const std::uint8_t> flags) {
+  if (!all_bits_0_or_1(flags.data(), flags.size())) return add_bool_array(flags);
+  Object o;
+  o.kind = ObjectKind::PrimitiveArray;
+  o.element = Primitive::Boolean;
+  o.length = static_cast<std::uint32_t>(flags.size());
+  o.view = flags;
+  objects.push_back(std::move(o));
+  return Ref{static_cast<std::uint32_t>(objects.size() - 1)};
 }
 
 Ref Graph::add_int_array(std::span<const std::int32_t> items) {
@@ -770,7 +817,9 @@ std::shared_ptr<const ClassInfo> array_list_class() {
 
 bool write(const Graph& g, std::vector<std::uint8_t>& out, std::string& error) {
   out.clear();
-  return Writer(g, out, error).run();
+  if (Writer(g, out, error).run()) return true;
+  out.clear();
+  return false;
 }
 
 bool read(std::span<const std::uint8_t> bytes, Graph& out, std::string& error) {

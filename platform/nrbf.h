@@ -67,6 +67,9 @@ struct Object {
   Primitive element = Primitive::Boolean;     // PrimitiveArray
   std::uint32_t length = 0;                   // PrimitiveArray element count
   std::vector<std::uint8_t> raw;              // PrimitiveArray elements, little-endian
+  std::span<const std::uint8_t> view;         // or elements held elsewhere (when raw is empty)
+
+  std::span<const std::uint8_t> elements() const { return raw.empty() ? view : std::span(raw); }
 };
 
 struct Graph {
@@ -76,6 +79,9 @@ struct Graph {
   Ref add_string(std::string text);
   Ref add_class(std::shared_ptr<const ClassInfo> cls, std::vector<Value> values);
   Ref add_bool_array(std::span<const std::uint8_t> flags);  // one byte per flag, 0 or 1
+  // The same without a copy when every flag is 0 or 1: `flags` must then
+  // outlive the graph.
+  Ref add_bool_array_view(std::span<const std::uint8_t> flags);
   Ref add_int_array(std::span<const std::int32_t> items);
   // `count` elements of `element`, little-endian at `data`.
   Ref add_primitive_array(Primitive element, const void* data, std::size_t count);
@@ -89,9 +95,9 @@ struct Graph {
 // The class description of System.Collections.ArrayList.
 std::shared_ptr<const ClassInfo> array_list_class();
 
-// Writes `g` from its root. Equal strings are written once and referenced
-// afterwards. Fails (with `error` set) only on a graph whose values do not
-// fit their member types.
+// Writes `g` from its root into `out` (replacing its content). Equal strings
+// are written once and referenced afterwards. Fails (with `error` set and
+// `out` empty) only on a graph whose values do not fit their member types.
 bool write(const Graph& g, std::vector<std::uint8_t>& out, std::string& error);
 
 // Reads one stream into `out`. On failure returns false and sets `error` to a

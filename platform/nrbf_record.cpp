@@ -71,9 +71,12 @@ bool decode_member(Graph& g, const Value& v, std::string_view name, BoolArray& o
   if (!get_primitive_array(g, v, Primitive::Boolean, name, a, error)) return member_error(error);
   if (!apply) return true;
   // An array that no other member shares is moved out of the graph.
-  const std::vector<Value>& members = g.at(g.root).values;
-  if (std::count(members.begin(), members.end(), v) == 1)
-    out = std::move(g.objects[std::get<Ref>(v).index].raw);
+  const std::uint32_t index = std::get<Ref>(v).index;
+  int holders = 0;
+  for (const Value& m : g.at(g.root).values)
+    if (const Ref* r = std::get_if<Ref>(&m); r && r->index == index) ++holders;
+  if (holders == 1)
+    out = std::move(g.objects[index].raw);
   else
     out = a->raw;
   return true;
@@ -118,7 +121,8 @@ bool match_class(const Graph& g, const ClassInfo& expected, std::vector<int>& sl
   slots.assign(expected.members.size(), -1);
   for (std::size_t i = 0; i < expected.members.size(); ++i) {
     const MemberInfo& want = expected.members[i];
-    const int at = member_index(got, want.name);
+    // Members usually come in the expected order.
+    const int at = got.members[i].name == want.name ? static_cast<int>(i) : member_index(got, want.name);
     if (at < 0) {
       error = got.name + " has no member " + want.name;
       return false;

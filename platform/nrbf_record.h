@@ -54,7 +54,7 @@ Value encode_list(EncodeState& s, const ObjectList& list);
 template <class V>
 Value encode_member(EncodeState& s, const V& v) {
   if constexpr (std::is_same_v<V, std::string>) return s.g.add_string(v);
-  else if constexpr (std::is_same_v<V, BoolArray>) return s.g.add_bool_array(v);
+  else if constexpr (std::is_same_v<V, BoolArray>) return s.g.add_bool_array_view(v);
   else if constexpr (std::is_same_v<V, ObjectList>) return encode_list(s, v);
   else return v;
 }
@@ -92,7 +92,7 @@ std::shared_ptr<const ClassInfo> class_of(std::string_view class_name, std::stri
 template <json_record::Record T>
 void encode_record(const T& r, const std::shared_ptr<const ClassInfo>& cls, std::vector<std::uint8_t>& out) {
   Graph g;
-  g.objects.reserve(16);
+  g.objects.reserve(32);
   detail::EncodeState s{g};
   std::vector<Value> values;
   values.reserve(cls->members.size());

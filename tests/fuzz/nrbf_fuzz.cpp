@@ -1,5 +1,6 @@
 // libFuzzer target for the save-file reader: any input is either refused with
-// an error or read into a record that writes and reads back unchanged.
+// an error or read into a record that writes and reads back unchanged
+// (compared as written bytes, so that a NaN float counts as unchanged).
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -15,11 +16,13 @@ namespace {
 
 template <class R>
 void round_trip(const R& r) {
-  std::vector<std::uint8_t> again;
-  er::save::encode(r, again);
+  std::vector<std::uint8_t> once, twice;
+  er::save::encode(r, once);
   R back;
   std::string error;
-  if (!er::save::decode(again, back, error) || !(back == r)) {
+  const bool read = er::save::decode(once, back, error);
+  if (read) er::save::encode(back, twice);
+  if (!read || once != twice) {
     std::fprintf(stderr, "a record read from the input does not round-trip: %s\n", error.c_str());
     std::abort();
   }

@@ -101,6 +101,35 @@ TEST(Nrbf, WriterLaysOutNullRunsStringsAndRepeatedClassesAsDotNetDoes) {
   EXPECT_EQ(std::get<nrbf::Ref>(got[0]), std::get<nrbf::Ref>(back.at(back.root).values[2]));
 }
 
+TEST(Nrbf, WriterRefusesGraphsThatDoNotFitTheirClasses) {
+  auto cls = std::make_shared<nrbf::ClassInfo>(nrbf::ClassInfo{
+      "C", "lib", {{"n", nrbf::MemberType::Primitive, nrbf::Primitive::Int32, "", ""},
+                   {"s", nrbf::MemberType::String, {}, "", ""}}});
+  struct Case {
+    const char* name;
+    std::function<void(nrbf::Graph&)> build;
+    const char* error;
+  };
+  const std::vector<Case> cases = {
+      {"too few values", [&](nrbf::Graph& g) { g.root = g.add_class(cls, {std::int32_t{1}}); }, "has 1 values for 2"},
+      {"float for int", [&](nrbf::Graph& g) { g.root = g.add_class(cls, {1.5f, {}}); }, "member n of C"},
+      {"boxed int in a string slot", [&](nrbf::Graph& g) { g.root = g.add_class(cls, {std::int32_t{1}, std::int32_t{2}}); },
+       "not typed object"},
+      {"dangling reference", [&](nrbf::Graph& g) { g.root = g.add_class(cls, {std::int32_t{1}, nrbf::Ref{9}}); },
+       "points past"},
+      {"string root", [&](nrbf::Graph& g) { g.root = g.add_string("x"); }, "root is not a class"},
+  };
+  for (const auto& c : cases) {
+    nrbf::Graph g;
+    c.build(g);
+    Bytes out{1, 2};
+    std::string error;
+    EXPECT_FALSE(nrbf::write(g, out, error)) << c.name;
+    EXPECT_NE(error.find(c.error), std::string::npos) << c.name << ": " << error;
+    EXPECT_TRUE(out.empty()) << c.name;
+  }
+}
+
 TEST(Nrbf, ReaderTakesObjectsInPlaceAndReferencesInEitherDirection) {
   // Not what .NET writes, but valid: the root's list is inline, its items
   // array comes before the root and is referenced backwards, and a string
