@@ -250,6 +250,55 @@ TEST_F(NavigationTest, ClickableControlsShareOnePressGate) {
   EXPECT_EQ(home->local_scale(), (Vec3{0.7f, 0.7f, 1}));
 }
 
+// Stands in for a code lock: counts the skips it is asked for.
+class NumberLock : public Component {
+  ER_COMPONENT(NumberLock, Component)
+ public:
+  int skips = 0;
+  static void describe(Describe<NumberLock>& d) { d.op("skip_fun", &NumberLock::skip_fun); }
+  void skip_fun() { ++skips; }
+};
+
+TEST_F(NavigationTest, ControlsOfACodeLock) {
+  play();
+  tap("Canvas/Bg1/zoom3");
+  tap("Canvas/zoom_container/zoom3/zoom7");
+  auto* lock = obj(view(7))->add_component<NumberLock>();
+  GameObject& skip = h.world().create_object("skip", obj("Canvas/inventory"));
+  skip.add_component<Click_fun>();
+  skip.add_component<BoxCollider2D>()->size = {50, 50};
+  skip.set_local_position({-300, -250, 0});
+  // A key of a code lock: its lock handles the tap, the control only gates it.
+  GameObject& pad = h.world().create_object("pad", obj(view(7)));
+  pad.add_component<NumberLock>();
+  GameObject& key = h.world().create_object("btn1", &pad);
+  key.add_component<Click_fun>();
+  key.add_component<BoxCollider2D>()->size = {50, 50};
+  key.set_local_position({300, -200, 0});
+  h.step();
+
+  // The level's skip button skips the open view's code lock, without a press look.
+  press("Canvas/inventory/skip");
+  EXPECT_EQ(lock->skips, 1);
+  EXPECT_EQ(Click_fun::clk_enable, 1);
+  h.step(3);
+  EXPECT_EQ(skip.local_scale(), (Vec3{1, 1, 1}));
+  release();
+  h.run_seconds(0.25f);
+  EXPECT_EQ(Click_fun::clk_enable, 0);
+
+  press(view(7) + "/pad/btn1");
+  EXPECT_EQ(Click_fun::clk_enable, 1);
+  h.step(3);
+  EXPECT_EQ(key.local_scale(), (Vec3{1, 1, 1}));
+  release();
+  EXPECT_FALSE(Global::mouse_enabled);
+  EXPECT_EQ(Global::zoom_arr, (std::vector<int>{3, 7}));
+  h.run_seconds(0.25f);
+  EXPECT_TRUE(Global::mouse_enabled);
+  EXPECT_EQ(Click_fun::clk_enable, 0);
+}
+
 TEST_F(NavigationTest, SmallComponents) {
   play();
   GameObject& canvas = *obj("Canvas");
