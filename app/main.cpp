@@ -1,10 +1,20 @@
-// The game program. Until the window exists it runs a scene headless for a
-// few seconds and prints the log.
+// The game program: opens a window (or draws offscreen, or runs headless),
+// loads a scene and runs the frame loop at the display's rate.
+#include <SDL.h>
+
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
+#include "platform/audio.h"
 #include "platform/headless.h"
+#include "platform/pictures.h"
 #include "platform/registry.h"
+#include "platform/render.h"
+#include "platform/screen_input.h"
+#include "platform/sdl/sdl_audio.h"
+#include "platform/sdl/sdl_render.h"
+#include "platform/ui.h"
 
 namespace {
 
@@ -23,15 +33,234 @@ class Heartbeat : public er::Component {
   int count_ = 0;
 };
 
+// The demo room's door: a button toggles it and says so.
+class DemoRoom : public er::Component {
+  ER_COMPONENT(DemoRoom, er::Component)
+ public:
+  er::GameObject* door = nullptr;
+  er::GameObject* door_open = nullptr;
+  er::Text* message = nullptr;
+  static void describe(er::Describe<DemoRoom>& d) {
+    d.field("door", &DemoRoom::door)
+        .field("door_open", &DemoRoom::door_open)
+        .field("message", &DemoRoom::message)
+        .op("toggle_door", &DemoRoom::toggle_door);
+  }
+  void toggle_door() {
+    open_ = !open_;
+    if (door) door->set_active(!open_);
+    if (door_open) door_open->set_active(open_);
+    if (message) message->text = open_ ? "The door creaks open." : "The door is shut again.";
+  }
+
+ private:
+  bool open_ = false;
+};
+
+struct Options {
+  std::string scene;
+  enum class Mode { Window, Offscreen, Headless } mode = Mode::Window;
+  float seconds = 3;         // headless and offscreen runs
+  int frames = 0;            // offscreen / window with a screenshot: frames before it
+  std::string screenshot;
+  int width = 1280, height = 640;
+};
+
+void usage() {
+  std::printf(
+      "usage: escape_rooms [SCENE.json] [--headless [SECONDS]] [--offscreen] [--screenshot FILE]\n"
+      "                    [--frames N] [--size WxH]\n"
+      "  (no option)        open a window and play the scene (default content/scenes/demo.json)\n"
+      "  --headless [S]     run the scene S seconds (default 3) without drawing\n"
+      "  --offscreen        draw without a display (software renderer), then exit\n"
+      "  --screenshot FILE  write the screen to FILE (PNG) after N frames (default 3) and exit\n");
+}
+
+bool parse(int argc, char** argv, Options& o) {
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    auto next_number = [&](float& out) {
+      if (i + 1 < argc && std::strtof(argv[i + 1], nullptr) > 0) out = std::strtof(argv[++i], nullptr);
+    };
+    if (a == "--headless") {
+      o.mode = Options::Mode::Headless;
+      next_number(o.seconds);
+    } else if (a == "--offscreen") {
+      o.mode = Options::Mode::Offscreen;
+    } else if (a == "--screenshot" && i + 1 < argc) {
+      o.screenshot = argv[++i];
+    } else if (a == "--frames" && i + 1 < argc) {
+      o.frames = std::atoi(argv[++i]);
+    } else if (a == "--size" && i + 1 < argc) {
+      if (std::sscanf(argv[++i], "%dx%d", &o.width, &o.height) != 2 || o.width <= 0 || o.height <= 0) return false;
+    } else if (a == "--help" || a == "-h") {
+      return false;
+    } else if (!a.empty() && a[0] != '-' && o.scene.empty()) {
+      o.scene = a;
+    } else {
+      std::fprintf(stderr, "escape_rooms: unknown option %s\n", a.c_str());
+      return false;
+    }
+  }
+  if (o.scene.empty()) o.scene = std::string(ER_CONTENT_DIR) + "/scenes/demo.json";
+  return true;
+}
+
+void screenshot_and_report(er::Renderer& r, const std::string& path, bool& ok) {
+  r.capture_screenshot(path, [&ok, path](bool done) {
+    ok = done;
+    std::printf(done ? "screenshot written to %s\n" : "screenshot to %s failed\n", path.c_str());
+  });
+}
+
+int run_offscreen(er::Headless& h, const Options& o) {
+  auto backend = er::SdlRenderBackend::create_offscreen(o.width, o.height);
+  if (!backend) return 1;
+  auto& r = h.world().service<er::Renderer>();
+  r.set_backend(std::move(backend));
+  if (!h.load(o.scene)) return 1;
+  bool ok = true;
+  int frames = o.frames > 0 ? o.frames : (o.screenshot.empty() ? static_cast<int>(o.seconds * 60) : 3);
+  h.step(frames - 1);
+  if (!o.screenshot.empty()) screenshot_and_report(r, o.screenshot, ok);
+  h.step();
+  std::printf("drew %d frames of %s offscreen\n", frames, o.scene.c_str());
+  return ok ? 0 : 1;
+}
+
+void feed_key(er::ScreenInput& in, SDL_Keycode k, bool down) {
+  er::InputField* field = er::InputField::focused_field();
+  if (field && down && k == SDLK_BACKSPACE) return field->backspace();
+  if (field && down && (k == SDLK_RETURN || k == SDLK_KP_ENTER)) return field->deactivate();
+  switch (k) {
+    case SDLK_ESCAPE:
+    case SDLK_BACKSPACE:
+    case SDLK_AC_BACK: in.feed_key("back", down); break;
+    case SDLK_LEFT: in.feed_key("left", down); break;
+    case SDLK_RIGHT: in.feed_key("right", down); break;
+    case SDLK_UP: in.feed_key("up", down); break;
+    case SDLK_DOWN: in.feed_key("down", down); break;
+    case SDLK_SPACE: in.feed_key("space", down); break;
+    default: break;
+  }
+}
+
+int run_window(er::Headless& h, const Options& o) {
+  auto backend = er::SdlRenderBackend::create_window("Escape Rooms", o.width, o.height, true);
+  if (!backend) {
+    std::fprintf(stderr,
+                 "escape_rooms: no display available, so no window can open.\n"
+                 "  Run it under a display (for example: xvfb-run bash tools/play.sh),\n"
+                 "  or draw offscreen: escape_rooms --offscreen --screenshot shot.png\n");
+    return 2;
+  }
+  int rate = backend->refresh_rate();
+  er::World& w = h.world();
+  auto& r = w.service<er::Renderer>();
+  r.set_backend(std::move(backend));
+  auto* sdl = static_cast<er::SdlRenderBackend*>(&r.backend());
+  if (auto mixer = er::SdlMixerBackend::create()) w.service<er::Audio>().set_backend(std::move(mixer));
+  auto& in = w.service<er::ScreenInput>();
+  auto sync_size = [&] {
+    int pw = 0, ph = 0;
+    r.backend().screen_size(pw, ph);
+    if (pw > 0 && ph > 0) w.set_screen_size(pw, ph);
+  };
+  sync_size();
+  if (!h.load(o.scene)) return 1;
+  SDL_StartTextInput();
+  // Window coordinates to screen pixels (bottom-left origin), for high-density displays too.
+  auto to_screen = [&](float x, float y) {
+    int ww = 1, wh = 1;
+    SDL_GetWindowSize(sdl->window(), &ww, &wh);
+    float sx = static_cast<float>(w.screen_width()) / static_cast<float>(ww);
+    float sy = static_cast<float>(w.screen_height()) / static_cast<float>(wh);
+    return er::Vec2{x * sx, static_cast<float>(w.screen_height()) - y * sy};
+  };
+  bool ok = true, running = true;
+  int frame = 0, shot_frame = o.screenshot.empty() ? -1 : (o.frames > 0 ? o.frames : 3);
+  Uint64 freq = SDL_GetPerformanceFrequency(), last = SDL_GetPerformanceCounter();
+  const double frame_s = 1.0 / rate;
+  while (running) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+      switch (e.type) {
+        case SDL_QUIT: running = false; break;
+        case SDL_WINDOWEVENT:
+          if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) sync_size();
+          else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) w.send_application_focus(true);
+          else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) w.send_application_focus(false);
+          else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) w.send_application_pause(true);
+          else if (e.window.event == SDL_WINDOWEVENT_RESTORED) w.send_application_pause(false);
+          break;
+        case SDL_MOUSEMOTION:
+          if (e.motion.which != SDL_TOUCH_MOUSEID)
+            in.feed_pointer(to_screen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)),
+                            (e.motion.state & SDL_BUTTON_LMASK) != 0);
+          break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+          if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+            in.feed_pointer(to_screen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)),
+                            e.type == SDL_MOUSEBUTTONDOWN);
+          break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERUP:
+        case SDL_FINGERMOTION: {
+          int ww = 1, wh = 1;
+          SDL_GetWindowSize(sdl->window(), &ww, &wh);
+          in.feed_pointer(to_screen(e.tfinger.x * static_cast<float>(ww), e.tfinger.y * static_cast<float>(wh)),
+                          e.type != SDL_FINGERUP);
+          break;
+        }
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+          if (!e.key.repeat) feed_key(in, e.key.keysym.sym, e.type == SDL_KEYDOWN);
+          else if (e.key.keysym.sym == SDLK_BACKSPACE) feed_key(in, SDLK_BACKSPACE, true);
+          break;
+        case SDL_TEXTINPUT:
+          if (er::InputField* f = er::InputField::focused_field()) f->type(e.text.text);
+          break;
+        default: break;
+      }
+    }
+    Uint64 now = SDL_GetPerformanceCounter();
+    double dt = static_cast<double>(now - last) / static_cast<double>(freq);
+    last = now;
+    if (frame == shot_frame) screenshot_and_report(r, o.screenshot, ok);
+    w.step(static_cast<float>(std::min(dt, 0.1)));
+    if (frame++ == shot_frame) running = false;
+    // Vsync paces accelerated windows; otherwise wait out the rest of the frame.
+    double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / static_cast<double>(freq);
+    if (spent < frame_s * 0.5) SDL_Delay(static_cast<Uint32>((frame_s - spent) * 1000.0 * 0.9));
+  }
+  SDL_StopTextInput();
+  return ok ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  Options o;
+  if (!parse(argc, argv, o)) {
+    usage();
+    return 2;
+  }
   er::component_registry().add<Heartbeat>();
-  std::string scene = argc > 1 ? argv[1] : std::string(ER_CONTENT_DIR) + "/scenes/demo.json";
-  er::Headless h;
-  if (!h.load(scene)) return 1;
-  h.run_seconds(3.0f);
-  std::printf("ran %llu frames of %s headless\n", static_cast<unsigned long long>(h.world().time().frame_count),
-              scene.c_str());
+  er::component_registry().add<DemoRoom>();
+  if (!std::getenv("ER_CONTENT_DIR")) er::set_content_root(ER_CONTENT_DIR);
+  er::Headless h(o.width, o.height);
+  switch (o.mode) {
+    case Options::Mode::Headless:
+      if (!h.load(o.scene)) return 1;
+      h.run_seconds(o.seconds);
+      std::printf("ran %llu frames of %s headless\n", static_cast<unsigned long long>(h.world().time().frame_count),
+                  o.scene.c_str());
+      return 0;
+    case Options::Mode::Offscreen:
+      return run_offscreen(h, o);
+    case Options::Mode::Window:
+      return run_window(h, o);
+  }
   return 0;
 }

@@ -235,19 +235,36 @@ const AnimationClip* Animation::find_clip(std::string_view name) const {
   return nullptr;
 }
 
+const AnimationClip* Animation::need_clip(std::string_view name) const {
+  const AnimationClip* c = find_clip(name);
+  if (!c) log_error("Animation on " + game_object().path() + ": no clip named \"" + std::string(name) + "\"");
+  return c;
+}
+
+const std::string& Animation::default_clip() const {
+  static const std::string none;
+  if (!clip.empty()) return clip;
+  return clips.empty() ? none : clips.front().name;
+}
+
+float Animation::default_length() const {
+  const AnimationClip* c = find_clip(default_clip());
+  return c ? c->length : 0.0f;
+}
+
 bool Animation::play() {
-  if (!clip.empty()) return play(clip);
-  if (clips.empty()) {
+  if (default_clip().empty()) {
     log_error("Animation on " + game_object().path() + ": no clips to play");
     return false;
   }
-  return play(clips.front().name);
+  return play(default_clip());
 }
 
 bool Animation::play(std::string_view name) {
-  if (!find_clip(name)) {
-    log_error("Animation on " + game_object().path() + ": no clip named \"" + std::string(name) + "\"");
-    return false;
+  if (!need_clip(name)) return false;
+  if (current_ == name) {
+    playing_ = true;  // goes on, or resumes from its time
+    return true;
   }
   current_ = std::string(name);
   warned_.clear();
@@ -257,7 +274,11 @@ bool Animation::play(std::string_view name) {
   return true;
 }
 
-void Animation::stop() { playing_ = false; }
+void Animation::stop() {
+  playing_ = false;
+  time_ = 0;
+  prev_ = -1;
+}
 
 void Animation::rewind() {
   time_ = 0;
@@ -269,13 +290,22 @@ bool Animation::is_playing(std::string_view name) const { return playing_ && cur
 
 void Animation::set_time(float t) {
   time_ = std::max(0.0f, t);
-  prev_ = time_;
+  prev_ = time_ > 0 ? time_ : -1;
+}
+
+void Animation::set_time(std::string_view name, float t) {
+  if (!need_clip(name)) return;
+  if (current_ != name) {
+    current_ = std::string(name);
+    warned_.clear();
+    playing_ = false;
+  }
+  set_time(t);
 }
 
 float Animation::length(std::string_view name) const {
-  if (const AnimationClip* c = find_clip(name)) return c->length;
-  log_error("Animation on " + game_object().path() + ": no clip named \"" + std::string(name) + "\"");
-  return 0;
+  const AnimationClip* c = need_clip(name);
+  return c ? c->length : 0.0f;
 }
 
 void Animation::sample() {
@@ -284,7 +314,10 @@ void Animation::sample() {
 
 void Animation::on_enable() {
   world().service<Animations>().add(this);
-  if (play_automatically && (!clip.empty() || !clips.empty())) play();
+  if (play_automatically && !default_clip().empty()) {
+    stop();
+    play();
+  }
 }
 
 void Animation::on_disable() { world().service<Animations>().remove(this); }
@@ -348,7 +381,7 @@ void Animation::advance(float dt) {
   prev_ = t;
   time_ = t;
   apply(*c, t);
-  if (end && c->wrap == WrapMode::Once) playing_ = false;
+  if (end && c->wrap == WrapMode::Once) stop();
 }
 
 void Animation::apply(const AnimationClip& c, float t) {

@@ -20,8 +20,8 @@
 // Events call a named operation with a text argument on every component of
 // the animated object that has it (an error is logged when none has it). An
 // event fires once each time play passes its time; one at 0 fires when play
-// starts. Wrap modes: "once" (stops at the end, holding the last values,
-// time stays at the length), "loop", "pingpong", "clamp" (keeps playing on
+// starts. Wrap modes: "once" (stops at the end, holding the last values;
+// the time goes back to 0), "loop", "pingpong", "clamp" (keeps playing on
 // the last values).
 //
 // Play advances the clip by that frame's delta time in the frame it was
@@ -85,9 +85,11 @@ class Animation : public Component {
 
   static void describe(Describe<Animation>& d);
 
-  // Plays from the start. Unknown name: logged, returns false.
+  // Plays a clip. A clip that is playing goes on; a stopped one plays from
+  // its time (0, unless set since it stopped). Unknown name: logged, false.
   bool play();
   bool play(std::string_view name);
+  // Stops; the picture holds and the time goes back to 0.
   void stop();
   // Back to time 0 (sampled at once); keeps playing if it was.
   void rewind();
@@ -97,11 +99,17 @@ class Animation : public Component {
   // Seconds into the current clip; setting it skips the events in between.
   float time() const { return time_; }
   void set_time(float t);
+  // The same for a clip by name (setting it makes that clip current).
+  float time(std::string_view name) const { return name == current_ ? time_ : 0.0f; }
+  void set_time(std::string_view name, float t);
   // Applies the current clip at its current time.
   void sample();
   // Length of a clip by name (0 and logged when unknown).
   float length(std::string_view name) const;
+  // Length of the default clip (0 without clips).
+  float default_length() const;
   const AnimationClip* find_clip(std::string_view name) const;
+  const std::string& default_clip() const;
 
   void on_enable() override;
   void on_disable() override;
@@ -110,6 +118,8 @@ class Animation : public Component {
 
  private:
   void play_op(const std::string& name);
+  // The clip, or nullptr with a logged error.
+  const AnimationClip* need_clip(std::string_view name) const;
   void apply(const AnimationClip& c, float t);
   void fire_events(const AnimationClip& c, float from, float to);
 

@@ -8,7 +8,10 @@ void Camera::describe(Describe<Camera>& d) {
   d.field("orthographic_size", &Camera::orthographic_size)
       .field("culling_mask", &Camera::culling_mask)
       .field("depth", &Camera::depth)
-      .field("background", &Camera::background);
+      .field("background", &Camera::background)
+      .field("target_texture", &Camera::target_texture)
+      .field("target_width", &Camera::target_width)
+      .field("target_height", &Camera::target_height);
 }
 
 Camera* Camera::main() {

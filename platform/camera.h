@@ -6,6 +6,8 @@
 // the viewport is 0..1 over the window. A camera's view is centred on its
 // object's world position; orthographic_size is half the view height in
 // world units.
+#include <string>
+
 #include "platform/component.h"
 #include "platform/math.h"
 
@@ -24,6 +26,10 @@ class Camera : public Component {
   unsigned culling_mask = 0xffffffffu;
   int depth = 0;
   Color background{0.19f, 0.3f, 0.47f, 1};
+  // When set, the camera draws into this texture (a picture name) instead of the screen.
+  std::string target_texture;
+  int target_width = 0;   // 0: the screen's size
+  int target_height = 0;
 
   static void describe(Describe<Camera>& d);
 

@@ -5,6 +5,7 @@
 
 #include "platform/camera.h"
 #include "platform/log.h"
+#include "platform/screen_input.h"
 
 namespace er {
 
@@ -55,10 +56,41 @@ void Input::drag(Vec2 from, Vec2 to, int frames) {
   batch(static_cast<std::size_t>(frames) + 1).push_back({Kind::Release, {}, Key::Back});
 }
 
+void Input::sample_screen() {
+  const ScreenInput* screen = world_.find_service<ScreenInput>();
+  if (!screen) return;
+  // The feed acts only while it has something to say, so scripted input
+  // stays in charge otherwise.
+  const ScreenInput::Pointer& p = screen->pointer();
+  if (p.pressed || p.released || p.down || screen_down_) {
+    pos_ = p.position;
+    if (p.pressed && !held_) {
+      down_ = true;
+      last_pos_ = pos_;
+    }
+    if (p.released && (held_ || down_)) up_ = true;
+    held_ = p.down;
+  }
+  screen_down_ = p.down;
+  static const char* const names[] = {"back", "left", "right", "up", "down", "space"};
+  for (std::size_t i = 0; i < static_cast<std::size_t>(Key::Count); ++i) {
+    KeyState& k = keys_[i];
+    bool held = screen->key_held(names[i]);
+    bool pressed = screen->key_pressed(names[i]);
+    if (!held && !pressed && !screen_keys_[i]) continue;
+    if (pressed && !k.held) k.down = true;
+    if (k.held && !held) k.up = true;
+    if (pressed && !held) k.up = true;  // down and up between two frames
+    k.held = held;
+    screen_keys_[i] = held;
+  }
+}
+
 void Input::sample() {
   down_ = up_ = false;
   for (auto& k : keys_) k.down = k.up = false;
   last_pos_ = pos_;
+  sample_screen();
   if (!script_.empty()) {
     std::vector<Event> events = std::move(script_.front());
     script_.pop_front();
@@ -107,9 +139,10 @@ Vec3 Input::pointer_world_position() const {
   return {w.x, w.y, 0};
 }
 
-void Input::set_cursor(std::string image, Vec2 hotspot) {
+void Input::set_cursor(std::string image, Vec2 hotspot, int mode) {
   cursor_ = std::move(image);
   cursor_hotspot_ = hotspot;
+  cursor_mode_ = mode;
   ++cursor_changes_;
 }
 

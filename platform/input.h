@@ -3,9 +3,9 @@
 //
 // The pointer is the primary mouse button or the first touch. Positions are
 // screen pixels with the origin at the bottom-left of the window, y up.
-// Events fed between two frames (by the window backend or a test) take
-// effect at the next frame's input phase; scripted batches (tap, drag) are
-// spread one batch per frame.
+// The desktop program's feed (ScreenInput) is read at each input phase;
+// events fed here between two frames (by a test) take effect at the next
+// frame's input phase, scripted batches (tap, drag) one batch per frame.
 //
 // Axes "Mouse X" and "Mouse Y": the pointer's movement during the last frame
 // in screen pixels, times axis_sensitivity (0.1 by default, so 10 pixels of
@@ -46,9 +46,11 @@ class Input : public Service {
   bool key_up(Key k) const { return keys_[idx(k)].up; }
 
   // Cursor image: recorded for the window backend (and tests).
-  void set_cursor(std::string image, Vec2 hotspot = {0, 0});
+  // mode: 0 automatic, 1 drawn in software.
+  void set_cursor(std::string image, Vec2 hotspot = {0, 0}, int mode = 0);
   const std::string& cursor_image() const { return cursor_; }
   Vec2 cursor_hotspot() const { return cursor_hotspot_; }
+  int cursor_mode() const { return cursor_mode_; }
   int cursor_changes() const { return cursor_changes_; }
 
   // Feeding, for the next frame.
@@ -79,14 +81,18 @@ class Input : public Service {
   };
   static std::size_t idx(Key k) { return static_cast<std::size_t>(k); }
   std::vector<Event>& batch(std::size_t frame_ahead);
+  void sample_screen();
 
   World& world_;
   std::deque<std::vector<Event>> script_;
   bool down_ = false, up_ = false, held_ = false;
   Vec2 pos_{0, 0}, last_pos_{0, 0}, delta_{0, 0};
   KeyState keys_[static_cast<std::size_t>(Key::Count)];
+  bool screen_down_ = false;                               // the feed's pointer, last frame
+  bool screen_keys_[static_cast<std::size_t>(Key::Count)] = {};  // the feed's keys, last frame
   std::string cursor_;
   Vec2 cursor_hotspot_{0, 0};
+  int cursor_mode_ = 0;
   int cursor_changes_ = 0;
 };
 

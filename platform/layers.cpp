@@ -1,6 +1,7 @@
 #include "platform/layers.h"
 
 #include <array>
+#include <mutex>
 
 namespace er {
 namespace {
@@ -32,6 +33,31 @@ std::string layer_name(int layer) {
 
 void define_layer(std::string name, int layer) {
   if (layer >= 0 && layer < kLayerCount) names()[layer] = std::move(name);
+}
+
+namespace {
+struct SortingLayers {
+  std::mutex mu;
+  std::vector<std::string> names{"Default"};
+};
+SortingLayers& sorting() {
+  static SortingLayers s;
+  return s;
+}
+}  // namespace
+
+void define_sorting_layers(const std::vector<std::string>& names_in_order) {
+  std::lock_guard lock(sorting().mu);
+  sorting().names = names_in_order;
+}
+
+int sorting_layer_index(std::string_view name) {
+  auto& s = sorting();
+  std::lock_guard lock(s.mu);
+  for (std::size_t i = 0; i < s.names.size(); ++i)
+    if (s.names[i] == name) return static_cast<int>(i);
+  s.names.emplace_back(name);
+  return static_cast<int>(s.names.size() - 1);
 }
 
 }  // namespace er

@@ -1,5 +1,6 @@
 #include "platform/nrbf.h"
 
+#include <array>
 #include <bit>
 #include <cstring>
 #include <unordered_map>
@@ -323,6 +324,19 @@ bool valid_utf8(const std::uint8_t* p, std::size_t n) {
   return true;
 }
 
+// Whether every byte is 0 or 1, eight bytes at a time.
+bool all_bits_0_or_1(const std::uint8_t* p, std::size_t n) {
+  std::uint64_t high = 0;
+  std::size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    std::uint64_t w;
+    std::memcpy(&w, p + i, 8);
+    high |= w;
+  }
+  for (; i < n; ++i) high |= p[i];
+  return (high & 0xFEFEFEFEFEFEFEFEull) == 0;
+}
+
 class Reader {
  public:
   Reader(std::span<const std::uint8_t> bytes, Graph& g, std::string& error)
@@ -330,6 +344,8 @@ class Reader {
 
   bool run() {
     g_.objects.clear();
+    g_.objects.reserve(32);
+    index_of_id_.reserve(64);
     std::uint8_t tag;
     std::int32_t root, header, major, minor;
     if (!u8(tag)) return false;
@@ -513,6 +529,85 @@ class Reader {
     return true;
   }
 
+  // Class name, members, their types and (for a class of a library) the
+  // library. Saves repeat the same few classes, so the parsed description is
+  // reused when the same bytes name the same library again.
+  bool class_metadata(std::uint8_t tag, std::shared_ptr<const ClassInfo>& cls) {
+    struct Cached {
+      std::uint8_t tag = 0;
+      std::vector<std::uint8_t> bytes;
+      std::shared_ptr<const ClassInfo> cls;
+    };
+    thread_local std::array<Cached, 4> cache;
+    thread_local std::size_t next = 0;
+    const std::size_t start = pos_;
+    for (const Cached& c : cache) {
+      if (!c.cls || c.tag != tag || c.bytes.size() > remaining() ||
+          std::memcmp(c.bytes.data(), b_.data() + pos_, c.bytes.size()) != 0)
+        continue;
+      pos_ += c.bytes.size();
+      const std::string* library = nullptr;
+      if (tag == kClassWithMembersAndTypes && !library_of(library)) return false;
+      if (!library || *library == c.cls->library) {
+        cls = c.cls;
+        return true;
+      }
+      pos_ = start;
+    }
+    auto c = std::make_shared<ClassInfo>();
+    std::int32_t n;
+    if (!str(c->name) || !count(n, "member count")) return false;
+    if (static_cast<std::size_t>(n) > remaining() / 2)
+      return fail(std::to_string(n) + " members cannot fit in the rest of the stream");
+    c->members.resize(n);
+    for (auto& m : c->members)
+      if (!str(m.name)) return false;
+    for (auto& m : c->members) {
+      std::uint8_t t;
+      if (!u8(t)) return false;
+      if (t > 7) return fail("bad member type " + std::to_string(t));
+      m.type = static_cast<MemberType>(t);
+    }
+    for (auto& m : c->members) {
+      switch (m.type) {
+        case MemberType::Primitive:
+        case MemberType::PrimitiveArray:
+          if (!primitive_code(m.primitive)) return false;
+          break;
+        case MemberType::SystemClass:
+          if (!str(m.class_name)) return false;
+          break;
+        case MemberType::Class: {
+          std::int32_t lib;
+          if (!str(m.class_name) || !i32(lib)) return false;
+          break;
+        }
+        default: break;
+      }
+    }
+    const std::size_t end = pos_;
+    if (tag == kClassWithMembersAndTypes) {
+      const std::string* library = nullptr;
+      if (!library_of(library)) return false;
+      c->library = *library;
+    }
+    Cached& slot = cache[next++ % cache.size()];
+    slot.tag = tag;
+    slot.bytes.assign(b_.data() + start, b_.data() + end);
+    slot.cls = c;
+    cls = std::move(c);
+    return true;
+  }
+
+  bool library_of(const std::string*& name) {
+    std::int32_t lib;
+    if (!i32(lib)) return false;
+    for (const auto& [known, n] : libraries_)
+      if (known == lib) name = &n;
+    if (!name) return fail("unknown library id " + std::to_string(lib));
+    return true;
+  }
+
   bool class_record(std::uint8_t tag, std::int32_t& id, int depth) {
     std::shared_ptr<const ClassInfo> cls;
     if (!i32(id)) return false;
@@ -523,48 +618,8 @@ class Reader {
       if (!lookup(metadata, r) || g_.at(r).kind != ObjectKind::Class)
         return fail("class metadata " + std::to_string(metadata) + " is unknown");
       cls = g_.at(r).cls;
-    } else {
-      auto c = std::make_shared<ClassInfo>();
-      std::int32_t n;
-      if (!str(c->name) || !count(n, "member count")) return false;
-      if (static_cast<std::size_t>(n) > remaining() / 2)
-        return fail(std::to_string(n) + " members cannot fit in the rest of the stream");
-      c->members.resize(n);
-      for (auto& m : c->members)
-        if (!str(m.name)) return false;
-      for (auto& m : c->members) {
-        std::uint8_t t;
-        if (!u8(t)) return false;
-        if (t > 7) return fail("bad member type " + std::to_string(t));
-        m.type = static_cast<MemberType>(t);
-      }
-      for (auto& m : c->members) {
-        switch (m.type) {
-          case MemberType::Primitive:
-          case MemberType::PrimitiveArray:
-            if (!primitive_code(m.primitive)) return false;
-            break;
-          case MemberType::SystemClass:
-            if (!str(m.class_name)) return false;
-            break;
-          case MemberType::Class: {
-            std::int32_t lib;
-            if (!str(m.class_name) || !i32(lib)) return false;
-            break;
-          }
-          default: break;
-        }
-      }
-      if (tag == kClassWithMembersAndTypes) {
-        std::int32_t lib;
-        if (!i32(lib)) return false;
-        const std::string* name = nullptr;
-        for (const auto& [known, n2] : libraries_)
-          if (known == lib) name = &n2;
-        if (!name) return fail("unknown library id " + std::to_string(lib));
-        c->library = *name;
-      }
-      cls = std::move(c);
+    } else if (!class_metadata(tag, cls)) {
+      return false;
     }
     Object o;
     o.kind = ObjectKind::Class;
@@ -593,9 +648,7 @@ class Reader {
     const std::size_t bytes = static_cast<std::size_t>(n) * primitive_size(o.element);
     if (bytes > remaining()) return fail("an array of " + std::to_string(n) + " items runs past the end");
     const std::uint8_t* p = b_.data() + pos_;
-    if (o.element == Primitive::Boolean)
-      for (std::size_t i = 0; i < bytes; ++i)
-        if (p[i] > 1) return fail("a boolean is neither 0 nor 1");
+    if (o.element == Primitive::Boolean && !all_bits_0_or_1(p, bytes)) return fail("a boolean is neither 0 nor 1");
     o.length = static_cast<std::uint32_t>(n);
     o.raw.assign(p, p + bytes);
     pos_ += bytes;
@@ -670,7 +723,9 @@ Ref Graph::add_class(std::shared_ptr<const ClassInfo> cls, std::vector<Value> va
 
 Ref Graph::add_bool_array(std::span<const std::uint8_t> flags) {
   Ref r = add_primitive_array(Primitive::Boolean, flags.data(), flags.size());
-  for (auto& b : objects.back().raw) b = b ? 1 : 0;
+  auto& raw = objects.back().raw;
+  if (!all_bits_0_or_1(raw.data(), raw.size()))
+    for (auto& b : raw) b = b ? 1 : 0;
   return r;
 }
 
@@ -743,10 +798,10 @@ bool wrong(std::string& error, std::string_view what, std::string_view expected)
 }
 }  // namespace
 
-bool get_string(const Graph& g, const Value& v, std::string_view what, std::string& out,
+bool get_string(const Graph& g, const Value& v, std::string_view what, std::string_view& out,
                 std::string& error) {
   if (std::holds_alternative<std::monostate>(v)) {
-    out.clear();
+    out = {};
     return true;
   }
   const Object* o = object_of(g, v, ObjectKind::String);

@@ -100,7 +100,7 @@ bool read(std::span<const std::uint8_t> bytes, Graph& out, std::string& error);
 
 // Reading helpers for decoders of known records. Each returns false and sets
 // `error` naming `what` when the value is not of the asked kind.
-bool get_string(const Graph& g, const Value& v, std::string_view what, std::string& out,
+bool get_string(const Graph& g, const Value& v, std::string_view what, std::string_view& out,
                 std::string& error);  // null reads as ""
 // Items of a System.Collections.ArrayList (the first _size of its _items).
 bool get_list(const Graph& g, const Value& v, std::string_view what,

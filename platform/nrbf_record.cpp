@@ -1,16 +1,23 @@
 #include "platform/nrbf_record.h"
 
+#include <algorithm>
+
 namespace er::nrbf::detail {
 
 namespace {
 
 template <class P>
-bool primitive_member(const Value& v, std::string_view name, P& out, std::string& error) {
+bool primitive_member(const Value& v, std::string_view name, P& out, std::string& error, bool apply) {
   if (const P* p = std::get_if<P>(&v)) {
-    out = *p;
+    if (apply) out = *p;
     return true;
   }
   error = "member " + std::string(name) + " has the wrong type";
+  return false;
+}
+
+bool member_error(std::string& error) {
+  error.insert(0, "member ");
   return false;
 }
 
@@ -36,49 +43,62 @@ Value encode_list(EncodeState& s, const ObjectList& list) {
   return s.g.add_array_list(items, size, size);
 }
 
-bool decode_member(const Graph&, const Value& v, std::string_view name, bool& out, std::string& error) {
-  return primitive_member(v, name, out, error);
+bool decode_member(Graph&, const Value& v, std::string_view name, bool& out, std::string& error, bool apply) {
+  return primitive_member(v, name, out, error, apply);
 }
-bool decode_member(const Graph&, const Value& v, std::string_view name, std::int32_t& out, std::string& error) {
-  return primitive_member(v, name, out, error);
+bool decode_member(Graph&, const Value& v, std::string_view name, std::int32_t& out, std::string& error,
+                   bool apply) {
+  return primitive_member(v, name, out, error, apply);
 }
-bool decode_member(const Graph&, const Value& v, std::string_view name, float& out, std::string& error) {
-  return primitive_member(v, name, out, error);
+bool decode_member(Graph&, const Value& v, std::string_view name, float& out, std::string& error, bool apply) {
+  return primitive_member(v, name, out, error, apply);
 }
-bool decode_member(const Graph&, const Value& v, std::string_view name, double& out, std::string& error) {
-  return primitive_member(v, name, out, error);
-}
-
-bool decode_member(const Graph& g, const Value& v, std::string_view name, std::string& out, std::string& error) {
-  return get_string(g, v, "member " + std::string(name), out, error);
+bool decode_member(Graph&, const Value& v, std::string_view name, double& out, std::string& error, bool apply) {
+  return primitive_member(v, name, out, error, apply);
 }
 
-bool decode_member(const Graph& g, const Value& v, std::string_view name, BoolArray& out, std::string& error) {
-  const Object* a;
-  if (!get_primitive_array(g, v, Primitive::Boolean, "member " + std::string(name), a, error)) return false;
-  out = a->raw;
+bool decode_member(Graph& g, const Value& v, std::string_view name, std::string& out, std::string& error,
+                   bool apply) {
+  std::string_view text;
+  if (!get_string(g, v, name, text, error)) return member_error(error);
+  if (apply) out = text;
   return true;
 }
 
-bool decode_member(const Graph& g, const Value& v, std::string_view name, ObjectList& out, std::string& error) {
+bool decode_member(Graph& g, const Value& v, std::string_view name, BoolArray& out, std::string& error,
+                   bool apply) {
+  const Object* a;
+  if (!get_primitive_array(g, v, Primitive::Boolean, name, a, error)) return member_error(error);
+  if (!apply) return true;
+  // An array that no other member shares is moved out of the graph.
+  const std::vector<Value>& members = g.at(g.root).values;
+  if (std::count(members.begin(), members.end(), v) == 1)
+    out = std::move(g.objects[std::get<Ref>(v).index].raw);
+  else
+    out = a->raw;
+  return true;
+}
+
+bool decode_member(Graph& g, const Value& v, std::string_view name, ObjectList& out, std::string& error,
+                   bool apply) {
   std::span<const Value> items;
-  if (!get_list(g, v, "member " + std::string(name), items, error)) return false;
-  out.clear();
-  out.reserve(items.size());
+  if (!get_list(g, v, name, items, error)) return member_error(error);
+  if (apply) {
+    out.clear();
+    out.reserve(items.size());
+  }
   for (std::size_t i = 0; i < items.size(); ++i) {
     const Value& item = items[i];
+    std::string_view text;
     if (std::holds_alternative<std::monostate>(item)) {
-      out.emplace_back();
+      if (apply) out.emplace_back();
     } else if (const auto* n = std::get_if<std::int32_t>(&item)) {
-      out.emplace_back(*n);
+      if (apply) out.emplace_back(*n);
+    } else if (get_string(g, item, name, text, error)) {
+      if (apply) out.emplace_back(std::in_place_type<std::string>, text);
     } else {
-      std::string text;
-      const std::string what = "item " + std::to_string(i) + " of " + std::string(name);
-      if (!get_string(g, item, what, text, error)) {
-        error = what + " is neither null, an int nor a string";
-        return false;
-      }
-      out.emplace_back(std::move(text));
+      error = "item " + std::to_string(i) + " of " + std::string(name) + " is neither null, an int nor a string";
+      return false;
     }
   }
   return true;

@@ -59,13 +59,13 @@ Value encode_member(EncodeState& s, const V& v) {
   else return v;
 }
 
-bool decode_member(const Graph& g, const Value& v, std::string_view name, bool& out, std::string& error);
-bool decode_member(const Graph& g, const Value& v, std::string_view name, std::int32_t& out, std::string& error);
-bool decode_member(const Graph& g, const Value& v, std::string_view name, float& out, std::string& error);
-bool decode_member(const Graph& g, const Value& v, std::string_view name, double& out, std::string& error);
-bool decode_member(const Graph& g, const Value& v, std::string_view name, std::string& out, std::string& error);
-bool decode_member(const Graph& g, const Value& v, std::string_view name, BoolArray& out, std::string& error);
-bool decode_member(const Graph& g, const Value& v, std::string_view name, ObjectList& out, std::string& error);
+bool decode_member(Graph& g, const Value& v, std::string_view name, bool& out, std::string& error, bool apply);
+bool decode_member(Graph& g, const Value& v, std::string_view name, std::int32_t& out, std::string& error, bool apply);
+bool decode_member(Graph& g, const Value& v, std::string_view name, float& out, std::string& error, bool apply);
+bool decode_member(Graph& g, const Value& v, std::string_view name, double& out, std::string& error, bool apply);
+bool decode_member(Graph& g, const Value& v, std::string_view name, std::string& out, std::string& error, bool apply);
+bool decode_member(Graph& g, const Value& v, std::string_view name, BoolArray& out, std::string& error, bool apply);
+bool decode_member(Graph& g, const Value& v, std::string_view name, ObjectList& out, std::string& error, bool apply);
 
 // Checks the root class against the expected name and member list; on success
 // `slots[i]` is the root's member index of expected member i.
@@ -105,21 +105,24 @@ void encode_record(const T& r, const std::shared_ptr<const ClassInfo>& cls, std:
 
 // Reads the root of `g`, which must be `expected` (by class and member
 // names; the library may be any). `out` is changed only on success.
+// Arrays are moved out of `g`.
 template <json_record::Record T>
-bool decode_root(const Graph& g, const ClassInfo& expected, T& out, std::string& error) {
+bool decode_root(Graph& g, const ClassInfo& expected, T& out, std::string& error) {
   std::vector<int> slots;
   if (!detail::match_class(g, expected, slots, error)) return false;
   const std::vector<Value>& values = g.at(g.root).values;
-  T r;
-  std::size_t i = 0;
+  // Every member is checked first, so that `out` is filled only when all fit.
   bool ok = true;
-  std::apply(
-      [&](const auto&... f) {
-        ((ok = ok && detail::decode_member(g, values[slots[i]], f.name, r.*(f.member), error), ++i), ...);
-      },
-      T::json_fields());
-  if (ok) out = std::move(r);
-  return ok;
+  for (bool apply : {false, true}) {
+    std::size_t i = 0;
+    std::apply(
+        [&](const auto&... f) {
+          ((ok = ok && detail::decode_member(g, values[slots[i]], f.name, out.*(f.member), error, apply), ++i), ...);
+        },
+        T::json_fields());
+    if (!ok) return false;
+  }
+  return true;
 }
 
 // Reads a stream whose root is `expected`, as decode_root().

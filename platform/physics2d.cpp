@@ -40,18 +40,34 @@ int sorting_order_of(const GameObject& o) {
   return sr ? sr->sorting_order : 0;
 }
 
-// Sibling positions from the top level down, with the scene's place first.
-void draw_key(const GameObject& o, std::vector<int>& key) {
-  key.clear();
-  for (const GameObject* g = &o; g; g = g->parent()) key.push_back(g->sibling_index());
-  int scene = 0;
-  if (o.scene()) {
-    const auto& scenes = o.world().scenes();
-    for (std::size_t i = 0; i < scenes.size(); ++i)
-      if (scenes[i].get() == o.scene()) scene = static_cast<int>(i);
+int depth_of(const GameObject* o) {
+  int d = 0;
+  for (; o->parent(); o = o->parent()) ++d;
+  return d;
+}
+
+int scene_index(const GameObject& o) {
+  const auto& scenes = o.world().scenes();
+  for (std::size_t i = 0; i < scenes.size(); ++i)
+    if (scenes[i].get() == o.scene()) return static_cast<int>(i);
+  return -1;
+}
+
+// Which of two siblings (same parent, or both top-level in one scene) comes first.
+bool sibling_before(const GameObject* a, const GameObject* b) {
+  if (const GameObject* p = a->parent()) {
+    for (std::size_t i = 0; i < p->child_count(); ++i) {
+      if (p->child(i) == a) return true;
+      if (p->child(i) == b) return false;
+    }
+    return false;
   }
-  key.push_back(scene);
-  std::reverse(key.begin(), key.end());
+  if (const Scene* s = a->scene())
+    for (std::size_t i = 0; i < s->root_count(); ++i) {
+      if (s->root(i) == a) return true;
+      if (s->root(i) == b) return false;
+    }
+  return false;
 }
 
 }  // namespace
@@ -65,8 +81,28 @@ void Collider2D::describe(Describe<Collider2D>& d) {
 Rect Collider2D::bounds() const { return world_rect(game_object(), local_rect()); }
 
 bool Collider2D::overlap_point(Vec2 world) const {
-  Vec3 l = to_local(game_object(), {world.x, world.y, game_object().position().z});
-  return local_rect().contains(l.xy());
+  // Without rotation anywhere up the chain the box stays axis-aligned: carry
+  // its corners up (multiplications only) and compare.
+  Rect r = local_rect();
+  float x0 = r.x, y0 = r.y, x1 = r.x + r.w, y1 = r.y + r.h;
+  bool turned = false;
+  for (const GameObject* g = &game_object(); g; g = g->parent()) {
+    if (!identity(g->local_rotation())) {
+      turned = true;
+      break;
+    }
+    Vec3 s = g->local_scale(), p = g->local_position();
+    x0 = x0 * s.x + p.x;
+    x1 = x1 * s.x + p.x;
+    y0 = y0 * s.y + p.y;
+    y1 = y1 * s.y + p.y;
+  }
+  if (!turned)
+    return world.x >= std::min(x0, x1) && world.x <= std::max(x0, x1) && world.y >= std::min(y0, y1) &&
+           world.y <= std::max(y0, y1);
+  // The cast runs along z, so the point's depth does not matter for a flat shape.
+  Vec3 l = to_local(game_object(), {world.x, world.y, 0});
+  return r.contains(l.xy());
 }
 
 void Collider2D::on_enable() { world().service<Physics2D>().add(this); }
@@ -126,11 +162,26 @@ void Physics2D::on_component_destroyed(Component& c) {
 
 bool Physics2D::later_in_draw_order(const GameObject& a, const GameObject& b) {
   if (&a == &b) return false;
-  std::vector<int> ka, kb;
-  draw_key(a, ka);
-  draw_key(b, kb);
-  // A parent is drawn before its children: a shorter prefix is earlier.
-  return std::lexicographical_compare(kb.begin(), kb.end(), ka.begin(), ka.end());
+  const GameObject* x = &a;
+  const GameObject* y = &b;
+  int dx = depth_of(x), dy = depth_of(y);
+  // A parent is drawn before its children.
+  while (dx > dy) {
+    x = x->parent();
+    --dx;
+    if (x == y) return true;
+  }
+  while (dy > dx) {
+    y = y->parent();
+    --dy;
+    if (y == x) return false;
+  }
+  while (x->parent() != y->parent()) {
+    x = x->parent();
+    y = y->parent();
+  }
+  if (!x->parent() && x->scene() != y->scene()) return scene_index(*x) > scene_index(*y);
+  return sibling_before(y, x);
 }
 
 bool Physics2D::in_front(const Collider2D& a, const Collider2D& b) {
@@ -146,11 +197,25 @@ bool Physics2D::in_front(const Collider2D& a, const Collider2D& b) {
 
 Collider2D* Physics2D::raycast_point(Vec2 p, unsigned layer_mask) const {
   Collider2D* best = nullptr;
+  float best_z = 0;
+  int best_order = 0;
   for (Collider2D* c : colliders_) {
-    if (!hit_triggers && c->is_trigger) continue;
-    if (!(layer_mask & layer_bit(c->game_object().layer()))) continue;
     if (!c->overlap_point(p)) continue;
-    if (!best || in_front(*c, *best)) best = c;
+    if (!hit_triggers && c->is_trigger) continue;
+    if (layer_mask != ~0u && !(layer_mask & layer_bit(c->game_object().layer()))) continue;
+    const GameObject& o = c->game_object();
+    float z = o.position().z;
+    int order = sorting_order_of(o);
+    bool front = !best || z < best_z ||
+                 (z == best_z && (order > best_order ||
+                                  (order == best_order && (&o == &best->game_object()
+                                                               ? c->serial() > best->serial()
+                                                               : later_in_draw_order(o, best->game_object())))));
+    if (front) {
+      best = c;
+      best_z = z;
+      best_order = order;
+    }
   }
   return best;
 }
@@ -158,9 +223,10 @@ Collider2D* Physics2D::raycast_point(Vec2 p, unsigned layer_mask) const {
 std::vector<Collider2D*> Physics2D::raycast_point_all(Vec2 p, unsigned layer_mask) const {
   std::vector<Collider2D*> out;
   for (Collider2D* c : colliders_) {
+    if (!c->overlap_point(p)) continue;
     if (!hit_triggers && c->is_trigger) continue;
-    if (!(layer_mask & layer_bit(c->game_object().layer()))) continue;
-    if (c->overlap_point(p)) out.push_back(c);
+    if (layer_mask != ~0u && !(layer_mask & layer_bit(c->game_object().layer()))) continue;
+    out.push_back(c);
   }
   std::stable_sort(out.begin(), out.end(), [](Collider2D* a, Collider2D* b) { return in_front(*a, *b); });
   return out;

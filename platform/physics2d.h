@@ -33,6 +33,8 @@
 
 namespace er {
 
+// Subclasses (a UI widget's rect, say) give local_rect(); one that overrides
+// on_enable or on_disable calls these first.
 class Collider2D : public Component {
   ER_COMPONENT(Collider2D, Component)
  public:

@@ -6,7 +6,10 @@
 #include "platform/physics2d.h"
 #include "platform/physics3d.h"
 #include "platform/pointer_events.h"
+#include "platform/audio.h"
+#include "platform/pictures.h"
 #include "platform/sprite.h"
+#include "platform/ui.h"
 
 namespace er {
 
@@ -26,6 +29,17 @@ void register_platform_components() {
   r.add<ParticleSystem>();
   r.add<LineRenderer>();
   r.add<SpriteMask>();
+  set_picture_size_lookup(&picture_catalog_size);
+  r.add<RectTransform>();
+  r.add<Canvas>();
+  r.add<Image>();
+  r.add<RawImage>();
+  r.add<Text>();
+  r.add<Button>();
+  r.add<Slider>();
+  r.add<InputField>();
+  r.add<ScrollView>();
+  r.add<AudioSource>();
 }
 
 }  // namespace er

@@ -30,6 +30,10 @@ void EventSystem::on_disable() { --g_live; }
 int EventSystem::existing() { return g_existing; }
 int EventSystem::live() { return g_live; }
 
+Collider2D* collider_under_pointer(World& w) {
+  return w.service<Physics2D>().raycast_point(w.service<Input>().pointer_world_position().xy());
+}
+
 PointerEvents::PointerEvents(World& w) : world_(w) {
   w.service<Input>();
   w.add_phase_hook(Phase::Pointer, [this] { dispatch(); });
@@ -50,7 +54,7 @@ void PointerEvents::dispatch() {
   ev_.position = in.pointer_position();
   ev_.delta = in.pointer_delta();
   ev_.world_position = in.pointer_world_position();
-  ev_.collider = world_.service<Physics2D>().raycast_point(ev_.world_position.xy());
+  ev_.collider = collider_under_pointer(world_);
   ev_.collider3d = nullptr;
   GameObject* under = nullptr;
   if (ev_.collider) {

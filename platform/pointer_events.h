@@ -60,6 +60,10 @@ class EventSystem : public Component {
   static int live();
 };
 
+// The front-most 2D collider under the pointer (for components that poll the
+// pointer and pick themselves), or nullptr.
+Collider2D* collider_under_pointer(World& w);
+
 class PointerEvents : public Service {
  public:
   explicit PointerEvents(World& w);

@@ -21,11 +21,38 @@ void SpriteRenderer::describe(Describe<SpriteRenderer>& d) {
       .field("sorting_layer", &SpriteRenderer::sorting_layer)
       .field("sorting_order", &SpriteRenderer::sorting_order)
       .field("size", &SpriteRenderer::size)
-      .field("pixels_per_unit", &SpriteRenderer::pixels_per_unit);
+      .field("pixels_per_unit", &SpriteRenderer::pixels_per_unit)
+      .field("rect", &SpriteRenderer::rect)
+      .field("mask_interaction", &SpriteRenderer::mask_interaction);
+}
+
+namespace {
+const char* const kMaskNames[] = {"none", "inside", "outside"};
+}
+
+bool FieldCodec<MaskInteraction>::load(MaskInteraction& v, const Json& j, LoadContext&) {
+  if (!j.is_string()) return false;
+  for (int i = 0; i < 3; ++i)
+    if (j.get<std::string>() == kMaskNames[i]) {
+      v = static_cast<MaskInteraction>(i);
+      return true;
+    }
+  return false;
+}
+
+Json FieldCodec<MaskInteraction>::save(const MaskInteraction& v) { return kMaskNames[static_cast<int>(v)]; }
+
+bool FieldCodec<Rect>::load(Rect& v, const Json& j, LoadContext&) {
+  if (!j.is_array() || j.size() != 4) return false;
+  for (auto& e : j)
+    if (!e.is_number()) return false;
+  v = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j[3].get<float>()};
+  return true;
 }
 
 Vec2 SpriteRenderer::local_size() const {
   if (size.x > 0 && size.y > 0) return size;
+  if (!rect.empty() && pixels_per_unit > 0) return {rect.w / pixels_per_unit, rect.h / pixels_per_unit};
   int w = 0, h = 0;
   if (!sprite.empty() && picture_size(sprite, w, h) && pixels_per_unit > 0)
     return {static_cast<float>(w) / pixels_per_unit, static_cast<float>(h) / pixels_per_unit};

@@ -11,12 +11,33 @@ struct Rect {
   float x = 0, y = 0, w = 0, h = 0;  // x, y: lower-left corner
   bool contains(Vec2 p) const { return p.x >= x && p.x <= x + w && p.y >= y && p.y <= y + h; }
   Vec2 center() const { return {x + w * 0.5f, y + h * 0.5f}; }
+  bool empty() const { return w <= 0 || h <= 0; }
   bool operator==(const Rect&) const = default;
 };
 
 class GameObject;
 // World-space axis-aligned box around a rectangle of the object's local space.
 Rect world_rect(const GameObject& o, const Rect& local);
+// [x, y, w, h].
+template <>
+struct FieldCodec<Rect> {
+  static constexpr const char* type_name = "rect";
+  static bool load(Rect& v, const Json& j, LoadContext&);
+  static void copy(Rect& d, const Rect& s, const CloneContext&) { d = s; }
+  static Json save(const Rect& v) { return Json::array({v.x, v.y, v.w, v.h}); }
+};
+
+// How a sprite meets sprite masks: drawn regardless, only inside a mask, or only outside.
+enum class MaskInteraction { None, VisibleInsideMask, VisibleOutsideMask };
+
+// "none", "inside", "outside".
+template <>
+struct FieldCodec<MaskInteraction> {
+  static constexpr const char* type_name = "mask interaction (none|inside|outside)";
+  static bool load(MaskInteraction& v, const Json& j, LoadContext&);
+  static void copy(MaskInteraction& d, const MaskInteraction& s, const CloneContext&) { d = s; }
+  static Json save(const MaskInteraction& v);
+};
 
 class SpriteRenderer : public Component {
   ER_COMPONENT(SpriteRenderer, Component)
@@ -29,14 +50,20 @@ class SpriteRenderer : public Component {
   int sorting_order = 0;
   Vec2 size{0, 0};               // world units before the object's scale; 0: from the picture
   float pixels_per_unit = 100.0f;
+  // Part of the picture this sprite is cut from, in its pixels from the
+  // top-left corner; empty: the whole picture.
+  Rect rect{};
+  MaskInteraction mask_interaction = MaskInteraction::None;
 
   static void describe(Describe<SpriteRenderer>& d);
 
-  // Size in local units: `size` when set, else the picture's pixels over
-  // pixels_per_unit, else 1 x 1 for a picture not (yet) known.
+  // Size in local units: `size` when set, else the pixels of `rect` or of the
+  // picture over pixels_per_unit, else 1 x 1 for a picture not (yet) known.
   Vec2 local_size() const;
   // Axis-aligned world bounds (centre pivot).
   Rect world_bounds() const;
+  // What the renderer covers: the same box.
+  Rect draw_bounds() const { return world_bounds(); }
 };
 
 // Pixel size of a picture by name, when the picture catalogue knows it. The

@@ -423,7 +423,7 @@ Tween& Tween::on_kill(std::function<void()> fn) {
 
 namespace {
 // Handles of nested tweens act on nothing: their sequence drives them.
-bool controllable(const std::shared_ptr<TweenCore>& c) { return c && !c->killed && !c->nested; }
+bool controllable(const std::shared_ptr<TweenCore>& c) { return c && c->owner && !c->killed && !c->nested; }
 }  // namespace
 
 void Tween::kill(bool complete) {
@@ -541,6 +541,14 @@ float Sequence::total_duration() const { return core_ ? static_cast<float>(core_
 
 Tweens::Tweens(World& w) : world_(w) {
   w.add_phase_hook(Phase::Tweens, [this] { update(); });
+}
+
+Tweens::~Tweens() {
+  // Handles may outlive the world: leave them dead, not dangling.
+  for (auto& c : list_) {
+    c->mark_killed();
+    c->owner = nullptr;
+  }
 }
 
 Tweens& tweens() { return World::current().service<Tweens>(); }
@@ -751,6 +759,21 @@ int Tweens::kill(const void* target, bool complete) {
     kill_core(*c, complete);
     ++n;
   }
+  return n;
+}
+
+int Tweens::kill_tree(GameObject* root, bool complete) {
+  if (!root) return 0;
+  std::vector<const void*> objs;
+  std::vector<GameObject*> stack{root};
+  while (!stack.empty()) {
+    GameObject* o = stack.back();
+    stack.pop_back();
+    if (targets_.count(o)) objs.push_back(o);
+    for (std::size_t i = 0; i < o->child_count(); ++i) stack.push_back(o->child(i));
+  }
+  int n = 0;
+  for (const void* o : objs) n += kill(o, complete);
   return n;
 }
 

@@ -11,7 +11,8 @@
 //
 // Rules:
 // - A tween reads its start value on its first update (after its delay) and
-//   advances by that frame's scaled delta time, also in the frame it was made.
+//   advances by that frame's scaled delta time, also in the frame it was made
+//   (one made inside a tween callback starts with the next frame).
 // - Its last step assigns the end value exactly (the start value when an even
 //   yoyo loop count, or an ease that ends at 0 such as an even Flash, brings it back).
 // - Time scale 0 freezes every tween that is not set unscaled.
@@ -19,8 +20,12 @@
 //   on completion (unless auto-kill is off), or when their target is destroyed.
 // - Tweens update in the order they were made, so when two drive the same
 //   property the one made later wins.
-// - A tween placed in a sequence is driven by that sequence only; its own
-//   delay, loops and ease are read when it is placed.
+// - A tween placed in a sequence is driven by that sequence only: set its
+//   delay and loops before placing it (they fix its span in the sequence);
+//   kill, pause and restart act on the sequence, not on the placed tween;
+//   endless loops count once there.
+// - kill(target) matches a tween's target, its object (so an object's kill
+//   takes the tweens of its components too) and sequences holding either.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -177,6 +182,9 @@ class TweenCore {
 class Tweens : public Service {
  public:
   explicit Tweens(World& w);
+  ~Tweens() override;
+  Tweens(const Tweens&) = delete;
+  Tweens& operator=(const Tweens&) = delete;
 
   // Transform tweens (target: the object).
   Tween move(GameObject* o, Vec3 to, float d);
@@ -236,6 +244,8 @@ class Tweens : public Service {
   // Kills every tween on the target; for an object also those on its
   // components, and sequences that hold any of them. Returns how many.
   int kill(const void* target, bool complete = false);
+  // The same for the object and everything below it.
+  int kill_tree(GameObject* root, bool complete = false);
   int kill_all(bool complete = false);
   bool is_tweening(const void* target) const;
   std::size_t live_count() const;

@@ -81,9 +81,10 @@ TEST_F(AnimationTest, EventsFireOnceAtTheirTimeAndTracksLandOnLastKeys) {
   EXPECT_EQ(panel->get_component<SpriteRenderer>()->color.a, 0.25f);
   EXPECT_EQ(panel->get_component<SpriteRenderer>()->sprite, "open");
   EXPECT_EQ(panel->get_component<SpriteRenderer>()->sorting_order, 10);
-  EXPECT_FLOAT_EQ(anim->time(), 1.0f);
+  EXPECT_FLOAT_EQ(anim->time(), 0.0f);
   h.step(20);
   EXPECT_EQ(g_calls.size(), 3u);
+  EXPECT_FLOAT_EQ(anim->default_length(), 1.0f);
 }
 
 TEST_F(AnimationTest, LoopsFireEachLoopAndTimeSpeedStopControlPlay) {
@@ -105,10 +106,25 @@ TEST_F(AnimationTest, LoopsFireEachLoopAndTimeSpeedStopControlPlay) {
   EXPECT_EQ(panel->local_position().y, 0.0f);
   EXPECT_FLOAT_EQ(anim->time(), 0.0f);
 
-  w.set_time_scale(0);
+  // Pause at a mark and go on from there later.
+  g_calls.clear();
+  anim->speed = 1;
   anim->play("open");
-  h.step(10);
+  h.step(16);
+  float saved = anim->time("open");
+  EXPECT_FLOAT_EQ(saved, 0.25f);
+  anim->stop();
   EXPECT_FLOAT_EQ(anim->time(), 0.0f);
+  h.step(16);
+  anim->set_time("open", saved);
+  anim->play("open");
+  h.step(16);
+  EXPECT_FLOAT_EQ(anim->time(), 0.5f);
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"start@137", "half@184"}));
+
+  w.set_time_scale(0);
+  h.step(10);
+  EXPECT_FLOAT_EQ(anim->time(), 0.5f);
 }
 
 TEST_F(AnimationTest, PlaysAutomaticallyWhenEnabledAndStopsWhileInactive) {

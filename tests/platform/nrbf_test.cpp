@@ -119,7 +119,7 @@ TEST(Nrbf, ReaderTakesObjectsInPlaceAndReferencesInEitherDirection) {
   std::string error;
   ASSERT_TRUE(nrbf::read(stream, g, error)) << error;
   std::span<const nrbf::Value> items;
-  std::string text;
+  std::string_view text;
   ASSERT_TRUE(nrbf::get_list(g, g.at(g.root).values[0], "l", items, error)) << error;
   ASSERT_TRUE(nrbf::get_string(g, g.at(g.root).values[1], "t", text, error)) << error;
   EXPECT_EQ(std::get<std::int32_t>(items[0]), 42);
@@ -259,6 +259,18 @@ TEST(SaveRecords, DamagedLevelStreamsAndWrongRecordsAreRefused) {
     EXPECT_FALSE(save::decode(b, out, error)) << d.name;
     EXPECT_NE(error.find(d.error), std::string::npos) << d.name << ": " << error;
   }
+}
+
+TEST(SaveRecords, MembersSharingOneArrayBothReadIt) {
+  // .NET writes one array once when two fields hold it: obj_eff_arr1 (id 4)
+  // then refers to hit_arr (id 3).
+  Bytes b = encoded(filled_level());
+  put_i32(b, find(b, cat({{0x09}, i32(4)})) + 1, 3);
+  GlobalSaveData r;
+  std::string error;
+  ASSERT_TRUE(save::decode(b, r, error)) << error;
+  EXPECT_EQ(r.hit_arr, filled_level().hit_arr);
+  EXPECT_EQ(r.obj_eff_arr1, filled_level().hit_arr);
 }
 
 TEST(Nrbf, DeepNestingIsRefused) {

@@ -11,6 +11,7 @@
 #include "platform/physics3d.h"
 #include "platform/pointer_events.h"
 #include "platform/registry.h"
+#include "platform/screen_input.h"
 #include "platform/tween.h"
 
 namespace er {
@@ -159,7 +160,10 @@ TEST_F(PickingTest, DragRoutesDownDragUpToPressedObjectAndEnterToOthers) {
                                              "c.enter:a", "a.up", "c.exit"}));
   g_log.clear();
   in.tap(px(0, 0.2f));
-  h.step(2);
+  h.step();
+  ASSERT_NE(collider_under_pointer(w), nullptr);
+  EXPECT_EQ(collider_under_pointer(w)->name(), "b");
+  h.step();
   EXPECT_EQ(g_log, (std::vector<std::string>{"b.enter:b", "b.down", "b.up", "b.click", "b.exit"}));
   g_log.clear();
   in.tap(px(5, 0));  // nothing there
@@ -290,6 +294,32 @@ TEST_F(PickingTest, InputStatesKeysAxesAndCursor) {
   in.set_cursor("hand", {4, 4});
   EXPECT_EQ(in.cursor_image(), "hand");
   EXPECT_EQ(in.cursor_changes(), 1);
+}
+
+// The desktop program feeds ScreenInput between frames; Input reads it.
+TEST_F(PickingTest, InputReadsTheDesktopFeed) {
+  ASSERT_TRUE(h.load_json(scene(R"({"name": "a", "components": [{"type": "BoxCollider2D"}, {"type": "Recorder"}]})")));
+  auto& feed = w.service<ScreenInput>();
+  h.step();
+  feed.feed_pointer(px(0, 0), true);
+  feed.feed_key("back", true);
+  h.step();
+  EXPECT_TRUE(in.pointer_down());
+  EXPECT_TRUE(in.key_down(Key::Back));
+  feed.feed_pointer(px(0.1f, 0), true);
+  feed.feed_key("back", false);
+  h.step();
+  EXPECT_TRUE(in.pointer_held());
+  EXPECT_TRUE(in.key_up(Key::Back));
+  EXPECT_FLOAT_EQ(in.axis("Mouse X"), 1.0f);
+  feed.feed_pointer(px(0.1f, 0), false);
+  h.step();
+  EXPECT_TRUE(in.pointer_up());
+  EXPECT_EQ(g_log, (std::vector<std::string>{"a.enter:a", "a.down", "a.drag", "a.up", "a.click", "a.exit"}));
+  g_log.clear();
+  in.tap(px(0, 0));  // scripted input still works beside the feed
+  h.step(2);
+  EXPECT_EQ(g_log.size(), 5u);
 }
 
 // The reference frame: orthographic size 3.2 x height / 640.

@@ -95,6 +95,37 @@ TEST_F(TweenTest, LandsExactlyOnEndValueOnLastStep) {
   EXPECT_EQ(tw.live_count(), 0u);
 }
 
+// At 60 frames a second the frame sums drift; each tween still ends on the
+// frame its duration names.
+TEST(TweenTiming, SixtyFpsEndsOnTheDueFrame) {
+  Headless h;  // dt = 1/60
+  Tweens& tw = h.world().service<Tweens>();
+  struct Case {
+    float delay, d;
+    int frame;
+  };
+  const std::vector<Case> cases = {{0, 0.1f, 6}, {0, 0.3f, 18}, {0, 0.5f, 30}, {0, 1, 60}, {0.2f, 0.3f, 30}, {0.5f, 0.5f, 60}};
+  std::vector<int> done(cases.size(), 0);
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    GameObject& o = h.world().create_object("o");
+    tw.move_local_x(&o, 1, cases[i].d).set_delay(cases[i].delay).on_complete([&, i] {
+      done[i] = static_cast<int>(h.world().time().frame_count);
+    });
+  }
+  h.step(70);
+  for (std::size_t i = 0; i < cases.size(); ++i) EXPECT_EQ(done[i], cases[i].frame) << "case " << i;
+
+  Tween stale;
+  {
+    Headless other;
+    GameObject& o = other.world().create_object("o");
+    stale = other.world().service<Tweens>().move_local_x(&o, 1, 1);
+  }
+  EXPECT_FALSE(stale.is_active());
+  stale.kill(true);  // its world is gone: nothing happens
+  stale.restart();
+}
+
 TEST_F(TweenTest, TimeScaleZeroFreezesAndUnscaledRuns) {
   Tween scaled = tw.move_local_x(&obj, 1, 0.5f).set_ease(Ease::Linear);
   GameObject& other = w.create_object("other");
@@ -140,6 +171,13 @@ TEST_F(TweenTest, KillByObjectTakesItsComponentsAndSequencesHoldingIt) {
   EXPECT_FALSE(s.is_active());
   EXPECT_TRUE(keep.is_active());
   EXPECT_FALSE(tw.is_tweening(&obj));
+
+  GameObject& board = w.create_object("board");
+  GameObject& piece = w.create_object("piece", &w.create_object("row", &board));
+  tw.move_local_x(&piece, 1, 1);
+  tw.scale(&board, 2.0f, 1);
+  EXPECT_EQ(tw.kill_tree(&board), 2);
+  EXPECT_TRUE(keep.is_active());
 }
 
 TEST_F(TweenTest, KeepsRunningOnInactiveObjectsAndDiesWithIt) {

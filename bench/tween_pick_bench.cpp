@@ -1,0 +1,64 @@
+// Frame costs of live tweens and of a point ray cast.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "platform/headless.h"
+#include "platform/log.h"
+#include "platform/physics2d.h"
+#include "platform/sprite.h"
+#include "platform/tween.h"
+
+namespace {
+
+// One Tweens phase over 2,000 live tweens (moves, scales, fades, endless).
+void BM_TweenFrame2000(benchmark::State& state) {
+  er::log::set_echo(false);
+  er::Headless h;
+  er::World& w = h.world();
+  er::Tweens& tw = w.service<er::Tweens>();
+  er::GameObject& root = w.create_object("root");
+  for (int i = 0; i < 2000; ++i) {
+    er::GameObject& o = w.create_object("o" + std::to_string(i), &root);
+    switch (i % 4) {
+      case 0: tw.move_local(&o, {1, 2, 0}, 1).set_loops(-1, er::LoopType::Yoyo); break;
+      case 1: tw.scale(&o, 2.0f, 1).set_loops(-1, er::LoopType::Yoyo).set_ease(er::Ease::OutBack); break;
+      case 2: tw.fade(o.add_component<er::SpriteRenderer>(), 0, 1).set_loops(-1, er::LoopType::Yoyo); break;
+      case 3: tw.local_rotate_z(&o, 90, 1).set_loops(-1, er::LoopType::Restart); break;
+    }
+  }
+  w.step(1.0f / 60.0f);
+  for (auto _ : state) {
+    w.time().delta_time = 1.0f / 60.0f;
+    tw.update();
+  }
+  state.counters["tweens"] = static_cast<double>(tw.live_count());
+}
+BENCHMARK(BM_TweenFrame2000)->Unit(benchmark::kMicrosecond);
+
+// raycast_point over 1,000 box colliders, two levels deep, a few overlapping the point.
+void BM_RaycastPoint1000(benchmark::State& state) {
+  er::log::set_echo(false);
+  er::Headless h;
+  er::World& w = h.world();
+  for (int g = 0; g < 10; ++g) {
+    er::GameObject& group = w.create_object("g" + std::to_string(g));
+    group.set_local_position({static_cast<float>(g) - 5, 0, 0});
+    for (int i = 0; i < 100; ++i) {
+      er::GameObject& o = w.create_object("b" + std::to_string(i), &group);
+      o.set_local_position({static_cast<float>(i % 10) * 0.6f - 3, static_cast<float>(i / 10) * 0.6f - 3, 0});
+      o.add_component<er::SpriteRenderer>()->sorting_order = i % 3;
+      o.add_component<er::BoxCollider2D>()->size = {1, 1};
+    }
+  }
+  er::Physics2D& p = w.service<er::Physics2D>();
+  er::Collider2D* hit = nullptr;
+  for (auto _ : state) {
+    hit = p.raycast_point({0.1f, 0.1f});
+    benchmark::DoNotOptimize(hit);
+  }
+  state.counters["colliders"] = static_cast<double>(p.colliders().size());
+}
+BENCHMARK(BM_RaycastPoint1000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

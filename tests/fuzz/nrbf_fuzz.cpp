@@ -1,0 +1,44 @@
+// libFuzzer target for the save-file reader: any input is either refused with
+// an error or read into a record that writes and reads back unchanged.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/json_record.h"
+#include "platform/nrbf.h"
+#include "platform/save_records.h"
+
+namespace {
+
+template <class R>
+void round_trip(const R& r) {
+  std::vector<std::uint8_t> again;
+  er::save::encode(r, again);
+  R back;
+  std::string error;
+  if (!er::save::decode(again, back, error) || !(back == r)) {
+    std::fprintf(stderr, "a record read from the input does not round-trip: %s\n", error.c_str());
+    std::abort();
+  }
+  // Strings the reader accepts are valid UTF-8: a strict JSON dump must not throw.
+  (void)er::json_record::to_json(r).dump();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::span<const std::uint8_t> bytes(data, size);
+  std::string error;
+  er::nrbf::Graph g;
+  if (!er::nrbf::read(bytes, g, error) && error.empty()) std::abort();
+  er::save::AnyRecord any;
+  error.clear();
+  if (er::save::decode_any(bytes, any, error))
+    std::visit([](const auto& r) { round_trip(r); }, any);
+  else if (error.empty())
+    std::abort();
+  return 0;
+}
