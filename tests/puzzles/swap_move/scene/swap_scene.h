@@ -85,7 +85,7 @@ class SwapScene : public PuzzleScene {
   // Opens a level with this board in view 1, its clue seen, and the view open.
   Swap_Move* open_board(const char* name, bool empty_mode, bool clue_seen = true) {
     const BoardData* d = swap_move::find_level(name);
-    if (!d || !open_level(board_json(*d, empty_mode))) return nullptr;
+    if (!d || !load_level(board_json(*d, empty_mode))) return nullptr;
     Global::seen_arr[1] = clue_seen;
     open_view(1);
     return board();
