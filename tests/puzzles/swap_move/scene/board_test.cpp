@@ -2,6 +2,8 @@
 // taps, the clue gate, the skip, and what hiding the view keeps or resets.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "tests/puzzles/swap_move/scene/swap_scene.h"
 
 namespace er::test {
@@ -48,6 +50,24 @@ TEST_F(SwapBoard, SelectThenSwapWithANeighbour) {
   EXPECT_EQ(b->mclip1, nullptr);
   EXPECT_TRUE(log::contains("6,2,3,4,5,1,7,8,"));
   EXPECT_TRUE(log::contains("cnt...1"));
+}
+
+TEST_F(SwapBoard, ViewTurnsTheSelectedPiecesNeighboursOver) {
+  open_board("Swap_Move_G1_L18", false);
+  tap("Canvas/zoom_container/zoom1/board/view");  // nothing selected: nothing
+  run(0.5f);
+  EXPECT_EQ(piece(6)->local_euler_angles().z, 0);
+  tap_slot(1);
+  tap("Canvas/zoom_container/zoom1/board/view");
+  bool half = false;  // half a turn, and back
+  for (int f = 0; f < 40; ++f) {
+    h.step();
+    half = half || std::abs(piece(6)->local_euler_angles().z - 180) < 0.01f;
+  }
+  EXPECT_TRUE(half);
+  EXPECT_NEAR(piece(6)->local_euler_angles().z, 0, 0.01f);
+  EXPECT_EQ(prop(6)->val, 6);
+  EXPECT_EQ(piece(2)->local_euler_angles().z, 0);
 }
 
 TEST_F(SwapBoard, WrongTaps) {

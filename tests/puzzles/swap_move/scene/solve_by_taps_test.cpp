@@ -21,6 +21,7 @@ TEST_F(SwapBoardsByTaps, EveryCopySolves) {
     Swap_Move* b = open_board(plan.name, plan.empty_mode);
     ASSERT_NE(b, nullptr);
     EXPECT_EQ(b->type_name(), plan.name);
+    EXPECT_EQ(log::contains("seen5.False"), d.log_seen5);
     const SearchResult r = swap_move::search::find(plan);
     ASSERT_TRUE(r.found);
     swap_move::Board model(d, plan.empty_mode);
