@@ -367,6 +367,26 @@ TEST_F(PuzzleContract, EachLevelStartFindsItsOwnHub) {
   EXPECT_EQ(FakeZoomTouch::calls.size(), 1u);
 }
 
+TEST_F(PuzzleContract, WithoutAHubStepsAreLoggedAndSkipped) {
+  Json doc = {{"objects",
+               {{{"name", "Main Camera"},
+                 {"tag", "MainCamera"},
+                 {"position", {0, 0, -10}},
+                 {"components", {{{"type", "Camera"}, {"orthographic_size", 3.2}}}}},
+                {{"name", "Room"}, {"scale", {0.01, 0.01, 1}}, {"children", {lock_board()}}}}}};
+  scene = h.world().load_scene_json(doc, "no_hub");
+  ASSERT_NE(scene, nullptr);
+  h.step();
+  EXPECT_TRUE(log::contains("Test_Lock: no Global on the scene root", LogLevel::Error));
+  Global::zoom = true;
+  tap("Room/lock/ok");
+  run(0.5f);
+  tap("Room/lock/bad");
+  find("Room/lock")->get_component<Test_Lock>()->call("skip_fun");
+  EXPECT_FALSE(log::contains("sucesss"));
+  EXPECT_TRUE(FakeZoomTouch::calls.empty());
+}
+
 TEST_F(PuzzleContract, NumbersOutOfRangeAreLoggedAndSkipped) {
   PuzzleClue clue;
   clue.saw_another_hint = 400;
