@@ -15,6 +15,7 @@
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_render.h"
 #include "platform/ui.h"
+#include "level/register.h"
 
 namespace {
 
@@ -155,6 +156,7 @@ int run_window(er::Headless& h, const Options& o) {
     return 2;
   }
   int rate = backend->refresh_rate();
+  bool vsync = backend->vsync();
   er::World& w = h.world();
   auto& r = w.service<er::Renderer>();
   r.set_backend(std::move(backend));
@@ -230,9 +232,11 @@ int run_window(er::Headless& h, const Options& o) {
     if (frame == shot_frame) screenshot_and_report(r, o.screenshot, ok);
     w.step(static_cast<float>(std::min(dt, 0.1)));
     if (frame++ == shot_frame) running = false;
-    // Vsync paces accelerated windows; otherwise wait out the rest of the frame.
-    double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / static_cast<double>(freq);
-    if (spent < frame_s * 0.5) SDL_Delay(static_cast<Uint32>((frame_s - spent) * 1000.0 * 0.9));
+    // Vsync paces the frames; without it, wait out the rest of the display's frame.
+    if (!vsync) {
+      double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / static_cast<double>(freq);
+      if (spent < frame_s - 0.001) SDL_Delay(static_cast<Uint32>((frame_s - spent) * 1000.0));
+    }
   }
   SDL_StopTextInput();
   return ok ? 0 : 1;
@@ -246,6 +250,7 @@ int main(int argc, char** argv) {
     usage();
     return 2;
   }
+  er::register_level_components();
   er::component_registry().add<Heartbeat>();
   er::component_registry().add<DemoRoom>();
   if (!std::getenv("ER_CONTENT_DIR")) er::set_content_root(ER_CONTENT_DIR);

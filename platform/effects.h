@@ -38,6 +38,8 @@ class ParticleSystem : public Component {
   int play_count() const { return plays_; }
   int stop_count() const { return stops_; }
   float play_time() const { return time_; }
+  // Seconds of fading left after a stop.
+  float fade_left() const { return fade_; }
 
   void awake() override;
   void update() override;

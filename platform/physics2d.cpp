@@ -8,6 +8,7 @@
 #include "platform/layers.h"
 #include "platform/log.h"
 #include "platform/pointer_events.h"
+#include "platform/ui.h"
 
 namespace er {
 namespace {
@@ -35,9 +36,18 @@ Vec3 to_local(const GameObject& o, Vec3 world) {
   return p;
 }
 
-int sorting_order_of(const GameObject& o) {
-  auto* sr = o.get_component<SpriteRenderer>();
-  return sr ? sr->sorting_order : 0;
+// Sorting layer and order as drawn: the sprite's, else the enclosing canvas's.
+struct SortKey {
+  int layer = 0;
+  int order = 0;
+  bool operator==(const SortKey&) const = default;
+  bool operator>(const SortKey& o) const { return layer != o.layer ? layer > o.layer : order > o.order; }
+};
+
+SortKey sort_key_of(const GameObject& o) {
+  if (auto* sr = o.get_component<SpriteRenderer>()) return {sorting_layer_index(sr->sorting_layer), sr->sorting_order};
+  if (auto* cv = o.get_component_in_parent<Canvas>()) return {sorting_layer_index(cv->sorting_layer), cv->sorting_order};
+  return {sorting_layer_index("Default"), 0};
 }
 
 int depth_of(const GameObject* o) {
@@ -112,8 +122,15 @@ void BoxCollider2D::describe(Describe<BoxCollider2D>& d) { d.field("size", &BoxC
 
 void BoxCollider2D::awake() {
   if (size.x > 0 && size.y > 0) return;
-  auto* sr = get_component<SpriteRenderer>();
-  size = sr ? sr->local_size() : Vec2{1, 1};
+  if (auto* sr = get_component<SpriteRenderer>()) {
+    size = sr->local_size();
+  } else if (get_component<RectTransform>()) {
+    Rect r = ui_local_rect(game_object(), {1, 1});
+    size = {r.w, r.h};
+    offset = offset + r.center();
+  } else {
+    size = {1, 1};
+  }
 }
 
 Rect BoxCollider2D::local_rect() const {
@@ -189,8 +206,8 @@ bool Physics2D::in_front(const Collider2D& a, const Collider2D& b) {
   const GameObject& ob = b.game_object();
   float za = oa.position().z, zb = ob.position().z;
   if (za != zb) return za < zb;
-  int sa = sorting_order_of(oa), sb = sorting_order_of(ob);
-  if (sa != sb) return sa > sb;
+  SortKey sa = sort_key_of(oa), sb = sort_key_of(ob);
+  if (!(sa == sb)) return sa > sb;
   if (&oa == &ob) return a.serial() > b.serial();
   return later_in_draw_order(oa, ob);
 }
@@ -198,23 +215,23 @@ bool Physics2D::in_front(const Collider2D& a, const Collider2D& b) {
 Collider2D* Physics2D::raycast_point(Vec2 p, unsigned layer_mask) const {
   Collider2D* best = nullptr;
   float best_z = 0;
-  int best_order = 0;
+  SortKey best_key;
   for (Collider2D* c : colliders_) {
     if (!c->overlap_point(p)) continue;
     if (!hit_triggers && c->is_trigger) continue;
     if (layer_mask != ~0u && !(layer_mask & layer_bit(c->game_object().layer()))) continue;
     const GameObject& o = c->game_object();
     float z = o.position().z;
-    int order = sorting_order_of(o);
+    SortKey key = sort_key_of(o);
     bool front = !best || z < best_z ||
-                 (z == best_z && (order > best_order ||
-                                  (order == best_order && (&o == &best->game_object()
+                 (z == best_z && (key > best_key ||
+                                  (key == best_key && (&o == &best->game_object()
                                                                ? c->serial() > best->serial()
                                                                : later_in_draw_order(o, best->game_object())))));
     if (front) {
       best = c;
       best_z = z;
-      best_order = order;
+      best_key = key;
     }
   }
   return best;

@@ -5,8 +5,9 @@
 // enabled colliders of active objects whose shape holds the point, the
 // front-most one wins:
 //   1. lowest world z of the collider's object (the camera looks along +z);
-//   2. then the higher sorting_order of the object's SpriteRenderer (an object
-//      without one counts as order 0);
+//   2. then the one drawn later by sorting: the later sorting layer, then the
+//      higher sorting order, of the object's SpriteRenderer (an object under
+//      a UI Canvas takes the canvas's; anything else counts as "Default", 0);
 //   3. then the one later in draw order: scenes in load order, objects depth
 //      first with children after their parent and in sibling order.
 // raycast_point_all returns every hit in that order, front-most first.
@@ -61,8 +62,9 @@ class Collider2D : public Component {
 class BoxCollider2D : public Collider2D {
   ER_COMPONENT(BoxCollider2D, Collider2D)
  public:
-  // Local units; 0 x 0: taken from the object's SpriteRenderer when the
-  // collider wakes (1 x 1 without one).
+  // Local units; 0 x 0: taken when the collider wakes from the object's
+  // SpriteRenderer, else from its RectTransform (the rect, pivot included),
+  // else 1 x 1.
   Vec2 size{0, 0};
 
   static void describe(Describe<BoxCollider2D>& d);

@@ -13,12 +13,15 @@
 
 namespace er {
 
+void register_effect_drawing();  // effects_draw.cpp
+
 // The engine's own component types, by the names scenes use.
 void register_platform_components() {
   static bool done = false;
   if (done) return;
   done = true;
   auto& r = component_registry();
+  register_effect_drawing();
   r.add<Camera>();
   r.add<SpriteRenderer>();
   r.add<BoxCollider2D>();

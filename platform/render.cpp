@@ -19,60 +19,6 @@ Color PixelImage::at(int x, int y) const {
   return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
 }
 
-// ---------------------------------------------------------------- null backend
-
-bool NullRenderBackend::texture_size(const std::string& name, int& w, int& h) {
-  auto it = uploaded_.find(name);
-  if (it != uploaded_.end()) {
-    w = it->second.first;
-    h = it->second.second;
-    return true;
-  }
-  return picture_catalog_size(name, w, h);
-}
-
-void NullRenderBackend::begin_target(const std::string& target, int w, int h, Color) {
-  target_ = target;
-  records_.clear();
-  if (!target.empty()) {
-    uploaded_[target] = {w, h};
-    register_runtime_texture(target, w, h);
-  }
-}
-
-void NullRenderBackend::draw_mesh(const Mesh& m) {
-  Record r;
-  r.texture = m.texture;
-  if (!m.vertices.empty()) {
-    r.color = m.vertices[0].color;
-    r.x = m.vertices[0].x;
-    r.y = m.vertices[0].y;
-  }
-  records_.push_back(std::move(r));
-}
-
-Vec2 NullRenderBackend::measure_text(const TextStyle& st, std::string_view text) {
-  return {static_cast<float>(utf8_length(text)) * static_cast<float>(st.size) * 0.55f, line_height(st)};
-}
-
-void NullRenderBackend::draw_text(const TextStyle& st, std::string_view text, float x, float y, Color c) {
-  Record r;
-  r.text = true;
-  r.string = std::string(text);
-  r.color = c;
-  r.x = x;
-  r.y = y;
-  r.size = st.size;
-  r.bold = st.bold;
-  records_.push_back(std::move(r));
-}
-
-bool NullRenderBackend::upload_texture(const std::string& name, const PixelImage& img) {
-  uploaded_[name] = {img.width, img.height};
-  register_runtime_texture(name, img.width, img.height);
-  return true;
-}
-
 // ---------------------------------------------------------------- text layout
 
 namespace {
@@ -95,12 +41,10 @@ std::vector<TextLine> layout_text(RenderBackend& b, const Text& label, float px_
     TextLine& line = lines.back();
     Vec2 m = b.measure_text(st, tok);
     if (max_width > 0 && line.width + m.x > max_width && line.width > 0) {
-      if (tok.empty() || is_space(tok[0])) return;  // a space that would wrap is dropped
-      // Trailing spaces do not count towards the line's width.
+      if (tok.empty() || is_space(tok[0])) return;  // a space where the line breaks is dropped
       lines.emplace_back();
     }
     TextLine& cur = lines.back();
-    if (cur.width == 0 && !tok.empty() && is_space(tok[0]) && lines.size() > 1 && max_width > 0) return;
     if (!cur.runs.empty() && cur.runs.back().style == st && cur.runs.back().color == sp.color) {
       TextRun& r = cur.runs.back();
       r.text += tok;
@@ -361,7 +305,6 @@ void Renderer::render_frame() {
   std::vector<Camera*> cams;
   for (Camera* c : world_.find_all_components<Camera>())
     if (c->is_active_and_enabled()) cams.push_back(c);
-  std::stable_sort(cams.begin(), cams.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
   // Screen-space canvases follow the main camera.
   if (Camera* main = Camera::main())
     for (Canvas* cv : world_.find_all_components<Canvas>())
@@ -374,14 +317,34 @@ void Renderer::render_frame() {
   }
   int sw = 0, sh = 0;
   backend_->screen_size(sw, sh);
+  render_screen_cameras("", sw, sh);
+  stats_ = current_;
+}
+
+void Renderer::render_screen_cameras(const std::string& target, int w, int h) {
+  std::vector<Camera*> cams;
+  for (Camera* c : world_.find_all_components<Camera>())
+    if (c->is_active_and_enabled() && c->target_texture.empty()) cams.push_back(c);
+  std::stable_sort(cams.begin(), cams.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
   bool first = true;
   for (Camera* c : cams) {
-    if (!c->target_texture.empty()) continue;
-    render_camera(*c, "", sw, sh, first);
+    render_camera(*c, target, w, h, first);
     first = false;
   }
-  if (first) backend_->begin_target("", sw, sh, Color::black());
-  stats_ = current_;
+  if (first) backend_->begin_target(target, w, h, Color::black());
+}
+
+void Renderer::capture_sizes(std::vector<CaptureSize> sizes, std::function<void(const std::vector<std::string>&)> done) {
+  size_captures_.push_back({std::move(sizes), std::move(done)});
+}
+
+bool Renderer::export_texture(const std::string& texture, const std::string& path) {
+  PixelImage img;
+  if (!backend_->read_pixels(texture, img) || !backend_->save_png(img, path)) {
+    log_error("export: cannot write texture \"" + texture + "\" to " + path);
+    return false;
+  }
+  return true;
 }
 
 bool Renderer::render_camera_to_texture(Camera& cam, const std::string& texture, int w, int h) {
@@ -633,6 +596,23 @@ void Renderer::capture_screenshot(std::string path, std::function<void(bool)> do
 }
 
 void Renderer::end_of_frame() {
+  if (!size_captures_.empty()) {
+    auto caps = std::move(size_captures_);
+    size_captures_.clear();
+    for (auto& c : caps) {
+      std::vector<std::string> names;
+      for (const CaptureSize& s : c.sizes) {
+        if (!s.active) continue;
+        if (s.width <= 0 || s.height <= 0) {
+          log_error("capture: size " + std::to_string(s.width) + " x " + std::to_string(s.height) + " skipped");
+          continue;
+        }
+        names.push_back("capture_" + std::to_string(s.width) + "x" + std::to_string(s.height));
+        render_screen_cameras(names.back(), s.width, s.height);
+      }
+      if (c.done) c.done(names);
+    }
+  }
   if (!captures_.empty()) {
     auto caps = std::move(captures_);
     captures_.clear();

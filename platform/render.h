@@ -198,7 +198,17 @@ class Renderer : public Service {
   // (none when empty), kept as last_capture() and as the texture "screenshot".
   // `done` hears whether it worked.
   void capture_screenshot(std::string path, std::function<void(bool)> done = {});
-  bool capture_pending() const { return !captures_.empty(); }
+  bool capture_pending() const { return !captures_.empty() || !size_captures_.empty(); }
+  // At the end of this frame, draws what the screen shows once more at each
+  // active size, into textures "capture_<w>x<h>"; `done` hears their names
+  // (the first is the first active size's).
+  struct CaptureSize {
+    int width = 0, height = 0;
+    bool active = true;
+  };
+  void capture_sizes(std::vector<CaptureSize> sizes, std::function<void(const std::vector<std::string>&)> done);
+  // Writes a texture (a capture, a render texture) to a PNG file.
+  bool export_texture(const std::string& texture, const std::string& path);
   const PixelImage& last_capture() const { return last_capture_; }
 
   struct Stats {
@@ -231,6 +241,12 @@ class Renderer : public Service {
     std::function<void(bool)> done;
   };
   std::vector<Capture> captures_;
+  struct SizeCapture {
+    std::vector<CaptureSize> sizes;
+    std::function<void(const std::vector<std::string>&)> done;
+  };
+  std::vector<SizeCapture> size_captures_;
+  void render_screen_cameras(const std::string& target, int w, int h);
   PixelImage last_capture_;
   Stats stats_, current_;
   Mesh scratch_;

@@ -6,6 +6,7 @@
 
 #include "platform/camera.h"
 #include "platform/log.h"
+#include "platform/physics2d.h"
 #include "platform/pictures.h"
 #include "platform/world.h"
 
@@ -322,6 +323,26 @@ void Button::press(bool down) {
 
 void Button::on_pointer_down(const PointerEvent&) { press(true); }
 void Button::on_pointer_up(const PointerEvent&) { press(false); }
+namespace {
+// Taps reach a control through the same picking as world objects: a control
+// without a collider gets a box the size of its rect.
+void ensure_tap_collider(GameObject& o) {
+  if (!o.get_component<Collider2D>()) o.add_component<BoxCollider2D>();
+}
+}  // namespace
+
+void Button::awake() { ensure_tap_collider(game_object()); }
+
+void Slider::awake() {
+  ensure_tap_collider(game_object());
+  set_value(value, false);
+}
+
+void InputField::awake() {
+  ensure_tap_collider(game_object());
+  set_text(text);
+}
+
 void Button::on_disable() {
   pressed_ = false;
   refresh_tint();

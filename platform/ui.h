@@ -185,6 +185,7 @@ class Button : public Component {
   Color disabled_tint{0.78f, 0.78f, 0.78f, 0.5f};
 
   static void describe(Describe<Button>& d);
+  void awake() override;
   void on_enable() override { refresh_tint(); }
   void on_disable() override;
   void on_pointer_down(const PointerEvent&) override;
@@ -221,7 +222,7 @@ class Slider : public Component {
   GameObject* handle = nullptr;    // moved along the slider's width
 
   static void describe(Describe<Slider>& d);
-  void awake() override { set_value(value, false); }
+  void awake() override;
 
   float normalized_value() const;
   void set_normalized_value(float n);
@@ -250,7 +251,7 @@ class InputField : public Component {
   std::vector<UiCall> on_end_edit; // argument: the call's own, else the text
 
   static void describe(Describe<InputField>& d);
-  void awake() override { set_text(text); }
+  void awake() override;
   void on_disable() override;
   void on_pointer_click(const PointerEvent&) override { activate(); }
 

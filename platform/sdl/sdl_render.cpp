@@ -60,6 +60,7 @@ std::unique_ptr<SdlRenderBackend> SdlRenderBackend::create_offscreen(int w, int 
     log_error(std::string("SDL offscreen renderer: ") + SDL_GetError());
     return nullptr;
   }
+  b->software_ = true;
   SDL_SetRenderDrawBlendMode(b->renderer_, SDL_BLENDMODE_BLEND);
   return b;
 }
@@ -92,12 +93,19 @@ std::unique_ptr<SdlRenderBackend> SdlRenderBackend::create_window(const std::str
     log_error(std::string("SDL renderer: ") + SDL_GetError());
     return nullptr;
   }
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(b->renderer_, &info) == 0) {
+    b->software_ = info.flags & SDL_RENDERER_SOFTWARE;
+    b->vsync_ = info.flags & SDL_RENDERER_PRESENTVSYNC;
+  }
   SDL_SetRenderDrawBlendMode(b->renderer_, SDL_BLENDMODE_BLEND);
   return b;
 }
 
 SdlRenderBackend::~SdlRenderBackend() {
   for (auto& [k, t] : text_cache_) SDL_DestroyTexture(t.tex);
+  for (auto& [k, t] : scaled_cache_)
+    if (t.tex) SDL_DestroyTexture(t.tex);
   for (auto& [k, t] : textures_)
     if (t.tex) SDL_DestroyTexture(t.tex);
   for (auto& [k, f] : fonts_)
@@ -115,6 +123,9 @@ int SdlRenderBackend::refresh_rate() const {
 }
 
 void SdlRenderBackend::reload_pictures() {
+  for (auto& [k, t] : scaled_cache_)
+    if (t.tex) SDL_DestroyTexture(t.tex);
+  scaled_cache_.clear();
   for (auto it = textures_.begin(); it != textures_.end();) {
     if (it->second.target) {
       ++it;
@@ -262,11 +273,18 @@ void SdlRenderBackend::draw_mesh(const Mesh& m) {
       return;
     }
     if (tex) {
-      SDL_SetTextureBlendMode(tex, mode);
       float ua = std::min(q.ua, q.ub), ub = std::max(q.ua, q.ub), va = std::min(q.va, q.vb), vb = std::max(q.va, q.vb);
       SDL_Rect src{static_cast<int>(std::lround(ua * tw)), static_cast<int>(std::lround(va * th)), 0, 0};
       src.w = std::max(1, static_cast<int>(std::lround(ub * tw)) - src.x);
       src.h = std::max(1, static_cast<int>(std::lround(vb * th)) - src.y);
+      if (software_ && q.angle == 0 && !q.flip)
+        if (SDL_Texture* scaled = scaled_copy(m.texture, tex, src, q.dst)) {
+          tex = scaled;
+          src = {0, 0, static_cast<int>(std::lround(q.dst.w)), static_cast<int>(std::lround(q.dst.h))};
+          // Whole pixels, so that the copy is not scaled again.
+          q.dst = {std::round(q.dst.x), std::round(q.dst.y), static_cast<float>(src.w), static_cast<float>(src.h)};
+        }
+      SDL_SetTextureBlendMode(tex, mode);
       SDL_SetTextureColorMod(tex, q.color.r, q.color.g, q.color.b);
       SDL_SetTextureAlphaMod(tex, q.color.a);
       if (q.flip || q.angle != 0)
@@ -353,7 +371,45 @@ void SdlRenderBackend::draw_text(const TextStyle& st, std::string_view text, flo
   SDL_RenderCopyF(renderer_, t.tex, nullptr, &dst);
 }
 
+SDL_Texture* SdlRenderBackend::scaled_copy(const std::string& name, SDL_Texture* tex, const SDL_Rect& src,
+                                           const SDL_FRect& dst) {
+  int w = static_cast<int>(std::lround(dst.w)), h = static_cast<int>(std::lround(dst.h));
+  if ((w == src.w && h == src.h) || w <= 0 || h <= 0 || w * h > (1 << 20)) return nullptr;
+  std::string key = name + "|" + std::to_string(src.x) + "," + std::to_string(src.y) + "," + std::to_string(src.w) + "," +
+                    std::to_string(src.h) + "|" + std::to_string(w) + "x" + std::to_string(h);
+  auto [it, fresh] = scaled_cache_.try_emplace(key);
+  Scaled& sc = it->second;
+  sc.used = frame_;
+  if (fresh) sc.first_seen = frame_;
+  // Sizes seen in one frame only (an object being scaled) are not worth a copy.
+  if (sc.tex || frame_ == sc.first_seen) return sc.tex;
+  sc.tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+  if (!sc.tex) return nullptr;
+  SDL_Texture* prev = SDL_GetRenderTarget(renderer_);
+  SDL_Rect clip;
+  bool clipped = SDL_RenderIsClipEnabled(renderer_);
+  SDL_RenderGetClipRect(renderer_, &clip);
+  SDL_SetRenderTarget(renderer_, sc.tex);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
+  SDL_SetTextureColorMod(tex, 255, 255, 255);
+  SDL_SetTextureAlphaMod(tex, 255);
+  SDL_RenderCopy(renderer_, tex, &src, nullptr);
+  SDL_SetRenderTarget(renderer_, prev);
+  SDL_RenderSetClipRect(renderer_, clipped ? &clip : nullptr);
+  return sc.tex;
+}
+
 void SdlRenderBackend::trim_text_cache() {
+  if (scaled_cache_.size() > 256)
+    for (auto it = scaled_cache_.begin(); it != scaled_cache_.end();) {
+      if (frame_ - it->second.used > 120) {
+        if (it->second.tex) SDL_DestroyTexture(it->second.tex);
+        it = scaled_cache_.erase(it);
+      } else {
+        ++it;
+      }
+    }
   if (text_cache_.size() < 1024) return;
   for (auto it = text_cache_.begin(); it != text_cache_.end();) {
     if (frame_ - it->second.used > 120) {

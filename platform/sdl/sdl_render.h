@@ -11,6 +11,8 @@ struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
+struct SDL_Rect;
+struct SDL_FRect;
 typedef struct _TTF_Font TTF_Font;
 
 namespace er {
@@ -40,6 +42,8 @@ class SdlRenderBackend : public RenderBackend {
   SDL_Window* window() const { return window_; }
   // The display's refresh rate in Hz (60 when unknown).
   int refresh_rate() const;
+  // Whether showing a frame waits for the display.
+  bool vsync() const { return vsync_; }
   // Forgets loaded pictures, so changed files are read again.
   void reload_pictures();
 
@@ -58,7 +62,17 @@ class SdlRenderBackend : public RenderBackend {
   };
   Tex* texture(const std::string& name);
   TTF_Font* font(const TextStyle& st);
+  // Software renderers: a copy of part of a texture at the size it is drawn
+  // at, once that size recurs (plain copies are much faster than scaled ones).
+  SDL_Texture* scaled_copy(const std::string& name, SDL_Texture* tex, const SDL_Rect& src, const SDL_FRect& dst);
   void trim_text_cache();
+  struct Scaled {
+    SDL_Texture* tex = nullptr;
+    unsigned long long first_seen = 0, used = 0;
+  };
+  std::unordered_map<std::string, Scaled> scaled_cache_;
+  bool software_ = false;
+  bool vsync_ = false;
 
   SDL_Window* window_ = nullptr;
   SDL_Surface* surface_ = nullptr;

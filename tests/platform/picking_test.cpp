@@ -13,6 +13,7 @@
 #include "platform/registry.h"
 #include "platform/screen_input.h"
 #include "platform/tween.h"
+#include "platform/ui.h"
 
 namespace er {
 namespace {
@@ -112,6 +113,18 @@ TEST_F(PickingTest, FrontMostByZThenSortingOrderThenDrawOrder) {
   EXPECT_EQ(picked(phys, {1.5f, 0}), "-");
 }
 
+TEST_F(PickingTest, SortingLayerBeatsOrderAndUiTakesItsCanvasSorting) {
+  ASSERT_TRUE(h.load_json(scene(R"(
+    {"name": "bg", "components": [{"type": "SpriteRenderer", "sorting_order": 9}, {"type": "BoxCollider2D"}]},
+    {"name": "fg", "components": [{"type": "SpriteRenderer", "sorting_layer": "PickFront"}, {"type": "BoxCollider2D"}]},
+    {"name": "Canvas", "position": [3, 0], "components": [{"type": "Canvas", "sorting_order": 3}],
+     "children": [{"name": "button", "components": [{"type": "BoxCollider2D"}]}]},
+    {"name": "tile", "position": [3, 0], "components": [{"type": "SpriteRenderer", "sorting_order": 2}, {"type": "BoxCollider2D"}]}
+  )")));
+  EXPECT_EQ(picked(phys, {0, 0}), "fg");
+  EXPECT_EQ(picked(phys, {3, 0}), "Canvas/button");
+}
+
 TEST_F(PickingTest, LaterSceneIsLaterInDrawOrder) {
   const char* a = R"({"objects": [{"name": "a", "components": [{"type": "BoxCollider2D", "size": [1, 1]}]}]})";
   const char* b = R"({"objects": [{"name": "b", "components": [{"type": "BoxCollider2D", "size": [1, 1]}]}]})";
@@ -144,6 +157,14 @@ TEST_F(PickingTest, ShapesBoundsAndSpriteSizing) {
   EXPECT_EQ(added->bounds(), (Rect{-0.5f, 1.75f, 1, 0.5f}));
   auto* bare = w.create_object("bare").add_component<BoxCollider2D>();
   EXPECT_EQ(bare->size, (Vec2{1, 1}));
+  GameObject& button = w.create_object("button");
+  auto* rt = button.add_component<RectTransform>();
+  rt->width = 2;
+  rt->height = 1;
+  rt->pivot = {0, 0};
+  auto* ui = button.add_component<BoxCollider2D>();
+  EXPECT_EQ(ui->size, (Vec2{2, 1}));
+  EXPECT_EQ(ui->bounds(), (Rect{0, 0, 2, 1}));
 }
 
 // A pattern lock: press on dot a, drag across b to c, release on c.

@@ -111,14 +111,20 @@ TEST_F(RenderTest, FixtureSceneMatchesExpectedPicture) {
   }
   PixelImage want;
   ASSERT_TRUE(load_png(expected_path, want));
-  ASSERT_EQ(want.width, img.width);
-  ASSERT_EQ(want.height, img.height);
   // Font rasterising may differ slightly between machines: allow a few stray pixels.
-  long off = 0;
-  for (int y = 0; y < img.height; ++y) {
-    for (int x = 0; x < img.width; ++x) off += diff(img.at(x, y), want.at(x, y)) > 24;
-  }
-  EXPECT_LT(off, img.width * img.height / 200) << "pixels that differ from " << expected_path;
+  auto differing = [&](const PixelImage& got) {
+    EXPECT_EQ(got.width, want.width);
+    EXPECT_EQ(got.height, want.height);
+    long off = 0;
+    for (int y = 0; y < std::min(got.height, want.height); ++y) {
+      for (int x = 0; x < std::min(got.width, want.width); ++x) off += diff(got.at(x, y), want.at(x, y)) > 24;
+    }
+    return off;
+  };
+  EXPECT_LT(differing(img), img.width * img.height / 200) << "pixels that differ from " << expected_path;
+  // Later frames draw scaled pictures from cached copies: the same picture.
+  h.step(2);
+  EXPECT_LT(differing(frame()), img.width * img.height / 200) << "third frame against " << expected_path;
 }
 
 TEST_F(RenderTest, CameraIntoTextureThenShownAsSprite) {
@@ -145,6 +151,18 @@ TEST_F(RenderTest, CameraIntoTextureThenShownAsSprite) {
   PixelImage img = frame();
   // The sprite covers 1040±160, 520±80; its copy of the red quadrant sits top-left.
   EXPECT_LE(diff(img.at(880 + 50, 440 + 32), {1, 0, 0}), 8);
+
+  // A camera with a target texture from scene data draws into it every frame, not onto the screen.
+  ASSERT_NE(h.load_json(R"({"objects": [{"name": "minimap cam", "position": [0, 0, -10], "components": [
+      {"type": "Camera", "orthographic_size": 3.2, "depth": 5, "target_texture": "minimap",
+       "target_width": 128, "target_height": 64}]}]})"),
+            nullptr);
+  h.step();
+  PixelImage mini;
+  ASSERT_TRUE(renderer().read_pixels("minimap", mini));
+  EXPECT_EQ(mini.width, 128);
+  EXPECT_LE(diff(mini.at(21, 14), {1, 0, 0}), 8);
+  EXPECT_LE(diff(frame().at(200, 130), {1, 0, 0}), 8);  // the screen still shows the main camera
 }
 
 TEST_F(RenderTest, ScreenshotWrittenAtEndOfFrame) {
@@ -168,6 +186,24 @@ TEST_F(RenderTest, ScreenshotWrittenAtEndOfFrame) {
   int w = 0, hh = 0;
   EXPECT_TRUE(picture_catalog_size("screenshot", w, hh));
   std::filesystem::remove(path);
+}
+
+TEST_F(RenderTest, CaptureAtSeveralSizesAndExport) {
+  load_fixture();
+  std::vector<std::string> names;
+  renderer().capture_sizes({{640, 320, true}, {100, 100, false}, {320, 160, true}, {0, 5, true}},
+                           [&](const std::vector<std::string>& n) { names = n; });
+  h.step();
+  EXPECT_EQ(names, (std::vector<std::string>{"capture_640x320", "capture_320x160"}));
+  EXPECT_TRUE(log::contains("capture: size 0 x 5 skipped", LogLevel::Error));
+  auto path = std::filesystem::temp_directory_path() / "er_render_test_capture.png";
+  ASSERT_TRUE(renderer().export_texture("capture_640x320", path.string()));
+  PixelImage back;
+  ASSERT_TRUE(load_png(path.string(), back));
+  EXPECT_EQ(back.width, 640);
+  EXPECT_LE(diff(back.at(100, 65), {1, 0, 0}), 8);  // the red quadrant at half scale
+  std::filesystem::remove(path);
+  EXPECT_FALSE(renderer().export_texture("no_such_texture", path.string()));
 }
 
 // Stand-ins for the kinds drawn through the extension points: a mask with a
@@ -229,6 +265,38 @@ TEST_F(RenderTest, MasksLinesAndOtherKinds) {
       {"line: off it", 840, 420, bg},
       {"marker square", 740, 220, {1, 0, 0}},
   });
+}
+
+}  // namespace
+}  // namespace er
+
+namespace er {
+namespace {
+
+TEST_F(RenderTest, EngineLinesParticlesAndMasksAreDrawn) {
+  ASSERT_NE(h.load_json(R"({"objects": [
+    {"name": "cam", "position": [0, 0, -10],
+     "components": [{"type": "Camera", "orthographic_size": 3.2, "background": [0, 0, 0]}]},
+    {"name": "line", "components": [{"type": "LineRenderer", "positions": [[1, -2, 0], [3, -2, 0]],
+       "start_width": 0.2, "end_width": 0.2, "start_color": [0, 1, 1], "end_color": [0, 1, 1]}]},
+    {"name": "sparks", "position": [-3, 2],
+     "components": [{"type": "ParticleSystem", "start_speed": 0, "start_size": 0.3, "start_color": [1, 0, 0]}]},
+    {"name": "mask", "position": [-1, -1], "components": [{"type": "SpriteMask"}]},
+    {"name": "masked", "position": [-1, -1], "scale": 2,
+     "components": [{"type": "SpriteRenderer", "sprite": "quads", "mask_interaction": "inside"}]}
+  ]})"),
+            nullptr);
+  h.step(3);
+  PixelImage img = frame();
+  const Color bg{0, 0, 0}, green{0, 1, 0}, cyan{0, 1, 1};
+  expect_pixels(img, {
+      {"line renderer", 840, 520, cyan},
+      {"masked sprite inside its mask", 570, 390, green},
+      {"masked sprite outside its mask", 600, 390, bg},
+  });
+  Color spark = img.at(340, 120);
+  EXPECT_GT(spark.r, 0.5f);
+  EXPECT_LT(spark.g, 0.2f);
 }
 
 }  // namespace

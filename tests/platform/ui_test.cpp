@@ -8,6 +8,7 @@
 #include "platform/camera.h"
 #include "platform/fonts.h"
 #include "platform/headless.h"
+#include "platform/input.h"
 #include "platform/registry.h"
 #include "platform/render.h"
 #include "platform/ui.h"
@@ -220,6 +221,47 @@ TEST(Fonts, LanguageChoiceAndFiles) {
   EXPECT_EQ(font_file("DejaVuMathTeXGyre.ttf", true, &synthetic), font_dir() + "/DejaVuMathTeXGyre.ttf");
   EXPECT_TRUE(synthetic);  // no bold file: emboldened
   EXPECT_EQ(font_file("NoSuchFont", false), "");
+}
+
+}  // namespace
+}  // namespace er
+
+namespace er {
+namespace {
+
+class Toggle : public Component {
+  ER_COMPONENT(Toggle, Component)
+ public:
+  int n = 0;
+  static void describe(Describe<Toggle>& d) { d.op("toggle", &Toggle::toggle); }
+  void toggle() { ++n; }
+};
+
+// A tap on a button, through input, picking and pointer events.
+TEST(UiTap, ScriptedTapOnDemoButtonRunsItsCalls) {
+  log::clear();
+  Headless h;
+  register_platform_components();
+  component_registry().add<Toggle>();
+  ASSERT_NE(h.load_json(R"({"objects": [
+    {"name": "cam", "tag": "MainCamera", "position": [0, 0, -10],
+     "components": [{"type": "Camera", "orthographic_size": 3.2}]},
+    {"name": "Canvas", "components": [{"type": "Toggle"}], "children": [
+      {"name": "btn", "position": [5, -2],
+       "components": [{"type": "RectTransform", "width": 2.2, "height": 0.6},
+                      {"type": "Image"},
+                      {"type": "Button", "on_click": [{"target": "Canvas", "op": "toggle"}]}]}]}
+  ]})"),
+            nullptr);
+  h.step();
+  auto& in = h.world().service<Input>();
+  in.tap({1140, 120});  // screen pixels, origin bottom-left: world (5, -2)
+  h.step(3);
+  auto* t = h.world().find_object("Canvas")->get_component<Toggle>();
+  EXPECT_EQ(t->n, 1);
+  in.tap({100, 600});  // off the button
+  h.step(3);
+  EXPECT_EQ(t->n, 1);
 }
 
 }  // namespace
