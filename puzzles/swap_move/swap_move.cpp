@@ -70,8 +70,6 @@ Property* Swap_Move::prop(int i) const {
   return o ? o->get_component<Property>() : nullptr;
 }
 
-GameObject* Swap_Move::place_of(int slot) const { return piece(slot); }
-
 void Swap_Move::set_order(GameObject* o, int order) {
   if (!o) return;
   if (auto* sr = o->get_component<SpriteRenderer>()) sr->sorting_order = order;
@@ -164,7 +162,7 @@ void Swap_Move::move_fun() {
   if (walk_loop_ < 1 || walk_loop_ > static_cast<int>(data_.loops.size())) return;
   if (count1 == 1) {
     walk_steps_.clear();
-    walk_whole_ = board_.loop_walk(walk_loop_, walk_steps_);
+    board_.loop_walk(walk_loop_, walk_steps_);
     sync();
   }
   const int n = static_cast<int>(data_.loops[static_cast<std::size_t>(walk_loop_ - 1)].size());

@@ -68,14 +68,14 @@ class Swap_Move : public Puzzle {
   void sync();  // Property.val / pro of every piece from the board, and mclip1 / mclip2
   void set_order(GameObject* o, int order);
   Property* prop(int i) const;
-  GameObject* place_of(int slot) const;  // piece b<slot>, whose recorded place is the slot's
 
   const swap_move::BoardData& data_;
   swap_move::Board board_;
   std::vector<GameObject*> pieces_;  // index 1..N
   int walk_loop_ = 1;
+  // The walk of the loop tapped last, computed when it starts; a walk cut
+  // short by a loop that does not fit the pieces has fewer steps.
   std::vector<swap_move::Board::Step> walk_steps_;
-  bool walk_whole_ = true;
 };
 
 // The ring board that turns carried pieces to their slot's angle and lights

@@ -199,6 +199,25 @@ TEST_F(SwapBoard, ClosingDuringASwapStopsIt) {
   expect_start_layout(8);
 }
 
+TEST_F(SwapBoard, ALoopThatDoesNotFitEndsTheWalkWithInputBack) {
+  // A record no board is registered with: its loop names slot 9 of 8.
+  static const BoardData bad = [] {
+    BoardData d = *swap_move::find_level("Swap_Move_G1_L18");
+    d.name = "Swap_Move_bad_loop";
+    d.loops[0] = {5, 9, 7, 5};
+    return d;
+  }();
+  EXPECT_FALSE(swap_move::validate(bad).empty());
+  component_registry().add(bad.name, Swap_Move::class_desc(), [] { return std::make_unique<Swap_Move>(bad); });
+  ASSERT_NE(load_level(board_json(bad, false)), nullptr);
+  open_view(1);
+  tap("Canvas/zoom_container/zoom1/board/btn1");
+  EXPECT_TRUE(log::contains("loop 1 found no piece to carry", LogLevel::Error));
+  EXPECT_FALSE(board()->move);
+  run(0.6f);
+  EXPECT_TRUE(board()->move);
+}
+
 TEST_F(SwapBoard, TwoBoardsOfOneLevelShareNothing) {
   const auto* p1 = swap_move::find_level("Swap_Move_G5_L12_P1");
   const auto* p2 = swap_move::find_level("Swap_Move_G5_L12_P2");
