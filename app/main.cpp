@@ -16,6 +16,7 @@
 #include "platform/sdl/sdl_render.h"
 #include "platform/ui.h"
 #include "level/register.h"
+#include "puzzles/swap_move/swap_move.h"
 
 namespace {
 
@@ -251,6 +252,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   er::register_level_components();
+  er::register_swap_move_components();
   er::component_registry().add<Heartbeat>();
   er::component_registry().add<DemoRoom>();
   if (!std::getenv("ER_CONTENT_DIR")) er::set_content_root(ER_CONTENT_DIR);

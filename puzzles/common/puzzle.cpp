@@ -72,7 +72,7 @@ void Puzzle::describe(Describe<Puzzle>& d) {
       .op("skip_visible", &Puzzle::skip_visible);
 }
 
-void Puzzle::find_hub() {
+void Puzzle::find_hub() const {
   HubSlot& slot = class_wide<HubSlot>(*this);
   if (!slot.tracked) {
     Global::track_hub_slot(&slot.hub);
@@ -85,7 +85,7 @@ void Puzzle::find_hub() {
 Global* Puzzle::hub() const {
   HubSlot& slot = class_wide<HubSlot>(*this);
   // Renewed at a level start that came after this copy found it.
-  if (!slot.hub) const_cast<Puzzle*>(this)->find_hub();
+  if (!slot.hub) find_hub();
   return slot.hub;
 }
 

@@ -138,7 +138,7 @@ class Puzzle : public Component {
   void wrong_move();
 
  private:
-  void find_hub();
+  void find_hub() const;
   bool keeps_on_hide() const;
   bool solved_ = false;
 };

@@ -4,24 +4,17 @@
 // opens and closes views as the room does, taps objects and steps time.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "level/audio_manager.h"
-#include "level/bridge.h"
-#include "level/global.h"
-#include "level/register.h"
-#include "level/save_data.h"
-#include "platform/atomic_file.h"
 #include "platform/camera.h"
-#include "platform/headless.h"
 #include "platform/input.h"
 #include "platform/registry.h"
 #include "puzzles/common/puzzle.h"
+#include "tests/level/level_fixture.h"
 
 namespace er::test {
 
@@ -60,25 +53,17 @@ inline std::string puzzle_fixture(const std::string& name) {
   return std::string(ER_SOURCE_DIR) + "/tests/fixtures/puzzles/" + name;
 }
 
-class PuzzleScene : public ::testing::Test {
+// The level tests' set-up (components, program-start state, data and
+// content folders with silent clips), plus the room's stand-in.
+class PuzzleScene : public LevelTest {
  protected:
   void SetUp() override {
-    register_level_components();
-    reset_level_program_state();
+    LevelTest::SetUp();
+    for (const char* clip : {"move", "wrong", "zoom"}) write_wav(clip, 10);
     renew_class_wide_state();
     component_registry().add("Zoom_Touch", FakeZoomTouch::class_desc(),
                              [] { return std::unique_ptr<Component>(new FakeZoomTouch()); });
     FakeZoomTouch::calls.clear();
-    log::clear();
-    static int counter = 0;
-    dir_ = std::filesystem::temp_directory_path() /
-           ("puzzle_test_" + std::to_string(::getpid()) + "_" + std::to_string(++counter));
-    std::filesystem::create_directories(dir_);
-    set_persistent_data_folder(dir_.string());
-  }
-  void TearDown() override {
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
   }
 
   // A clean world and program state, for one more case of a table.
@@ -91,7 +76,7 @@ class PuzzleScene : public ::testing::Test {
 
   // Loads the level with `boards` (objects) inside the views zoom1, zoom2...
   // and runs the hub's start-up.
-  Global* open_level(const std::vector<Json>& boards) {
+  Global* load_level(const std::vector<Json>& boards) {
     std::ifstream in(puzzle_fixture("level.json"));
     std::stringstream ss;
     ss << in.rdbuf();
@@ -109,7 +94,7 @@ class PuzzleScene : public ::testing::Test {
     if (GameObject* menu = scene->find("Canvas/Menu")) menu->set_active(true);
     return hub;
   }
-  Global* open_level(const Json& board) { return open_level(std::vector<Json>{board}); }
+  Global* load_level(const Json& board) { return load_level(std::vector<Json>{board}); }
 
   GameObject* view(int k) const { return scene->find("Canvas/zoom_container/zoom" + std::to_string(k)); }
   GameObject* find(const std::string& path) const { return scene->find(path); }
@@ -163,18 +148,10 @@ class PuzzleScene : public ::testing::Test {
   }
 
   // The save file's record, when it can be read.
-  std::optional<Global::SaveData> saved() const {
-    std::vector<std::uint8_t> bytes;
-    std::string error;
-    if (files::read_all((dir_ / "PuzzleLevel.txt").string(), bytes, error) != files::ReadStatus::Ok)
-      return std::nullopt;
-    return Global::SaveData::decode(bytes, error);
-  }
+  std::optional<Global::SaveData> saved() const { return read_record("PuzzleLevel"); }
 
-  Headless h;
   Scene* scene = nullptr;
   Global* hub = nullptr;
-  std::filesystem::path dir_;
 };
 
 }  // namespace er::test

@@ -72,7 +72,7 @@ class PuzzleContract : public PuzzleScene {
   Test_Lock* open(const PuzzleRules& rules = {}, const PuzzleClue& clue = {}) {
     Test_Lock::next_rules = rules;
     Test_Lock::next_clue = clue;
-    if (!open_level(lock_board())) return nullptr;
+    if (!load_level(lock_board())) return nullptr;
     open_view(1);
     return find("Canvas/zoom_container/zoom1/lock")->get_component<Test_Lock>();
   }
@@ -176,7 +176,7 @@ TEST_F(PuzzleContract, SkipButtonOfferedWhenAllowedAndTheClueIsSeen) {
     Test_Lock::next_clue = clue;
     Json board = lock_board();
     board["components"][0]["Skip"] = c.skip;
-    ASSERT_NE(open_level(board), nullptr);
+    ASSERT_NE(load_level(board), nullptr);
     Global::seen_arr[1] = c.clue_seen;
     open_view(1);
     run(0.6f);
@@ -338,7 +338,7 @@ TEST_F(PuzzleContract, SkipCutShortByTheCloseGivesInputBack) {
 
 TEST_F(PuzzleContract, HandOverLeavesTheEnclosingViewOpen) {
   Test_Lock::next_rules = PuzzleRules{};
-  ASSERT_NE(open_level(std::vector<Json>{Json{{"name", "room_view"}}, lock_board()}), nullptr);
+  ASSERT_NE(load_level(std::vector<Json>{Json{{"name", "room_view"}}, lock_board()}), nullptr);
   open_view(1);
   open_view(2, true);
   tap("Canvas/zoom_container/zoom2/lock/ok");
@@ -365,6 +365,26 @@ TEST_F(PuzzleContract, EachLevelStartFindsItsOwnHub) {
   tap("Canvas/zoom_container/zoom1/lock/ok");
   run(1);
   EXPECT_EQ(FakeZoomTouch::calls.size(), 1u);
+}
+
+TEST_F(PuzzleContract, WithoutAHubStepsAreLoggedAndSkipped) {
+  Json doc = {{"objects",
+               {{{"name", "Main Camera"},
+                 {"tag", "MainCamera"},
+                 {"position", {0, 0, -10}},
+                 {"components", {{{"type", "Camera"}, {"orthographic_size", 3.2}}}}},
+                {{"name", "Room"}, {"scale", {0.01, 0.01, 1}}, {"children", {lock_board()}}}}}};
+  scene = h.world().load_scene_json(doc, "no_hub");
+  ASSERT_NE(scene, nullptr);
+  h.step();
+  EXPECT_TRUE(log::contains("Test_Lock: no Global on the scene root", LogLevel::Error));
+  Global::zoom = true;
+  tap("Room/lock/ok");
+  run(0.5f);
+  tap("Room/lock/bad");
+  find("Room/lock")->get_component<Test_Lock>()->call("skip_fun");
+  EXPECT_FALSE(log::contains("sucesss"));
+  EXPECT_TRUE(FakeZoomTouch::calls.empty());
 }
 
 TEST_F(PuzzleContract, NumbersOutOfRangeAreLoggedAndSkipped) {
