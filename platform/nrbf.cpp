@@ -163,6 +163,7 @@ class Writer {
   }
 
   bool class_object(const Object& o, std::int32_t id) {
+    if (!o.cls) return fail("a class object has no class description");
     const ClassInfo& c = *o.cls;
     if (o.values.size() != c.members.size())
       return fail("class " + c.name + " has " + std::to_string(o.values.size()) + " values for " +
@@ -592,6 +593,7 @@ class Reader {
       pos_ = start;
     }
     auto c = std::make_shared<ClassInfo>();
+    bool cacheable = true;  // not when member classes name libraries
     std::int32_t n;
     if (!str(c->name) || !count(n, "member count")) return false;
     if (static_cast<std::size_t>(n) > remaining() / 2)
@@ -615,8 +617,12 @@ class Reader {
           if (!str(m.class_name)) return false;
           break;
         case MemberType::Class: {
+          // The library of a member's class, when it came before.
           std::int32_t lib;
           if (!str(m.class_name) || !i32(lib)) return false;
+          for (const auto& [known, n] : libraries_)
+            if (known == lib) m.library = n;
+          cacheable = false;
           break;
         }
         default: break;
@@ -628,10 +634,12 @@ class Reader {
       if (!library_of(library)) return false;
       c->library = *library;
     }
-    Cached& slot = cache[next++ % cache.size()];
-    slot.tag = tag;
-    slot.bytes.assign(b_.data() + start, b_.data() + end);
-    slot.cls = c;
+    if (cacheable) {
+      Cached& slot = cache[next++ % cache.size()];
+      slot.tag = tag;
+      slot.bytes.assign(b_.data() + start, b_.data() + end);
+      slot.cls = c;
+    }
     cls = std::move(c);
     return true;
   }

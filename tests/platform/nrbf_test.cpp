@@ -101,6 +101,44 @@ TEST(Nrbf, WriterLaysOutNullRunsStringsAndRepeatedClassesAsDotNetDoes) {
   EXPECT_EQ(std::get<nrbf::Ref>(got[0]), std::get<nrbf::Ref>(back.at(back.root).values[2]));
 }
 
+TEST(Nrbf, NestedClassesOfOtherLibrariesRoundTrip) {
+  using nrbf::MemberType;
+  using nrbf::Primitive;
+  auto inner = std::make_shared<nrbf::ClassInfo>(nrbf::ClassInfo{
+      "Outer+Inner", "Other", {{"d", MemberType::Primitive, Primitive::Double, "", ""},
+                               {"ints", MemberType::PrimitiveArray, Primitive::Int32, "", ""}}});
+  auto outer = std::make_shared<nrbf::ClassInfo>(nrbf::ClassInfo{
+      "Outer", "Main", {{"a", MemberType::Class, {}, "Outer+Inner", "Other"},
+                        {"b", MemberType::Class, {}, "Outer+Inner", "Other"},
+                        {"o", MemberType::Object, {}, "", ""}}});
+  nrbf::Graph g;
+  const std::vector<std::int32_t> ints = {-1, 0, 1 << 30};
+  const auto a = g.add_class(inner, {2.5, g.add_int_array(ints)});
+  const auto b = g.add_class(inner, {-0.0, g.add_int_array({})});
+  g.root = g.add_class(outer, {a, b, 7.25f});
+  Bytes out;
+  std::string error;
+  ASSERT_TRUE(nrbf::write(g, out, error)) << error;
+  for (int pass = 0; pass < 2; ++pass) {  // the second read takes class descriptions from the cache
+    nrbf::Graph back;
+    ASSERT_TRUE(nrbf::read(out, back, error)) << error;
+    const auto& root = back.at(back.root);
+    EXPECT_EQ(root.cls->library, "Main");
+    EXPECT_EQ(root.cls->members[0].library, "Other");
+    EXPECT_EQ(std::get<float>(root.values[2]), 7.25f);
+    const auto& first = back.at(std::get<nrbf::Ref>(root.values[0]));
+    const auto& second = back.at(std::get<nrbf::Ref>(root.values[1]));
+    EXPECT_EQ(first.cls, second.cls);  // written once, then by id
+    EXPECT_EQ(first.cls->library, "Other");
+    EXPECT_EQ(std::get<double>(first.values[0]), 2.5);
+    const nrbf::Object* array;
+    ASSERT_TRUE(nrbf::get_primitive_array(back, first.values[1], Primitive::Int32, "ints", array, error));
+    std::vector<std::int32_t> got(array->length);
+    std::memcpy(got.data(), array->raw.data(), array->raw.size());
+    EXPECT_EQ(got, ints);
+  }
+}
+
 TEST(Nrbf, WriterRefusesGraphsThatDoNotFitTheirClasses) {
   auto cls = std::make_shared<nrbf::ClassInfo>(nrbf::ClassInfo{
       "C", "lib", {{"n", nrbf::MemberType::Primitive, nrbf::Primitive::Int32, "", ""},
