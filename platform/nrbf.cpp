@@ -373,8 +373,8 @@ bool all_bits_0_or_1(const std::uint8_t* p, std::size_t n) {
 
 class Reader {
  public:
-  Reader(std::span<const std::uint8_t> bytes, Graph& g, std::string& error)
-      : b_(bytes), g_(g), error_(error) {}
+  Reader(std::span<const std::uint8_t> bytes, Graph& g, std::string& error, bool copy_arrays)
+      : b_(bytes), g_(g), error_(error), copy_arrays_(copy_arrays) {}
 
   bool run() {
     g_.objects.clear();
@@ -695,7 +695,8 @@ class Reader {
     const std::uint8_t* p = b_.data() + pos_;
     if (o.element == Primitive::Boolean && !all_bits_0_or_1(p, bytes)) return fail("a boolean is neither 0 nor 1");
     o.length = static_cast<std::uint32_t>(n);
-    o.raw.assign(p, p + bytes);
+    if (copy_arrays_) o.raw.assign(p, p + bytes);
+    else o.view = std::span(p, bytes);
     pos_ += bytes;
     std::uint32_t index;
     return add(id, std::move(o), index);
@@ -739,6 +740,7 @@ class Reader {
   std::span<const std::uint8_t> b_;
   Graph& g_;
   std::string& error_;
+  const bool copy_arrays_;
   std::size_t pos_ = 0;
   std::vector<std::uint32_t> index_of_id_;
   std::vector<std::pair<std::int32_t, std::string_view>> libraries_;  // names within the input
@@ -830,9 +832,9 @@ bool write(const Graph& g, std::vector<std::uint8_t>& out, std::string& error) {
   return false;
 }
 
-bool read(std::span<const std::uint8_t> bytes, Graph& out, std::string& error) {
+bool read(std::span<const std::uint8_t> bytes, Graph& out, std::string& error, bool copy_arrays) {
   error.clear();
-  return Reader(bytes, out, error).run();
+  return Reader(bytes, out, error, copy_arrays).run();
 }
 
 // ---------------------------------------------------------------- typed access

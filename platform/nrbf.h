@@ -102,8 +102,9 @@ bool write(const Graph& g, std::vector<std::uint8_t>& out, std::string& error);
 
 // Reads one stream into `out`. On failure returns false and sets `error` to a
 // one-line description (with the byte offset where one applies); `out` is
-// then unspecified.
-bool read(std::span<const std::uint8_t> bytes, Graph& out, std::string& error);
+// then unspecified. Without `copy_arrays` primitive arrays view into `bytes`,
+// which must then outlive `out`.
+bool read(std::span<const std::uint8_t> bytes, Graph& out, std::string& error, bool copy_arrays = true);
 
 // Reading helpers for decoders of known records. Each returns false and sets
 // `error` naming `what` when the value is not of the asked kind.
