@@ -163,6 +163,7 @@ class Writer {
   }
 
   bool class_object(const Object& o, std::int32_t id) {
+    if (!o.cls) return fail("a class object has no class description");
     const ClassInfo& c = *o.cls;
     if (o.values.size() != c.members.size())
       return fail("class " + c.name + " has " + std::to_string(o.values.size()) + " values for " +
@@ -372,8 +373,8 @@ bool all_bits_0_or_1(const std::uint8_t* p, std::size_t n) {
 
 class Reader {
  public:
-  Reader(std::span<const std::uint8_t> bytes, Graph& g, std::string& error)
-      : b_(bytes), g_(g), error_(error) {}
+  Reader(std::span<const std::uint8_t> bytes, Graph& g, std::string& error, bool copy_arrays)
+      : b_(bytes), g_(g), error_(error), copy_arrays_(copy_arrays) {}
 
   bool run() {
     g_.objects.clear();
@@ -592,6 +593,7 @@ class Reader {
       pos_ = start;
     }
     auto c = std::make_shared<ClassInfo>();
+    bool cacheable = true;  // not when member classes name libraries
     std::int32_t n;
     if (!str(c->name) || !count(n, "member count")) return false;
     if (static_cast<std::size_t>(n) > remaining() / 2)
@@ -615,8 +617,12 @@ class Reader {
           if (!str(m.class_name)) return false;
           break;
         case MemberType::Class: {
+          // The library of a member's class, when it came before.
           std::int32_t lib;
           if (!str(m.class_name) || !i32(lib)) return false;
+          for (const auto& [known, n] : libraries_)
+            if (known == lib) m.library = n;
+          cacheable = false;
           break;
         }
         default: break;
@@ -628,10 +634,12 @@ class Reader {
       if (!library_of(library)) return false;
       c->library = *library;
     }
-    Cached& slot = cache[next++ % cache.size()];
-    slot.tag = tag;
-    slot.bytes.assign(b_.data() + start, b_.data() + end);
-    slot.cls = c;
+    if (cacheable) {
+      Cached& slot = cache[next++ % cache.size()];
+      slot.tag = tag;
+      slot.bytes.assign(b_.data() + start, b_.data() + end);
+      slot.cls = c;
+    }
     cls = std::move(c);
     return true;
   }
@@ -687,7 +695,8 @@ class Reader {
     const std::uint8_t* p = b_.data() + pos_;
     if (o.element == Primitive::Boolean && !all_bits_0_or_1(p, bytes)) return fail("a boolean is neither 0 nor 1");
     o.length = static_cast<std::uint32_t>(n);
-    o.raw.assign(p, p + bytes);
+    if (copy_arrays_) o.raw.assign(p, p + bytes);
+    else o.view = std::span(p, bytes);
     pos_ += bytes;
     std::uint32_t index;
     return add(id, std::move(o), index);
@@ -731,6 +740,7 @@ class Reader {
   std::span<const std::uint8_t> b_;
   Graph& g_;
   std::string& error_;
+  const bool copy_arrays_;
   std::size_t pos_ = 0;
   std::vector<std::uint32_t> index_of_id_;
   std::vector<std::pair<std::int32_t, std::string_view>> libraries_;  // names within the input
@@ -822,9 +832,9 @@ bool write(const Graph& g, std::vector<std::uint8_t>& out, std::string& error) {
   return false;
 }
 
-bool read(std::span<const std::uint8_t> bytes, Graph& out, std::string& error) {
+bool read(std::span<const std::uint8_t> bytes, Graph& out, std::string& error, bool copy_arrays) {
   error.clear();
-  return Reader(bytes, out, error).run();
+  return Reader(bytes, out, error, copy_arrays).run();
 }
 
 // ---------------------------------------------------------------- typed access

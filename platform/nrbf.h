@@ -101,13 +101,15 @@ std::shared_ptr<const ClassInfo> array_list_class();
 bool write(const Graph& g, std::vector<std::uint8_t>& out, std::string& error);
 
 // Reads one stream into `out`. On failure returns false and sets `error` to a
-// one-line description with the byte offset; `out` is then unspecified.
-bool read(std::span<const std::uint8_t> bytes, Graph& out, std::string& error);
+// one-line description (with the byte offset where one applies); `out` is
+// then unspecified. Without `copy_arrays` primitive arrays view into `bytes`,
+// which must then outlive `out`.
+bool read(std::span<const std::uint8_t> bytes, Graph& out, std::string& error, bool copy_arrays = true);
 
 // Reading helpers for decoders of known records. Each returns false and sets
 // `error` naming `what` when the value is not of the asked kind.
 bool get_string(const Graph& g, const Value& v, std::string_view what, std::string_view& out,
-                std::string& error);  // null reads as ""
+                std::string& error);  // null reads as ""; `out` views into `g`
 // Items of a System.Collections.ArrayList (the first _size of its _items).
 bool get_list(const Graph& g, const Value& v, std::string_view what,
               std::span<const Value>& items, std::string& error);

@@ -1,6 +1,5 @@
 #include "platform/nrbf_record.h"
 
-#include <algorithm>
 
 namespace er::nrbf::detail {
 
@@ -43,21 +42,21 @@ Value encode_list(EncodeState& s, const ObjectList& list) {
   return s.g.add_array_list(items, size, size);
 }
 
-bool decode_member(Graph&, const Value& v, std::string_view name, bool& out, std::string& error, bool apply) {
+bool decode_member(const Graph&, const Value& v, std::string_view name, bool& out, std::string& error, bool apply) {
   return primitive_member(v, name, out, error, apply);
 }
-bool decode_member(Graph&, const Value& v, std::string_view name, std::int32_t& out, std::string& error,
+bool decode_member(const Graph&, const Value& v, std::string_view name, std::int32_t& out, std::string& error,
                    bool apply) {
   return primitive_member(v, name, out, error, apply);
 }
-bool decode_member(Graph&, const Value& v, std::string_view name, float& out, std::string& error, bool apply) {
+bool decode_member(const Graph&, const Value& v, std::string_view name, float& out, std::string& error, bool apply) {
   return primitive_member(v, name, out, error, apply);
 }
-bool decode_member(Graph&, const Value& v, std::string_view name, double& out, std::string& error, bool apply) {
+bool decode_member(const Graph&, const Value& v, std::string_view name, double& out, std::string& error, bool apply) {
   return primitive_member(v, name, out, error, apply);
 }
 
-bool decode_member(Graph& g, const Value& v, std::string_view name, std::string& out, std::string& error,
+bool decode_member(const Graph& g, const Value& v, std::string_view name, std::string& out, std::string& error,
                    bool apply) {
   std::string_view text;
   if (!get_string(g, v, name, text, error)) return member_error(error);
@@ -65,24 +64,15 @@ bool decode_member(Graph& g, const Value& v, std::string_view name, std::string&
   return true;
 }
 
-bool decode_member(Graph& g, const Value& v, std::string_view name, BoolArray& out, std::string& error,
+bool decode_member(const Graph& g, const Value& v, std::string_view name, BoolArray& out, std::string& error,
                    bool apply) {
   const Object* a;
   if (!get_primitive_array(g, v, Primitive::Boolean, name, a, error)) return member_error(error);
-  if (!apply) return true;
-  // An array that no other member shares is moved out of the graph.
-  const std::uint32_t index = std::get<Ref>(v).index;
-  int holders = 0;
-  for (const Value& m : g.at(g.root).values)
-    if (const Ref* r = std::get_if<Ref>(&m); r && r->index == index) ++holders;
-  if (holders == 1)
-    out = std::move(g.objects[index].raw);
-  else
-    out = a->raw;
+  if (apply) out.assign(a->elements().begin(), a->elements().end());  // reuses the capacity `out` has
   return true;
 }
 
-bool decode_member(Graph& g, const Value& v, std::string_view name, ObjectList& out, std::string& error,
+bool decode_member(const Graph& g, const Value& v, std::string_view name, ObjectList& out, std::string& error,
                    bool apply) {
   std::span<const Value> items;
   if (!get_list(g, v, name, items, error)) return member_error(error);

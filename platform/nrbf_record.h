@@ -59,13 +59,22 @@ Value encode_member(EncodeState& s, const V& v) {
   else return v;
 }
 
-bool decode_member(Graph& g, const Value& v, std::string_view name, bool& out, std::string& error, bool apply);
-bool decode_member(Graph& g, const Value& v, std::string_view name, std::int32_t& out, std::string& error, bool apply);
-bool decode_member(Graph& g, const Value& v, std::string_view name, float& out, std::string& error, bool apply);
-bool decode_member(Graph& g, const Value& v, std::string_view name, double& out, std::string& error, bool apply);
-bool decode_member(Graph& g, const Value& v, std::string_view name, std::string& out, std::string& error, bool apply);
-bool decode_member(Graph& g, const Value& v, std::string_view name, BoolArray& out, std::string& error, bool apply);
-bool decode_member(Graph& g, const Value& v, std::string_view name, ObjectList& out, std::string& error, bool apply);
+// Checks the value of member `name` (apply false) or stores it in `out`
+// (apply true, after a successful check).
+bool decode_member(const Graph& g, const Value& v, std::string_view name, bool& out,
+                   std::string& error, bool apply);
+bool decode_member(const Graph& g, const Value& v, std::string_view name, std::int32_t& out,
+                   std::string& error, bool apply);
+bool decode_member(const Graph& g, const Value& v, std::string_view name, float& out,
+                   std::string& error, bool apply);
+bool decode_member(const Graph& g, const Value& v, std::string_view name, double& out,
+                   std::string& error, bool apply);
+bool decode_member(const Graph& g, const Value& v, std::string_view name, std::string& out,
+                   std::string& error, bool apply);
+bool decode_member(const Graph& g, const Value& v, std::string_view name, BoolArray& out,
+                   std::string& error, bool apply);
+bool decode_member(const Graph& g, const Value& v, std::string_view name, ObjectList& out,
+                   std::string& error, bool apply);
 
 // Checks the root class against the expected name and member list; on success
 // `slots[i]` is the root's member index of expected member i.
@@ -105,9 +114,8 @@ void encode_record(const T& r, const std::shared_ptr<const ClassInfo>& cls, std:
 
 // Reads the root of `g`, which must be `expected` (by class and member
 // names; the library may be any). `out` is changed only on success.
-// Arrays are moved out of `g`.
 template <json_record::Record T>
-bool decode_root(Graph& g, const ClassInfo& expected, T& out, std::string& error) {
+bool decode_root(const Graph& g, const ClassInfo& expected, T& out, std::string& error) {
   std::vector<int> slots;
   if (!detail::match_class(g, expected, slots, error)) return false;
   const std::vector<Value>& values = g.at(g.root).values;
@@ -129,7 +137,7 @@ bool decode_root(Graph& g, const ClassInfo& expected, T& out, std::string& error
 template <json_record::Record T>
 bool decode_record(std::span<const std::uint8_t> bytes, const ClassInfo& expected, T& out, std::string& error) {
   Graph g;
-  return read(bytes, g, error) && decode_root(g, expected, out, error);
+  return read(bytes, g, error, false) && decode_root(g, expected, out, error);
 }
 
 }  // namespace er::nrbf

@@ -63,7 +63,7 @@ bool decode(std::span<const std::uint8_t> bytes, GameManagerSaveData& out, std::
 
 bool decode_any(std::span<const std::uint8_t> bytes, AnyRecord& out, std::string& error) {
   nrbf::Graph g;
-  if (!nrbf::read(bytes, g, error)) return false;
+  if (!nrbf::read(bytes, g, error, false)) return false;
   if (g.at(g.root).cls->name == kAppClassName) {
     GameManagerSaveData app;
     if (!nrbf::decode_root(g, *default_class<GameManagerSaveData>(kAppClassName), app, error)) return false;

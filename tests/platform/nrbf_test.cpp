@@ -101,6 +101,44 @@ TEST(Nrbf, WriterLaysOutNullRunsStringsAndRepeatedClassesAsDotNetDoes) {
   EXPECT_EQ(std::get<nrbf::Ref>(got[0]), std::get<nrbf::Ref>(back.at(back.root).values[2]));
 }
 
+TEST(Nrbf, NestedClassesOfOtherLibrariesRoundTrip) {
+  using nrbf::MemberType;
+  using nrbf::Primitive;
+  auto inner = std::make_shared<nrbf::ClassInfo>(nrbf::ClassInfo{
+      "Outer+Inner", "Other", {{"d", MemberType::Primitive, Primitive::Double, "", ""},
+                               {"ints", MemberType::PrimitiveArray, Primitive::Int32, "", ""}}});
+  auto outer = std::make_shared<nrbf::ClassInfo>(nrbf::ClassInfo{
+      "Outer", "Main", {{"a", MemberType::Class, {}, "Outer+Inner", "Other"},
+                        {"b", MemberType::Class, {}, "Outer+Inner", "Other"},
+                        {"o", MemberType::Object, {}, "", ""}}});
+  nrbf::Graph g;
+  const std::vector<std::int32_t> ints = {-1, 0, 1 << 30};
+  const auto a = g.add_class(inner, {2.5, g.add_int_array(ints)});
+  const auto b = g.add_class(inner, {-0.0, g.add_int_array({})});
+  g.root = g.add_class(outer, {a, b, 7.25f});
+  Bytes out;
+  std::string error;
+  ASSERT_TRUE(nrbf::write(g, out, error)) << error;
+  for (int pass = 0; pass < 2; ++pass) {  // the second read takes class descriptions from the cache
+    nrbf::Graph back;
+    ASSERT_TRUE(nrbf::read(out, back, error)) << error;
+    const auto& root = back.at(back.root);
+    EXPECT_EQ(root.cls->library, "Main");
+    EXPECT_EQ(root.cls->members[0].library, "Other");
+    EXPECT_EQ(std::get<float>(root.values[2]), 7.25f);
+    const auto& first = back.at(std::get<nrbf::Ref>(root.values[0]));
+    const auto& second = back.at(std::get<nrbf::Ref>(root.values[1]));
+    EXPECT_EQ(first.cls, second.cls);  // written once, then by id
+    EXPECT_EQ(first.cls->library, "Other");
+    EXPECT_EQ(std::get<double>(first.values[0]), 2.5);
+    const nrbf::Object* array;
+    ASSERT_TRUE(nrbf::get_primitive_array(back, first.values[1], Primitive::Int32, "ints", array, error));
+    std::vector<std::int32_t> got(array->length);
+    std::memcpy(got.data(), array->elements().data(), array->elements().size());
+    EXPECT_EQ(got, ints);
+  }
+}
+
 TEST(Nrbf, WriterRefusesGraphsThatDoNotFitTheirClasses) {
   auto cls = std::make_shared<nrbf::ClassInfo>(nrbf::ClassInfo{
       "C", "lib", {{"n", nrbf::MemberType::Primitive, nrbf::Primitive::Int32, "", ""},
@@ -113,8 +151,8 @@ TEST(Nrbf, WriterRefusesGraphsThatDoNotFitTheirClasses) {
   const std::vector<Case> cases = {
       {"too few values", [&](nrbf::Graph& g) { g.root = g.add_class(cls, {std::int32_t{1}}); }, "has 1 values for 2"},
       {"float for int", [&](nrbf::Graph& g) { g.root = g.add_class(cls, {1.5f, {}}); }, "member n of C"},
-      {"boxed int in a string slot", [&](nrbf::Graph& g) { g.root = g.add_class(cls, {std::int32_t{1}, std::int32_t{2}}); },
-       "not typed object"},
+      {"boxed int in a string slot",
+       [&](nrbf::Graph& g) { g.root = g.add_class(cls, {std::int32_t{1}, std::int32_t{2}}); }, "not typed object"},
       {"dangling reference", [&](nrbf::Graph& g) { g.root = g.add_class(cls, {std::int32_t{1}, nrbf::Ref{9}}); },
        "points past"},
       {"string root", [&](nrbf::Graph& g) { g.root = g.add_string("x"); }, "root is not a class"},
@@ -236,13 +274,15 @@ TEST(SaveRecords, DamagedStreamsAreRefusedWithAClearError) {
       {"object id twice", [&](Bytes& b) { put_i32(b, find(b, class_with_id) + 1, 3); }, "object id 3 appears twice"},
       {"object id out of range", [&](Bytes& b) { put_i32(b, find(b, items_record) + 1, 1 << 30); }, "out of range"},
       {"huge member count", [&](Bytes& b) { put_i32(b, find(b, list_record) + 34, 0x7FFFFFFF); }, "cannot fit"},
-      {"negative member count", [&](Bytes& b) { put_i32(b, find(b, list_record) + 34, -1); }, "member count is negative"},
+      {"negative member count", [&](Bytes& b) { put_i32(b, find(b, list_record) + 34, -1); },
+       "member count is negative"},
       {"huge object array", [&](Bytes& b) { put_i32(b, find(b, items_record) + 5, 0x7FFFFFFF); }, "too long"},
       {"unsupported primitive", [&](Bytes& b) { b[find(b, list_record) + 34 + 4 + 7 + 6 + 9 + 3] = 0x0C; },
        "unsupported primitive type 12"},
       {"bad member type", [&](Bytes& b) { b[find(b, list_record) + 34 + 4 + 7 + 6 + 9] = 9; }, "bad member type 9"},
       {"unknown library", [&](Bytes& b) { put_i32(b, find(b, first_ref) - 4, 5); }, "unknown library id 5"},
-      {"record of an unknown type", [&](Bytes& b) { b[find(b, items_record)] = 0x07; }, "cannot stand at the top level"},
+      {"record of an unknown type", [&](Bytes& b) { b[find(b, items_record)] = 0x07; },
+       "cannot stand at the top level"},
       {"list size past its items", [&](Bytes& b) { put_i32(b, find(b, cat({{0x09}, i32(7)})) + 5, 1); },
        "a list with a size within its items"},
   };
