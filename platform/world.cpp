@@ -140,11 +140,7 @@ void World::refresh_component(Component* c) {
     }
     c->on_enable();
   } else if (!want && c->live_) {
-    c->live_ = false;
-    if (c->live_index_ >= 0) live_[c->live_index_] = nullptr;
-    c->live_index_ = -1;
-    live_dirty_ = true;
-    c->on_disable();
+    take_off_live(c);
   }
 }
 
@@ -176,18 +172,17 @@ void World::notify_destroyed(GameObject& o) {
   for (Service* s : service_order_) s->on_object_destroyed(o);
 }
 
-void World::destroy_component_now(Component* c) {
-  if (c->destroyed_) return;
-  if (c->live_) {
-    c->live_ = false;
-    if (c->live_index_ >= 0) live_[c->live_index_] = nullptr;
-    c->live_index_ = -1;
-    live_dirty_ = true;
-    c->on_disable();
-  }
-  if (c->destroyed_) return;
-  c->destroyed_ = true;
-  if (c->awoken_) c->on_destroy();
+// Ends a live component's enabled state: off the update list, then on_disable.
+void World::take_off_live(Component* c) {
+  c->live_ = false;
+  if (c->live_index_ >= 0) live_[c->live_index_] = nullptr;
+  c->live_index_ = -1;
+  live_dirty_ = true;
+  c->on_disable();
+}
+
+// Drops everything the world keeps for a destroyed component.
+void World::forget_component(Component* c) {
   if (c->start_queued_) {
     c->start_queued_ = false;
     --pending_starts_;
@@ -195,6 +190,15 @@ void World::destroy_component_now(Component* c) {
   cancel_invokes(c);
   stop_routines_of(c);
   notify_destroyed(*c);
+}
+
+void World::destroy_component_now(Component* c) {
+  if (c->destroyed_) return;
+  if (c->live_) take_off_live(c);
+  if (c->destroyed_) return;
+  c->destroyed_ = true;
+  if (c->awoken_) c->on_destroy();
+  forget_component(c);
   GameObject* o = c->owner_;
   auto it = std::find_if(o->components_.begin(), o->components_.end(), [&](auto& u) { return u.get() == c; });
   if (it != o->components_.end()) {
@@ -210,13 +214,7 @@ void World::destroy_object_now(GameObject* o) {
   // on_disable of everything still enabled, then on_destroy, then detach.
   for (GameObject* g : sub)
     for (auto& c : g->components_)
-      if (c->live_) {
-        c->live_ = false;
-        if (c->live_index_ >= 0) live_[c->live_index_] = nullptr;
-        c->live_index_ = -1;
-        live_dirty_ = true;
-        c->on_disable();
-      }
+      if (c->live_) take_off_live(c.get());
   if (o->destroyed_) return;
   for (GameObject* g : sub) g->destroyed_ = true;
   for (GameObject* g : sub)
@@ -224,13 +222,7 @@ void World::destroy_object_now(GameObject* o) {
       if (c->destroyed_) continue;
       c->destroyed_ = true;
       if (c->awoken_) c->on_destroy();
-      if (c->start_queued_) {
-        c->start_queued_ = false;
-        --pending_starts_;
-      }
-      cancel_invokes(c.get());
-      stop_routines_of(c.get());
-      notify_destroyed(*c);
+      forget_component(c.get());
     }
   for (GameObject* g : sub) notify_destroyed(*g);
 

@@ -148,6 +148,8 @@ class World {
   void run_routine_phase(bool end_of_frame);
   void run_hooks(Phase p);
   void flush_destroyed();
+  void take_off_live(Component* c);
+  void forget_component(Component* c);
   void notify_destroyed(GameObject& o);
   void notify_destroyed(Component& c);
 
