@@ -40,6 +40,9 @@ bool save_as(const std::filesystem::path& path, const T& r) {
   std::vector<std::uint8_t> bytes;
   encode(r, bytes);
   std::string error;
+  // The data folder does not exist before the program's first save.
+  std::error_code ec;
+  if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
   if (files::write_atomic(path, bytes, error)) return true;
   log_error("cannot save " + path.string() + ": " + error);
   return false;

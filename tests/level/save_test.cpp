@@ -44,6 +44,14 @@ TEST_F(SaveTest, RoundTripOfAllMembersInANewRun) {
   EXPECT_EQ(Global::book_arr.size(), 49u);
 }
 
+TEST_F(SaveTest, FirstSaveMakesTheDataFolder) {
+  set_persistent_data_folder((dir_ / "new" / "data").string());
+  Global* g = open_level();
+  ASSERT_NE(g, nullptr);
+  EXPECT_TRUE(file_exists((dir_ / "new" / "data" / "LevelA.txt").string()));
+  EXPECT_FALSE(log::contains("cannot save", LogLevel::Error));
+}
+
 TEST_F(SaveTest, LoadWithoutFileChangesNothing) {
   Global* g = open_level();
   remove_file(data_file("LevelA"));
