@@ -76,5 +76,19 @@ TEST_F(DemoLevel, PlaysFromTitleToCompletionByTaps) {
   EXPECT_TRUE(quiet_log());
 }
 
+TEST_F(DemoLevel, ResumeReturnsToTheSavedRoom) {
+  tap("Canvas/Title/Play_Page/Play");
+  tap("Canvas/inventory/right_arw");
+  ASSERT_TRUE(shown("Canvas/Bg2"));
+  restart(true);  // the program runs again over the level file
+  load(std::string(ER_SOURCE_DIR) + "/content/scenes/level_demo.json");
+  ASSERT_TRUE(shown("Canvas/Title/Play_Page/Resume"));
+  tap("Canvas/Title/Play_Page/Resume");
+  EXPECT_TRUE(shown("Canvas/Bg2"));
+  EXPECT_FALSE(shown("Canvas/Bg1"));
+  EXPECT_TRUE(shown("Canvas/inventory/left_arw"));
+  EXPECT_TRUE(quiet_log());
+}
+
 }  // namespace
 }  // namespace er::test

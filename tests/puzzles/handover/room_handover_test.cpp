@@ -119,5 +119,22 @@ TEST_F(RoomHandover, SkipButtonSolvesTheOpenBoard) {
   EXPECT_NEAR(obj("Canvas/Menu/skip")->local_position().x, -700.0f, 0.01f);
 }
 
+TEST_F(RoomHandover, SkipInANestedViewLeavesTheButtonToTheOuterBoard) {
+  open_room_view();
+  tap(kNestedHotspot);
+  h.run_seconds(0.6f);
+  tap_now("Canvas/Menu/skip");
+  h.run_seconds(0.4f);
+  ASSERT_EQ(Global::zoom_arr, (std::vector<int>{3}));
+  EXPECT_TRUE(finished(kNestedHotspot));
+  // The outer board offers the skip again, and it works.
+  h.run_seconds(0.6f);
+  EXPECT_NEAR(obj("Canvas/Menu/skip")->local_position().x, -600.0f, 0.01f);
+  tap_now("Canvas/Menu/skip");
+  h.run_seconds(0.4f);
+  expect_back_in_room(3, kRoomHotspot);
+  EXPECT_EQ(log::count("sucesss"), 2u);
+}
+
 }  // namespace
 }  // namespace er::test
