@@ -62,6 +62,9 @@ TEST_F(RoomHandover, BoardSolvedByTapsClosesTheViewAndRevealsTheHotspot) {
   // The hand-over waits 0.3 s; until then the view is up and input is off.
   EXPECT_TRUE(Global::zoom);
   EXPECT_TRUE(shown(view(3)));
+  EXPECT_FALSE(Global::mouse_enabled);
+  ASSERT_TRUE(read_record("RoomLevel").has_value());
+  EXPECT_TRUE(read_record("RoomLevel")->code_arr[3]);
   h.run_seconds(0.4f);
   expect_back_in_room(3, kRoomHotspot);
   EXPECT_EQ(Global::progress_count, 1);
