@@ -72,7 +72,7 @@ void usage() {
   std::printf(
       "usage: escape_rooms [SCENE.json] [--headless [SECONDS]] [--offscreen] [--screenshot FILE]\n"
       "                    [--frames N] [--size WxH]\n"
-      "  (no option)        open a window and play the scene (default content/scenes/demo.json)\n"
+      "  (no option)        open a window and play the scene (default content/scenes/level_demo.json)\n"
       "  --headless [S]     run the scene S seconds (default 3) without drawing\n"
       "  --offscreen        draw without a display (software renderer), then exit\n"
       "  --screenshot FILE  write the screen to FILE (PNG) after N frames (default 3) and exit\n");
@@ -104,7 +104,7 @@ bool parse(int argc, char** argv, Options& o) {
       return false;
     }
   }
-  if (o.scene.empty()) o.scene = std::string(ER_CONTENT_DIR) + "/scenes/demo.json";
+  if (o.scene.empty()) o.scene = std::string(ER_CONTENT_DIR) + "/scenes/level_demo.json";
   return true;
 }
 

@@ -62,6 +62,9 @@ TEST_F(RoomHandover, BoardSolvedByTapsClosesTheViewAndRevealsTheHotspot) {
   // The hand-over waits 0.3 s; until then the view is up and input is off.
   EXPECT_TRUE(Global::zoom);
   EXPECT_TRUE(shown(view(3)));
+  EXPECT_FALSE(Global::mouse_enabled);
+  ASSERT_TRUE(read_record("RoomLevel").has_value());
+  EXPECT_TRUE(read_record("RoomLevel")->code_arr[3]);
   h.run_seconds(0.4f);
   expect_back_in_room(3, kRoomHotspot);
   EXPECT_EQ(Global::progress_count, 1);
@@ -117,6 +120,23 @@ TEST_F(RoomHandover, SkipButtonSolvesTheOpenBoard) {
   expect_back_in_room(3, kRoomHotspot);
   h.run_seconds(0.6f);  // and slides out again
   EXPECT_NEAR(obj("Canvas/Menu/skip")->local_position().x, -700.0f, 0.01f);
+}
+
+TEST_F(RoomHandover, SkipInANestedViewLeavesTheButtonToTheOuterBoard) {
+  open_room_view();
+  tap(kNestedHotspot);
+  h.run_seconds(0.6f);
+  tap_now("Canvas/Menu/skip");
+  h.run_seconds(0.4f);
+  ASSERT_EQ(Global::zoom_arr, (std::vector<int>{3}));
+  EXPECT_TRUE(finished(kNestedHotspot));
+  // The outer board offers the skip again, and it works.
+  h.run_seconds(0.6f);
+  EXPECT_NEAR(obj("Canvas/Menu/skip")->local_position().x, -600.0f, 0.01f);
+  tap_now("Canvas/Menu/skip");
+  h.run_seconds(0.4f);
+  expect_back_in_room(3, kRoomHotspot);
+  EXPECT_EQ(log::count("sucesss"), 2u);
 }
 
 }  // namespace
