@@ -61,7 +61,7 @@ class DemoRoom : public er::Component {
 
 struct Options {
   std::string scene;
-  enum class Mode { Window, Offscreen, Headless } mode = Mode::Window;
+  enum class Mode { Window, Offscreen, Headless, ListComponents } mode = Mode::Window;
   float seconds = 3;         // headless and offscreen runs
   int frames = 0;            // offscreen / window with a screenshot: frames before it
   std::string screenshot;
@@ -71,11 +71,12 @@ struct Options {
 void usage() {
   std::printf(
       "usage: escape_rooms [SCENE.json] [--headless [SECONDS]] [--offscreen] [--screenshot FILE]\n"
-      "                    [--frames N] [--size WxH]\n"
+      "                    [--frames N] [--size WxH] [--list-components]\n"
       "  (no option)        open a window and play the scene (default content/scenes/level_demo.json)\n"
       "  --headless [S]     run the scene S seconds (default 3) without drawing\n"
       "  --offscreen        draw without a display (software renderer), then exit\n"
-      "  --screenshot FILE  write the screen to FILE (PNG) after N frames (default 3) and exit\n");
+      "  --screenshot FILE  write the screen to FILE (PNG) after N frames (default 3) and exit\n"
+      "  --list-components  list the component types scenes can use, with their fields\n");
 }
 
 bool parse(int argc, char** argv, Options& o) {
@@ -95,6 +96,8 @@ bool parse(int argc, char** argv, Options& o) {
       o.frames = std::atoi(argv[++i]);
     } else if (a == "--size" && i + 1 < argc) {
       if (std::sscanf(argv[++i], "%dx%d", &o.width, &o.height) != 2 || o.width <= 0 || o.height <= 0) return false;
+    } else if (a == "--list-components") {
+      o.mode = Options::Mode::ListComponents;
     } else if (a == "--help" || a == "-h") {
       return false;
     } else if (!a.empty() && a[0] != '-' && o.scene.empty()) {
@@ -243,6 +246,19 @@ int run_window(er::Headless& h, const Options& o) {
   return ok ? 0 : 1;
 }
 
+// Every registered type name with its fields ("name: type"), for level authors.
+void list_components() {
+  const auto& reg = er::component_registry();
+  for (const std::string& name : reg.names()) {
+    const er::ClassDesc* cls = reg.class_of(name);
+    std::printf("%s", name.c_str());
+    if (cls && cls->name != name) std::printf(" (%s)", cls->name.c_str());
+    std::printf("\n");
+    if (!cls) continue;
+    for (const er::FieldDesc* f : cls->all_fields()) std::printf("  %s: %s\n", f->name.c_str(), f->type.c_str());
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -258,6 +274,9 @@ int main(int argc, char** argv) {
   if (!std::getenv("ER_CONTENT_DIR")) er::set_content_root(ER_CONTENT_DIR);
   er::Headless h(o.width, o.height);
   switch (o.mode) {
+    case Options::Mode::ListComponents:
+      list_components();
+      return 0;
     case Options::Mode::Headless:
       if (!h.load(o.scene)) return 1;
       h.run_seconds(o.seconds);
