@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdlib>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -181,6 +182,31 @@ struct FieldCodec<std::array<V, N>> {
     for (const auto& e : v) a.push_back(FieldCodec<V>::save(e));
     return a;
   }
+};
+
+// An enum written by name in scene data; `Names` lists the names in value
+// order. With AcceptIndex a plain number is taken as the value too.
+template <class E, const auto& Names, bool AcceptIndex = true>
+struct NamedEnumCodec {
+  static bool load(E& v, const Json& j, LoadContext&) {
+    constexpr std::size_t n = std::size(Names);
+    if (AcceptIndex && j.is_number_integer()) {
+      int i = j.get<int>();
+      if (i < 0 || i >= static_cast<int>(n)) return false;
+      v = static_cast<E>(i);
+      return true;
+    }
+    if (!j.is_string()) return false;
+    const std::string& s = j.get_ref<const std::string&>();
+    for (std::size_t i = 0; i < n; ++i)
+      if (s == Names[i]) {
+        v = static_cast<E>(i);
+        return true;
+      }
+    return false;
+  }
+  static void copy(E& d, const E& s, const CloneContext&) { d = s; }
+  static Json save(const E& v) { return Names[static_cast<std::size_t>(v)]; }
 };
 
 // "#rrggbb" or "#rrggbbaa".

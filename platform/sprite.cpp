@@ -26,22 +26,6 @@ void SpriteRenderer::describe(Describe<SpriteRenderer>& d) {
       .field("mask_interaction", &SpriteRenderer::mask_interaction);
 }
 
-namespace {
-const char* const kMaskNames[] = {"none", "inside", "outside"};
-}
-
-bool FieldCodec<MaskInteraction>::load(MaskInteraction& v, const Json& j, LoadContext&) {
-  if (!j.is_string()) return false;
-  for (int i = 0; i < 3; ++i)
-    if (j.get<std::string>() == kMaskNames[i]) {
-      v = static_cast<MaskInteraction>(i);
-      return true;
-    }
-  return false;
-}
-
-Json FieldCodec<MaskInteraction>::save(const MaskInteraction& v) { return kMaskNames[static_cast<int>(v)]; }
-
 bool FieldCodec<Rect>::load(Rect& v, const Json& j, LoadContext&) {
   if (!j.is_array() || j.size() != 4) return false;
   for (auto& e : j)

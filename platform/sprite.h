@@ -30,13 +30,10 @@ struct FieldCodec<Rect> {
 // How a sprite meets sprite masks: drawn regardless, only inside a mask, or only outside.
 enum class MaskInteraction { None, VisibleInsideMask, VisibleOutsideMask };
 
-// "none", "inside", "outside".
+inline constexpr const char* kMaskInteractionNames[] = {"none", "inside", "outside"};
 template <>
-struct FieldCodec<MaskInteraction> {
+struct FieldCodec<MaskInteraction> : NamedEnumCodec<MaskInteraction, kMaskInteractionNames, false> {
   static constexpr const char* type_name = "mask interaction (none|inside|outside)";
-  static bool load(MaskInteraction& v, const Json& j, LoadContext&);
-  static void copy(MaskInteraction& d, const MaskInteraction& s, const CloneContext&) { d = s; }
-  static Json save(const MaskInteraction& v);
 };
 
 class SpriteRenderer : public Component {

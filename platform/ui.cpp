@@ -76,34 +76,6 @@ void Graphic::describe(Describe<Graphic>& d) {
 
 Canvas* Graphic::canvas() const { return game_object().get_component_in_parent<Canvas>(); }
 
-namespace {
-template <class E, std::size_t N>
-bool enum_from_json(E& v, const Json& j, const char* const (&names)[N]) {
-  if (j.is_number_integer()) {
-    int i = j.get<int>();
-    if (i < 0 || i >= static_cast<int>(N)) return false;
-    v = static_cast<E>(i);
-    return true;
-  }
-  if (!j.is_string()) return false;
-  std::string s = j.get<std::string>();
-  for (std::size_t i = 0; i < N; ++i)
-    if (s == names[i]) {
-      v = static_cast<E>(i);
-      return true;
-    }
-  return false;
-}
-const char* const kFillNames[] = {"none", "horizontal", "vertical", "radial"};
-const char* const kAnchorNames[] = {"upper_left",  "upper_center",  "upper_right", "middle_left", "middle_center",
-                                    "middle_right", "lower_left", "lower_center", "lower_right"};
-}  // namespace
-
-bool FieldCodec<FillMethod>::load(FillMethod& v, const Json& j, LoadContext&) { return enum_from_json(v, j, kFillNames); }
-Json FieldCodec<FillMethod>::save(const FillMethod& v) { return kFillNames[static_cast<int>(v)]; }
-bool FieldCodec<TextAnchor>::load(TextAnchor& v, const Json& j, LoadContext&) { return enum_from_json(v, j, kAnchorNames); }
-Json FieldCodec<TextAnchor>::save(const TextAnchor& v) { return kAnchorNames[static_cast<int>(v)]; }
-
 void Image::describe(Describe<Image>& d) {
   d.field("sprite", &Image::sprite)
       .field("fill_method", &Image::fill_method)

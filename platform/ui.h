@@ -75,12 +75,10 @@ class Graphic : public Component {
 
 enum class FillMethod { None, Horizontal, Vertical, Radial };
 
+inline constexpr const char* kFillMethodNames[] = {"none", "horizontal", "vertical", "radial"};
 template <>
-struct FieldCodec<FillMethod> {
+struct FieldCodec<FillMethod> : NamedEnumCodec<FillMethod, kFillMethodNames> {
   static constexpr const char* type_name = "fill method (none|horizontal|vertical|radial)";
-  static bool load(FillMethod& v, const Json& j, LoadContext&);
-  static void copy(FillMethod& d, const FillMethod& s, const CloneContext&) { d = s; }
-  static Json save(const FillMethod& v);
 };
 
 // A picture stretched over the rect, optionally filled in part.
@@ -111,12 +109,12 @@ class RawImage : public Graphic {
 
 enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
 
+inline constexpr const char* kTextAnchorNames[] = {"upper_left",   "upper_center", "upper_right",
+                                                   "middle_left",  "middle_center", "middle_right",
+                                                   "lower_left",   "lower_center", "lower_right"};
 template <>
-struct FieldCodec<TextAnchor> {
+struct FieldCodec<TextAnchor> : NamedEnumCodec<TextAnchor, kTextAnchorNames> {
   static constexpr const char* type_name = "alignment (upper_left .. lower_right)";
-  static bool load(TextAnchor& v, const Json& j, LoadContext&);
-  static void copy(TextAnchor& d, const TextAnchor& s, const CloneContext&) { d = s; }
-  static Json save(const TextAnchor& v);
 };
 
 // A text label: string, font, size and colour, alignment in its rect, and
