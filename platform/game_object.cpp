@@ -49,6 +49,20 @@ void GameObject::run_activation(bool /*becoming_active*/) {
   }
 }
 
+std::vector<std::unique_ptr<GameObject>>* GameObject::siblings() const {
+  return parent_ ? &parent_->children_ : scene_ ? &scene_->roots_ : nullptr;
+}
+
+std::unique_ptr<GameObject> GameObject::detach_from_owner() {
+  auto* owner = siblings();
+  if (!owner) return nullptr;
+  auto it = std::find_if(owner->begin(), owner->end(), [&](auto& u) { return u.get() == this; });
+  if (it == owner->end()) return nullptr;
+  std::unique_ptr<GameObject> self = std::move(*it);
+  owner->erase(it);
+  return self;
+}
+
 GameObject* GameObject::root() {
   GameObject* o = this;
   while (o->parent_) o = o->parent_;
@@ -66,17 +80,7 @@ void GameObject::set_parent(GameObject* p, bool keep_world) {
   Vec3 wscale = lossy_scale();
   bool was = active_in_hierarchy();
 
-  // Take ownership out of the old place.
-  std::unique_ptr<GameObject> self;
-  auto take = [&](std::vector<std::unique_ptr<GameObject>>& v) {
-    auto it = std::find_if(v.begin(), v.end(), [&](auto& u) { return u.get() == this; });
-    if (it != v.end()) {
-      self = std::move(*it);
-      v.erase(it);
-    }
-  };
-  if (parent_) take(parent_->children_);
-  else if (scene_) take(scene_->roots_);
+  std::unique_ptr<GameObject> self = detach_from_owner();
   if (!self) {
     log_error("set_parent: " + name_ + " has no owner");
     return;
@@ -105,7 +109,7 @@ void GameObject::set_parent(GameObject* p, bool keep_world) {
 }
 
 int GameObject::sibling_index() const {
-  const auto* v = parent_ ? &parent_->children_ : (scene_ ? &scene_->roots_ : nullptr);
+  const auto* v = siblings();
   if (!v) return 0;
   for (std::size_t i = 0; i < v->size(); ++i)
     if ((*v)[i].get() == this) return static_cast<int>(i);
@@ -113,7 +117,7 @@ int GameObject::sibling_index() const {
 }
 
 void GameObject::set_sibling_index(int i) {
-  auto* v = parent_ ? &parent_->children_ : (scene_ ? &scene_->roots_ : nullptr);
+  auto* v = siblings();
   if (!v || v->empty()) return;
   int cur = sibling_index();
   int n = static_cast<int>(v->size());
@@ -125,7 +129,7 @@ void GameObject::set_sibling_index(int i) {
 }
 
 void GameObject::set_as_last_sibling() {
-  auto* v = parent_ ? &parent_->children_ : (scene_ ? &scene_->roots_ : nullptr);
+  auto* v = siblings();
   if (v) set_sibling_index(static_cast<int>(v->size()) - 1);
 }
 

@@ -110,6 +110,11 @@ class GameObject {
   friend class Scene;
   void run_activation(bool becoming_active);
   void collect_subtree(std::vector<GameObject*>& out, bool active_only);
+  // The list that owns this object: its parent's children or its scene's top level.
+  std::vector<std::unique_ptr<GameObject>>* siblings() const;
+  // Takes this object out of its parent's children or its scene's top level
+  // (nullptr when it has neither).
+  std::unique_ptr<GameObject> detach_from_owner();
 
   World* world_;
   Scene* scene_ = nullptr;

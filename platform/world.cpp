@@ -226,16 +226,7 @@ void World::destroy_object_now(GameObject* o) {
     }
   for (GameObject* g : sub) notify_destroyed(*g);
 
-  std::unique_ptr<GameObject> self;
-  auto take = [&](std::vector<std::unique_ptr<GameObject>>& v) {
-    auto it = std::find_if(v.begin(), v.end(), [&](auto& u) { return u.get() == o; });
-    if (it != v.end()) {
-      self = std::move(*it);
-      v.erase(it);
-    }
-  };
-  if (o->parent_) take(o->parent_->children_);
-  else if (o->scene_) take(o->scene_->roots_);
+  std::unique_ptr<GameObject> self = o->detach_from_owner();
   for (GameObject* g : sub) g->scene_ = nullptr;
   if (self) dead_objects_.push_back(std::move(self));
 }
