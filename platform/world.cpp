@@ -52,12 +52,14 @@ Scene* World::find_scene(std::string_view name) const {
 }
 
 void World::unload_scene(Scene* scene) {
-  auto it = std::find_if(scenes_.begin(), scenes_.end(), [&](auto& s) { return s.get() == scene; });
-  if (it == scenes_.end()) return;
+  auto entry = [&] { return std::find_if(scenes_.begin(), scenes_.end(), [&](auto& s) { return s.get() == scene; }); };
+  if (entry() == scenes_.end() || scene->unloading_) return;
   scene->unloading_ = true;
   while (!scene->roots_.empty()) destroy_object_now(scene->roots_.back().get());
+  // The hooks above may have loaded scenes: find the entry again.
+  auto it = entry();
   dead_scenes_.push_back(std::move(*it));
-  scenes_.erase(std::find_if(scenes_.begin(), scenes_.end(), [](auto& s) { return s == nullptr; }));
+  scenes_.erase(it);
   if (active_scene_ == scene) active_scene_ = scenes_.empty() ? nullptr : scenes_.front().get();
 }
 

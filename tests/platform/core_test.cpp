@@ -407,6 +407,26 @@ TEST_F(CoreTest, SceneLoadModesAndBrokenFiles) {
   EXPECT_EQ(w.find_object("B"), nullptr);
 }
 
+// Loads another scene from its own on_destroy, as a level's teardown may.
+class LoadOnDestroy : public Component {
+  ER_COMPONENT(LoadOnDestroy, Component)
+ public:
+  void on_destroy() override {
+    for (int i = 0; i < 8; ++i)
+      world().load_scene_json(Json::parse(R"({"objects": [{"name": "Late"}]})"), "late" + std::to_string(i));
+  }
+};
+
+TEST_F(CoreTest, SceneLoadedWhileAnotherUnloadsSurvives) {
+  Scene* a = h.load_json(R"({"objects": [{"name": "A"}]})", "a");
+  ASSERT_NE(a, nullptr);
+  w.find_object("A")->add_component<LoadOnDestroy>();
+  w.unload_scene(a);
+  EXPECT_EQ(w.find_scene("a"), nullptr);
+  EXPECT_EQ(w.scenes().size(), 8u);
+  EXPECT_NE(w.find_object("Late"), nullptr);
+}
+
 TEST_F(CoreTest, DemoContentSceneLoads) {
   component_registry().add<Probe>("Heartbeat");  // the app's own component
   EXPECT_NE(h.load(std::string(ER_SOURCE_DIR) + "/content/scenes/demo.json"), nullptr);
