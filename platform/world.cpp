@@ -275,15 +275,20 @@ void World::step(float dt) {
   run_routine_phase(true);
   run_hooks(Phase::EndOfFrame);
 
-  // Destruction asked for during the frame (or due by now).
-  for (std::size_t i = 0; i < pending_destroy_.size();) {
-    PendingDestroy d = pending_destroy_[i];
-    if (d.end_of_frame || time_.time >= d.due) {
-      pending_destroy_.erase(pending_destroy_.begin() + static_cast<std::ptrdiff_t>(i));
+  // Destruction asked for during the frame (or due by now). Destroying one
+  // thing drops the pending entries of everything below it, and its hooks
+  // may ask for more, so take the due entries out in rounds.
+  for (;;) {
+    std::vector<PendingDestroy> due;
+    std::erase_if(pending_destroy_, [&](const PendingDestroy& d) {
+      if (!d.end_of_frame && time_.time < d.due) return false;
+      due.push_back(d);
+      return true;
+    });
+    if (due.empty()) break;
+    for (const PendingDestroy& d : due) {
       if (d.object && !d.object->destroyed()) destroy_object_now(d.object);
       if (d.component && !d.component->destroyed()) destroy_component_now(d.component);
-    } else {
-      ++i;
     }
   }
   in_frame_ = false;

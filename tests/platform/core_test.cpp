@@ -355,6 +355,19 @@ TEST_F(CoreTest, DestroyAtEndOfFrameAndAfterDelay) {
   EXPECT_EQ(w.find_object("b"), nullptr);
 }
 
+TEST_F(CoreTest, EveryDueDestroyRunsWhenAnEarlierOneTakesAPendingChild) {
+  GameObject& a = w.create_object("a");
+  GameObject& b = w.create_object("b", &a);
+  GameObject& c = w.create_object("c");
+  w.destroy(&b, 5.0f);  // not due yet; goes with a
+  w.destroy(&a);
+  w.destroy(&c);
+  h.step();
+  EXPECT_EQ(w.find_object("a"), nullptr);
+  EXPECT_EQ(w.find_object("b"), nullptr);
+  EXPECT_EQ(w.find_object("c"), nullptr);
+}
+
 TEST_F(CoreTest, SceneLoadsWithBadPartsSkipped) {
   const char* scene = R"({
     "name": "fixture",
