@@ -6,15 +6,15 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/audio.h"
+#include "platform/audio/audio.h"
 #include "platform/headless.h"
-#include "platform/pictures.h"
-#include "platform/registry.h"
-#include "platform/render.h"
-#include "platform/screen_input.h"
-#include "platform/sdl/sdl_audio.h"
-#include "platform/sdl/sdl_render.h"
-#include "platform/ui.h"
+#include "platform/draw/pictures.h"
+#include "platform/core/registry.h"
+#include "platform/draw/render.h"
+#include "platform/motion/screen_input.h"
+#include "platform/backends/sdl/sdl_audio.h"
+#include "platform/backends/sdl/sdl_render.h"
+#include "platform/draw/ui.h"
 #include "level/register.h"
 #include "puzzles/swap_move/swap_move.h"
 

@@ -4,12 +4,12 @@
 
 #include <string>
 
-#include "platform/camera.h"
+#include "platform/motion/camera.h"
 #include "platform/headless.h"
-#include "platform/pictures.h"
-#include "platform/render.h"
-#include "platform/sdl/sdl_render.h"
-#include "platform/ui.h"
+#include "platform/draw/pictures.h"
+#include "platform/draw/render.h"
+#include "platform/backends/sdl/sdl_render.h"
+#include "platform/draw/ui.h"
 
 namespace {
 

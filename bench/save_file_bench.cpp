@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/atomic_file.h"
-#include "platform/save_records.h"
+#include "platform/files/atomic_file.h"
+#include "platform/files/save_records.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include <string>
 
 #include "platform/headless.h"
-#include "platform/log.h"
-#include "platform/physics2d.h"
-#include "platform/sprite.h"
-#include "platform/tween.h"
+#include "platform/core/log.h"
+#include "platform/motion/physics2d.h"
+#include "platform/draw/sprite.h"
+#include "platform/motion/tween.h"
 
 namespace {
 

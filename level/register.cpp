@@ -1,11 +1,11 @@
 #include "level/register.h"
 
-#include "level/android_complete.h"
-#include "level/audio_manager.h"
-#include "level/global.h"
-#include "level/property.h"
-#include "level/rooms.h"
-#include "platform/registry.h"
+#include "level/hub/android_complete.h"
+#include "level/hub/audio_manager.h"
+#include "level/hub/global.h"
+#include "level/hub/property.h"
+#include "level/rooms/rooms.h"
+#include "platform/core/registry.h"
 
 namespace er {
 void register_level_components() {

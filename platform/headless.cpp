@@ -2,7 +2,11 @@
 
 #include <cmath>
 
+#include "platform/platform_components.h"
+
 namespace er {
+
+Headless::Registration::Registration() { register_platform_components(); }
 
 Headless::Headless(int width, int height, float dt) : dt_(dt) { world_.set_screen_size(width, height); }
 

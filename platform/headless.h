@@ -2,8 +2,8 @@
 // Headless driver for tests and tools: a world at a fixed frame time.
 #include <string>
 
-#include "platform/log.h"
-#include "platform/world.h"
+#include "platform/core/log.h"
+#include "platform/core/world.h"
 
 namespace er {
 
@@ -21,6 +21,11 @@ class Headless {
   void run_seconds(float seconds);
 
  private:
+  // Registers the engine's component types before the world is made.
+  struct Registration {
+    Registration();
+  };
+  Registration registration_;
   World world_;
   float dt_;
 };

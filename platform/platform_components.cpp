@@ -1,15 +1,18 @@
-#include "platform/registry.h"
+#include "platform/platform_components.h"
 
-#include "platform/animation.h"
-#include "platform/camera.h"
-#include "platform/effects.h"
-#include "platform/physics2d.h"
-#include "platform/physics3d.h"
-#include "platform/pointer_events.h"
-#include "platform/audio.h"
-#include "platform/pictures.h"
-#include "platform/sprite.h"
-#include "platform/ui.h"
+#include "platform/core/registry.h"
+#include "platform/draw/collider_looks.h"
+
+#include "platform/motion/animation.h"
+#include "platform/motion/camera.h"
+#include "platform/draw/effects.h"
+#include "platform/motion/physics2d.h"
+#include "platform/motion/physics3d.h"
+#include "platform/motion/pointer_events.h"
+#include "platform/audio/audio.h"
+#include "platform/draw/pictures.h"
+#include "platform/draw/sprite.h"
+#include "platform/draw/ui.h"
 
 namespace er {
 
@@ -22,6 +25,7 @@ void register_platform_components() {
   done = true;
   auto& r = component_registry();
   register_effect_drawing();
+  install_collider_looks();
   r.add<Camera>();
   r.add<SpriteRenderer>();
   r.add<BoxCollider2D>();

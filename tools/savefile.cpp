@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/atomic_file.h"
-#include "platform/json_record.h"
-#include "platform/save_records.h"
+#include "platform/files/atomic_file.h"
+#include "platform/files/json_record.h"
+#include "platform/files/save_records.h"
 
 namespace {
 

@@ -2,12 +2,12 @@
 
 #include <vector>
 
-#include "level/property.h"
-#include "platform/input.h"
-#include "platform/log.h"
-#include "platform/physics2d.h"
-#include "platform/scene.h"
-#include "platform/tween.h"
+#include "level/hub/property.h"
+#include "platform/motion/input.h"
+#include "platform/core/log.h"
+#include "platform/motion/physics2d.h"
+#include "platform/core/scene.h"
+#include "platform/motion/tween.h"
 
 namespace er {
 

@@ -9,8 +9,8 @@
 #include <map>
 #include <string>
 
-#include "level/global.h"
-#include "platform/component.h"
+#include "level/hub/global.h"
+#include "platform/core/component.h"
 
 namespace er {
 

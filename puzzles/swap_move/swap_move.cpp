@@ -3,12 +3,12 @@
 #include <cmath>
 #include <memory>
 
-#include "level/global.h"
-#include "level/property.h"
-#include "platform/log.h"
-#include "platform/physics2d.h"
-#include "platform/registry.h"
-#include "platform/sprite.h"
+#include "level/hub/global.h"
+#include "level/hub/property.h"
+#include "platform/core/log.h"
+#include "platform/motion/physics2d.h"
+#include "platform/core/registry.h"
+#include "platform/draw/sprite.h"
 
 namespace er {
 

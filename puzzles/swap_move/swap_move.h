@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/math.h"
-#include "platform/tween.h"
+#include "platform/core/math.h"
+#include "platform/motion/tween.h"
 #include "puzzles/common/puzzle.h"
 #include "puzzles/swap_move/board.h"
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/json_record.h"
-#include "platform/nrbf.h"
-#include "platform/save_records.h"
+#include "platform/files/json_record.h"
+#include "platform/files/nrbf.h"
+#include "platform/files/save_records.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include <sstream>
 #include <string>
 
-#include "platform/atomic_file.h"
-#include "platform/json_record.h"
-#include "platform/save_records.h"
+#include "platform/files/atomic_file.h"
+#include "platform/files/json_record.h"
+#include "platform/files/save_records.h"
 #include "tests/interop/samples.h"
 
 namespace er {

@@ -4,7 +4,7 @@
 #include <string>
 #include <variant>
 
-#include "platform/save_records.h"
+#include "platform/files/save_records.h"
 
 namespace er::interop {
 

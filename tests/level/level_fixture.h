@@ -7,14 +7,14 @@
 #include <string>
 #include <unistd.h>
 
-#include "level/app_link.h"
-#include "level/data_folder.h"
-#include "level/global.h"
+#include "level/hub/app_link.h"
+#include "level/hub/data_folder.h"
+#include "level/hub/global.h"
 #include "level/register.h"
-#include "level/save_data.h"
-#include "platform/atomic_file.h"
+#include "level/hub/save_data.h"
+#include "platform/files/atomic_file.h"
 #include "platform/headless.h"
-#include "platform/pictures.h"
+#include "platform/draw/pictures.h"
 
 namespace er::test {
 

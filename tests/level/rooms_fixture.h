@@ -4,16 +4,16 @@
 #include <string>
 #include <vector>
 
-#include "level/audio_manager.h"
-#include "level/rooms.h"
-#include "level/title_page.h"
-#include "level/zoom_touch.h"
-#include "level_fixture.h"
-#include "platform/animation.h"
-#include "platform/camera.h"
-#include "platform/input.h"
-#include "platform/physics2d.h"
-#include "platform/registry.h"
+#include "level/hub/audio_manager.h"
+#include "level/rooms/rooms.h"
+#include "level/rooms/title_page.h"
+#include "level/rooms/zoom_touch.h"
+#include "tests/level/level_fixture.h"
+#include "platform/motion/animation.h"
+#include "platform/motion/camera.h"
+#include "platform/motion/input.h"
+#include "platform/motion/physics2d.h"
+#include "platform/core/registry.h"
 
 namespace er::test {
 

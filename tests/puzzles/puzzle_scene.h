@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "level/audio_manager.h"
-#include "platform/camera.h"
-#include "platform/input.h"
-#include "platform/registry.h"
+#include "level/hub/audio_manager.h"
+#include "platform/motion/camera.h"
+#include "platform/motion/input.h"
+#include "platform/core/registry.h"
 #include "puzzles/common/puzzle.h"
 #include "tests/level/level_fixture.h"
 

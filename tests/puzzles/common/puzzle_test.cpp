@@ -3,8 +3,8 @@
 // is a wrong move.
 #include <gtest/gtest.h>
 
-#include "level/property.h"
-#include "platform/log.h"
+#include "level/hub/property.h"
+#include "platform/core/log.h"
 #include "tests/puzzles/puzzle_scene.h"
 
 namespace er::test {

@@ -1,7 +1,7 @@
 // The demo level as shipped: played from its title page to the completion
 // page by taps, with the game's own pictures and sounds, and nothing logged
 // as an error or warning on the way.
-#include "platform/ui.h"
+#include "platform/draw/ui.h"
 #include "tests/puzzles/handover/room_play.h"
 
 namespace er::test {

@@ -5,7 +5,7 @@
 // on the board as a player would.
 #include <string>
 
-#include "level/property.h"
+#include "level/hub/property.h"
 #include "puzzles/swap_move/swap_move.h"
 #include "tests/level/rooms_fixture.h"
 #include "tests/puzzles/swap_move/solver.h"

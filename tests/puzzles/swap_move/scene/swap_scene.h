@@ -4,7 +4,7 @@
 // and moves played on it by taps.
 #include <string>
 
-#include "level/property.h"
+#include "level/hub/property.h"
 #include "puzzles/swap_move/swap_move.h"
 #include "tests/puzzles/puzzle_scene.h"
 #include "tests/puzzles/swap_move/plans.h"

@@ -1,0 +1,39 @@
+#include "level/hub/android_complete.h"
+
+#include "level/hub/app_link.h"
+#include "level/hub/bridge.h"
+#include "level/hub/global.h"
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+
+namespace er {
+
+er::Global* AndroidComplete::Global = nullptr;
+
+void AndroidComplete::describe(Describe<AndroidComplete>& d) {
+  d.field("ScoretimerText", &AndroidComplete::ScoretimerText);
+}
+
+void AndroidComplete::start() {
+  Global = er::Global::of(game_object());
+  er::Global::track_hub_slot(&Global);
+  er::Global* hub = Global;
+  if (!hub) {
+    log_error("AndroidComplete on " + game_object().path() + ": no level hub");
+    return;
+  }
+  er::Global::resume = false;
+  hub->SaveGame();
+  log_info("<color=magenta>Final...Percentage..value...." + std::to_string(er::Global::progress_count) + "</color>");
+  // The play time is taken before anything below can reset it.
+  bridge::set_text(ScoretimerText, bridge::text_of(hub->timerText));
+  er::Global::previous_gameTime = er::Global::gameTime;
+  if (er::Global::run_platform == er::Global::RunPlatform::Browser) {
+    if (hub->package_build) hub->game_end();
+    else hub->Complete_Page_ad_calling();
+  }
+  if (AppLink* app = app_link()) app->level_fininshed(er::Global::previous_gameTime);
+  hub->ResetData();
+}
+
+}  // namespace er

@@ -1,0 +1,268 @@
+#pragma once
+// The level hub: one `Global` on the root object ("Canvas") of every level
+// scene. Its static members are the level's shared state; they outlive the
+// scene and are renewed at each level start (init_val_fun). Its operations
+// are the services that room objects and puzzles call.
+#include <array>
+#include <functional>
+#include <random>
+#include <span>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "platform/motion/camera.h"
+#include "platform/core/component.h"
+#include "platform/core/game_object.h"
+#include "platform/core/math.h"
+#include "platform/draw/sprite.h"
+
+namespace er {
+
+class AppLink;
+
+// An entry of the viewed-story list: a story id or the name of a dialogue or cut-scene object.
+using StoryEntry = std::variant<int, std::string>;
+
+class Global : public Component {
+  ER_COMPONENT(Global, Component)
+ public:
+  static constexpr int kFlagCount = 315;   // progress flags, indexed by object number
+  static constexpr int kBookCount = 49;    // walkthrough book pages, by view number
+  static constexpr int kInnerLists = 26;
+  static constexpr int kScanLimit = 50;    // highest numbered object the start-up counts
+  static constexpr const char* kDefaultGameName = "Ririvi1";
+  using Flags = std::array<bool, kFlagCount>;
+  using BookFlags = std::array<bool, kBookCount>;
+
+  // ------------------------------------------------------ shared state
+  // Progress and inventory (saved in the per-level file).
+  static Flags obj_arr, obj_eff_arr1, hit_arr, seen_arr, code_arr, door_arr, puzzle_arr;
+  static BookFlags book_arr;
+  static std::vector<int> inv_arr;
+  static std::vector<StoryEntry> story_viewed_arr;
+  static std::string your_check_hints;
+  static bool resume;
+  static int progress_count;
+  static int current_bg;
+  static float gameTime;
+  static int Coin;
+  static bool area_activated;
+  static bool book_activated;
+
+  // View, input and inventory-strip state.
+  static bool mouse_enabled;
+  static bool zoom;
+  static bool inner_open;
+  static bool book_open;
+  static bool zoom_fullscreen;
+  static int current_zoom;
+  static std::vector<int> zoom_arr;
+  static GameObject* current_zoom_mc;
+  static GameObject* current_puzzle_lock;
+  static int current_inner_num;
+  static GameObject* current_inner_box;
+  static GameObject* current_inv_obj;
+  // inner_arr[k]: the numbers of item close-up k (1..25); entry 0 stays empty.
+  static std::array<std::vector<int>, kInnerLists> inner_arr;
+  static int left_bg_num, right_bg_num;
+  static int current_hint;
+  static std::string last_hint_str;
+  static int Hint_need_Coin, Skip_need_Coin, Book_need_Coin;
+  static bool menu_open;
+  static bool Bg_Entered;  // a room has had its first start (Bg_Enter)
+  static Vec3 ibox_pos;
+  static bool i_box_move;
+  static int tween_val;
+  static int remove_iobj;
+  static bool new_collect_effect;
+  static int obj_collect_version;
+  static int total_bg_count, total_zoom_count, total_inner_count;
+  static std::array<std::string, 16> bg_name_arr;
+  static GameObject* Current_Canvas;
+  static GameObject* Coin_static_txt;
+
+  // Timer, progress, sound and host state.
+  static std::string gameStatus;
+  static float previous_gameTime;
+  static float game_progress;
+  static bool bg_music, vfx_sound;
+  static int main_music_val, main_sfx_val;
+  static std::string current_spcl_snd;  // clip name
+  static float current_spcl_snd_vol;
+  static std::string jsonUrl;
+  static std::string website_name;
+
+  // Where the level runs; only the browser and Android builds take their own branches.
+  enum class RunPlatform { Desktop, Android, Browser };
+  static RunPlatform run_platform;
+
+  // Sets every static above to its value at program start.
+  static void set_program_start_values();
+
+  // Functions run by init_val_fun at each level start, after the hub has
+  // renewed its own state (for class-wide state of other components).
+  static void add_level_start_hook(std::function<void()> fn);
+
+  // -------------------------------------------- fields set by the scene
+  GameObject* Canvas = nullptr;
+  GameObject* zoom_container = nullptr;
+  GameObject* Menu_mc = nullptr;
+  GameObject* Boxes = nullptr;
+  GameObject* Skip_btn = nullptr;
+  GameObject* Book_btn = nullptr;
+  GameObject* Home_btn = nullptr;
+  GameObject* Walkthrough_btn = nullptr;
+  GameObject* WebLogo_btn = nullptr;
+  GameObject* game_progress_mc = nullptr;
+  GameObject* Coin_txt = nullptr;
+  GameObject* timerText = nullptr;
+  GameObject* current_level_txt = nullptr;
+  GameObject* Hint_view = nullptr;
+  GameObject* hand_mc = nullptr;
+  GameObject* testing_mc = nullptr;
+  Camera* gameCamera = nullptr;
+  Camera* SS_Camera = nullptr;
+  SpriteRenderer* screenshotSpriteRenderer = nullptr;
+  // Objects carrying the named components of the room framework.
+  GameObject* Zoom_Touch = nullptr;      // "Zoom_Touch": hide_show_fun
+  GameObject* box_add = nullptr;         // "box_add": i_remove
+  GameObject* Custom_Script = nullptr;
+  GameObject* Hint_Script = nullptr;
+  GameObject* Popup_Manager = nullptr;
+  GameObject* iBox = nullptr;
+  GameObject* obj_coll_eff = nullptr;
+  GameObject* BlueStar_eff = nullptr;
+  GameObject* Prefab_Move_effect = nullptr;
+  GameObject* tween_mc = nullptr;
+  std::vector<GameObject*> Special_Obj1_arr;
+  std::vector<GameObject*> Special_Obj2_arr;
+  std::vector<std::string> hint_arr;
+  std::string game_name = kDefaultGameName;
+  int total_progress_count = 1;
+  std::string walkthrough_link;
+  bool package_build = false;
+  bool testing = true;
+  bool Single_Level = true;
+  std::string scene_id = "My_scene_id";
+
+  // Not set by the scene.
+  AppLink* GameManager = nullptr;  // the app manager, when the main scene is loaded
+  float screenWidth = 0, screenHeight = 0;
+  float scaleFactorX = 1, scaleFactorY = 1;
+  bool global_init = false;
+
+  static void describe(Describe<Global>& d);
+
+  // The per-level save record (level/save_data.h).
+  struct SaveData;
+
+  // The hub of the level that `o` belongs to (on its root), or nullptr.
+  static Global* of(const GameObject& o);
+  // Registers a class's static hub pointer (static storage only): it is
+  // cleared when the hub it points to is destroyed with its scene.
+  static void track_hub_slot(Global** slot);
+  // The solved-view handler ("Zoom_Touch" on the Zoom_Touch object), or nullptr.
+  Component* zoom_touch() const { return Zoom_Touch ? Zoom_Touch->get_component("Zoom_Touch") : nullptr; }
+
+  // ------------------------------------------------------- life cycle
+  void awake() override;
+  void start() override;
+  void on_enable() override;
+  void update() override;
+  void on_destroy() override;
+
+  // -------------------------------------------------- start-up, input
+  void init_val_fun();
+  void FitScreen();
+  void mouse_enab_fun();
+  void mouse_disable_fun();
+  void hint_mouse_enab_fun();
+  void ReloadScene();
+  void bg_change_eff() {}
+
+  // -------------------------------------------------------- save file
+  void SaveGame();
+  void LoadGame();
+  void ResetData();
+  // "<persistent data folder>/<game_name>.txt"; a game_name that is not a
+  // plain file name is replaced by the default when the hub wakes.
+  std::string save_path() const;
+
+  // ------------------------------------------ conditions and removal
+  static bool conditions_checker(const std::string& cond_str);
+  static bool condition_check(int val1, int val2);
+  void iobj_remove_conditions(const std::string& cond_str, const std::string& iobj_str);
+  void iobj_remove_fun(int remove_val);
+  // Removes the item named by `id` (text), or `remove_iobj` when `id` is empty.
+  void iobj_remove_global(const std::string& id = {});
+
+  // --------------------------------------------------- puzzle services
+  void skip_btn_show_hide(const std::string& val);
+  void skip_ad_alert_show() {}
+  void skip_adfun() {}
+  void low_coin_alert(const std::string& type);
+  void hint_viewer_fun(const std::string& hint_text);
+  void test_fun(const std::string& zoomnum, bool clue, const std::string& remove, int hint);
+  void shake_effect();
+  static void Shuffle_int_Array(std::span<int> suff_arr);
+  // Marks a hint target as done: "," and its name go onto your_check_hints.
+  void hint_helper(const std::string& name);
+  // Draws for Shuffle_int_Array: a number in 0..n-1. Tests may replace it
+  // (nullptr restores the default generator).
+  static void set_random_source(std::function<int(int n)> draw);
+
+  // ------------------------------------------------------------ coins
+  static void main_coin_update();
+  void Coin_update();
+  void android_Coin_update(int Coin_val);
+
+  // -------------------------------------------------- sound (the bank)
+  static void Play_Sound(const std::string& name);
+  static void Stop_Sound(const std::string& name);
+  void Spcl_Sound_advanced(const std::string& clip, float volume, float delay);
+  void Spcl_Sound_play();
+
+  // ------------------------------------------ progress, timer, level end
+  void progress_testing_show();
+  void game_progress_update();
+  void UpdateTimerDisplay();
+  void game_completed();
+  void congrts_page();
+  void game_end();
+  void Complete_Page_ad_calling();
+  void zoom_solved();
+  void puzzle_lock_solved() {}
+  static void game_start(int bg_num);
+
+  // "hh:mm:ss" of a play time (hours not limited).
+  static std::string timer_text(float seconds);
+  // The progress label for a bar filled to `fill` (0..1) of a rectangle `width` wide.
+  struct ProgressView {
+    int percent = 0;
+    bool visible = false;
+    float label_x = 0;
+  };
+  static ProgressView progress_view(float fill, float width);
+
+ private:
+  void count_numbered_objects();
+  void place_inventory_box();
+  void update_close_button();
+  void update_progress_display();
+  void send_host_message(const std::string& kind, const std::string& value);
+  bool in_browser_build() const;
+  void forget_scene_objects();
+  static void renew_progress();
+  // Reads the file into the statics; false (logged) when it cannot be read.
+  bool load_save_file();
+  // Named operations of the static services.
+  void op_play_sound(const std::string& name) { Play_Sound(name); }
+  void op_stop_sound(const std::string& name) { Stop_Sound(name); }
+  void op_game_start(int bg_num) { game_start(bg_num); }
+
+  float loader_fill_ = 0;  // stands in for the bar when it has no image
+};
+
+}  // namespace er

@@ -1,0 +1,119 @@
+// The per-level save file: SaveGame, LoadGame, ResetData and the record.
+#include <cmath>
+#include <filesystem>
+
+#include "level/hub/data_folder.h"
+#include "level/hub/global.h"
+#include "level/hub/save_data.h"
+#include "platform/files/save_records.h"
+#include "platform/core/log.h"
+
+namespace er {
+
+std::string Global::save_path() const {
+  return save::save_path(persistent_data_folder(), game_name, kDefaultGameName).string();
+}
+
+void Global::SaveGame() { save::save(save_path(), SaveData::from_statics().to_record()); }
+
+void Global::LoadGame() {
+  if (!std::filesystem::exists(save_path())) {
+    log_info("There is no save data!");
+    return;
+  }
+  load_save_file();
+}
+
+bool Global::load_save_file() {
+  std::string path = save_path();
+  save::GlobalSaveData record;
+  if (save::load(path, record) != save::LoadResult::Loaded) return false;  // logged
+  std::string error;
+  auto data = SaveData::from_record(record, error);
+  if (!data) {
+    log_error("save file " + path + " is damaged: " + error);
+    return false;
+  }
+  data->sanitize(path);
+  data->to_statics();
+  return true;
+}
+
+void Global::ResetData() {
+  std::string path = save_path();
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) return;
+  std::filesystem::remove(path, ec);
+  renew_progress();
+  log_info("Data reset complete!");
+}
+
+// ------------------------------------------------------------------ record
+
+Global::SaveData Global::SaveData::from_statics() {
+  SaveData d;
+  d.hit_arr = Global::hit_arr;
+  d.obj_eff_arr1 = Global::obj_eff_arr1;
+  d.obj_arr = Global::obj_arr;
+  d.seen_arr = Global::seen_arr;
+  d.code_arr = Global::code_arr;
+  d.door_arr = Global::door_arr;
+  d.puzzle_arr = Global::puzzle_arr;
+  d.book_arr = Global::book_arr;
+  d.inv_arr = Global::inv_arr;
+  d.story_viewed_arr = Global::story_viewed_arr;
+  d.your_check_hints = Global::your_check_hints;
+  d.resume = Global::resume;
+  d.Coin = Global::Coin;
+  d.progress_count = Global::progress_count;
+  d.current_bg = Global::current_bg;
+  d.gameTime = Global::gameTime;
+  d.area_activated = Global::area_activated;
+  d.book_activated = Global::book_activated;
+  return d;
+}
+
+void Global::SaveData::to_statics() const {
+  Global::inv_arr = this->inv_arr;
+  Global::hit_arr = this->hit_arr;
+  Global::code_arr = this->code_arr;
+  Global::door_arr = this->door_arr;
+  Global::puzzle_arr = this->puzzle_arr;
+  Global::book_arr = this->book_arr;
+  Global::seen_arr = this->seen_arr;
+  Global::obj_arr = this->obj_arr;
+  Global::your_check_hints = this->your_check_hints;
+  Global::resume = this->resume;
+  Global::story_viewed_arr = this->story_viewed_arr;
+  Global::Coin = this->Coin;
+  Global::progress_count = this->progress_count;
+  Global::current_bg = this->current_bg;
+  Global::gameTime = this->gameTime;
+  Global::area_activated = this->area_activated;
+  Global::book_activated = this->book_activated;
+  Global::obj_eff_arr1 = this->obj_eff_arr1;
+}
+
+void Global::SaveData::sanitize(const std::string& where) {
+  auto bad = [&](const std::string& what) { log_error(where + ": " + what); };
+  std::vector<int> items;
+  for (int id : inv_arr) {
+    if (id >= 0 && id < kFlagCount) items.push_back(id);
+    else bad("inventory item " + std::to_string(id) + " is out of range; dropped");
+  }
+  inv_arr = std::move(items);
+  if (current_bg < 1 || current_bg > kScanLimit) {
+    bad("background " + std::to_string(current_bg) + " is out of range; using 1");
+    current_bg = 1;
+  }
+  if (progress_count < 0) {
+    bad("progress count " + std::to_string(progress_count) + " is negative; using 0");
+    progress_count = 0;
+  }
+  if (!std::isfinite(gameTime) || gameTime < 0) {
+    bad("play time is not a time; using 0");
+    gameTime = 0;
+  }
+}
+
+}  // namespace er

@@ -1,0 +1,84 @@
+#include "platform/backends/sdl/sdl_audio.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/log.h"
+
+namespace er {
+
+std::unique_ptr<SdlMixerBackend> SdlMixerBackend::create() {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    log_warning(std::string("no audio device, sound is off: ") + SDL_GetError());
+    return nullptr;
+  }
+  Mix_Init(MIX_INIT_OGG);
+  if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    log_warning(std::string("no audio device, sound is off: ") + Mix_GetError());
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return nullptr;
+  }
+  std::unique_ptr<SdlMixerBackend> b(new SdlMixerBackend());
+  b->owner_.assign(static_cast<std::size_t>(Mix_AllocateChannels(32)), 0);
+  return b;
+}
+
+SdlMixerBackend::~SdlMixerBackend() {
+  Mix_HaltChannel(-1);
+  for (auto& [k, c] : chunks_) Mix_FreeChunk(c);
+  Mix_CloseAudio();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+bool SdlMixerBackend::load(const std::string& clip, const std::string& path, float& length) {
+  Mix_Chunk* c = Mix_LoadWAV(path.c_str());
+  if (!c) {
+    log_error("sound " + path + ": " + Mix_GetError());
+    return false;
+  }
+  chunks_[clip] = c;
+  int freq = 0, channels = 0;
+  Uint16 fmt = 0;
+  length = -1;
+  if (Mix_QuerySpec(&freq, &fmt, &channels) && freq > 0 && channels > 0)
+    length = static_cast<float>(c->alen) / static_cast<float>(freq * channels * (SDL_AUDIO_BITSIZE(fmt) / 8));
+  return true;
+}
+
+int SdlMixerBackend::play(const std::string& clip, float volume, bool loop) {
+  auto it = chunks_.find(clip);
+  if (it == chunks_.end()) return -1;
+  int ch = Mix_PlayChannel(-1, it->second, loop ? -1 : 0);
+  if (ch < 0 || ch >= static_cast<int>(owner_.size())) return -1;
+  Mix_Volume(ch, static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+  int v = next_voice_++;
+  owner_[static_cast<std::size_t>(ch)] = v;
+  return v;
+}
+
+int SdlMixerBackend::channel_of(int voice) const {
+  auto it = std::find(owner_.begin(), owner_.end(), voice);
+  return it == owner_.end() ? -1 : static_cast<int>(it - owner_.begin());
+}
+
+void SdlMixerBackend::stop(int voice) {
+  int ch = channel_of(voice);
+  if (ch < 0) return;
+  owner_[static_cast<std::size_t>(ch)] = 0;
+  Mix_HaltChannel(ch);
+}
+
+void SdlMixerBackend::set_volume(int voice, float volume) {
+  int ch = channel_of(voice);
+  if (ch >= 0) Mix_Volume(ch, static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+}
+
+void SdlMixerBackend::set_paused(bool paused) {
+  if (paused) Mix_Pause(-1);
+  else Mix_Resume(-1);
+}
+
+}  // namespace er

@@ -1,0 +1,120 @@
+#include "platform/draw/pictures.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/files/content_files.h"
+
+namespace er {
+namespace {
+
+struct Catalog {
+  std::mutex mu;
+  std::map<std::string, std::pair<int, int>> runtime;
+  // PNG sizes by picture name, for the content folder of `generation`.
+  std::unordered_map<std::string, std::pair<int, int>> png_sizes;
+  unsigned generation = 0;
+};
+
+Catalog& cat() {
+  static Catalog c;
+  return c;
+}
+
+// Drops the size cache when the content folder changed.
+void check_generation_locked(Catalog& c) {
+  unsigned g = content_root_generation();
+  if (g == c.generation) return;
+  c.generation = g;
+  c.png_sizes.clear();
+}
+
+std::uint32_t be32(const unsigned char* p) {
+  return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | p[3];
+}
+
+}  // namespace
+
+bool read_png_size(const std::string& path, int& w, int& h) {
+  std::ifstream in(path, std::ios::binary);
+  unsigned char b[24];
+  if (!in.read(reinterpret_cast<char*>(b), sizeof b)) return false;
+  static const unsigned char sig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  if (!std::equal(sig, sig + 8, b) || std::string(reinterpret_cast<char*>(b + 12), 4) != "IHDR") return false;
+  w = static_cast<int>(be32(b + 16));
+  h = static_cast<int>(be32(b + 20));
+  return w > 0 && h > 0;
+}
+
+void register_runtime_texture(const std::string& name, int w, int h) {
+  std::lock_guard lock(cat().mu);
+  cat().runtime[name] = {w, h};
+}
+
+void unregister_runtime_texture(const std::string& name) {
+  std::lock_guard lock(cat().mu);
+  cat().runtime.erase(name);
+}
+
+bool runtime_texture_size(const std::string& name, int& w, int& h) {
+  std::lock_guard lock(cat().mu);
+  auto it = cat().runtime.find(name);
+  if (it == cat().runtime.end()) return false;
+  w = it->second.first;
+  h = it->second.second;
+  return true;
+}
+
+std::string picture_path(const std::string& name) { return find_content_file(name, {".png", ".PNG"}); }
+
+bool picture_catalog_size(const std::string& name, int& w, int& h) {
+  if (name.empty()) return false;
+  if (runtime_texture_size(name, w, h)) return true;
+  {
+    std::lock_guard lock(cat().mu);
+    check_generation_locked(cat());
+    auto it = cat().png_sizes.find(name);
+    if (it != cat().png_sizes.end()) {
+      w = it->second.first;
+      h = it->second.second;
+      return w > 0;
+    }
+  }
+  std::string path = picture_path(name);
+  int pw = 0, ph = 0;
+  bool ok = !path.empty() && read_png_size(path, pw, ph);
+  std::lock_guard lock(cat().mu);
+  check_generation_locked(cat());
+  cat().png_sizes[name] = ok ? std::make_pair(pw, ph) : std::make_pair(0, 0);
+  w = pw;
+  h = ph;
+  return ok;
+}
+
+Color placeholder_color(const std::string& name) {
+  std::uint32_t hsh = 2166136261u;
+  for (unsigned char ch : name) hsh = (hsh ^ ch) * 16777619u;
+  // A muted hue from the name; light enough for dark text on it.
+  float hue = static_cast<float>(hsh % 360u) / 60.0f;
+  float x = 1.0f - std::abs(std::fmod(hue, 2.0f) - 1.0f);
+  float r = 0, g = 0, b = 0;
+  switch (static_cast<int>(hue)) {
+    case 0: r = 1; g = x; break;
+    case 1: r = x; g = 1; break;
+    case 2: g = 1; b = x; break;
+    case 3: g = x; b = 1; break;
+    case 4: r = x; b = 1; break;
+    default: r = 1; b = x; break;
+  }
+  const float s = 0.45f, v = 0.85f;
+  auto mix = [&](float c) { return v * (1.0f - s + s * c); };
+  return {mix(r), mix(g), mix(b), 1.0f};
+}
+
+}  // namespace er

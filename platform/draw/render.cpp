@@ -1,0 +1,639 @@
+#include "platform/draw/render.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/motion/camera.h"
+#include "platform/draw/fonts.h"
+#include "platform/core/layers.h"
+#include "platform/core/log.h"
+#include "platform/draw/pictures.h"
+#include "platform/draw/sprite.h"
+#include "platform/draw/ui.h"
+
+namespace er {
+
+Color PixelImage::at(int x, int y) const {
+  if (x < 0 || y < 0 || x >= width || y >= height) return Color::clear();
+  const std::uint8_t* p = &rgba[(static_cast<std::size_t>(y) * width + x) * 4];
+  return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
+}
+
+// ---------------------------------------------------------------- text layout
+
+namespace {
+
+bool is_space(char c) { return c == ' ' || c == '\t'; }
+
+}  // namespace
+
+std::vector<TextLine> layout_text(RenderBackend& b, const Text& label, float px_per_unit, float max_width) {
+  std::string font = resolve_font(label.font);
+  std::vector<TextSpan> spans;
+  if (label.rich_text) spans = parse_rich_text(label.text, label.draw_color(), label.bold, label.font_size);
+  else spans.push_back({label.text, label.draw_color(), label.bold, label.font_size});
+
+  std::vector<TextLine> lines(1);
+  auto style_of = [&](const TextSpan& sp) {
+    return TextStyle{font, std::max(1, static_cast<int>(std::lround(static_cast<float>(sp.size) * px_per_unit))), sp.bold};
+  };
+  auto push = [&](const TextSpan& sp, const TextStyle& st, std::string tok) {
+    TextLine& line = lines.back();
+    Vec2 m = b.measure_text(st, tok);
+    if (max_width > 0 && line.width + m.x > max_width && line.width > 0) {
+      if (tok.empty() || is_space(tok[0])) return;  // a space where the line breaks is dropped
+      lines.emplace_back();
+    }
+    TextLine& cur = lines.back();
+    if (!cur.runs.empty() && cur.runs.back().style == st && cur.runs.back().color == sp.color) {
+      TextRun& r = cur.runs.back();
+      r.text += tok;
+      r.width = b.measure_text(st, r.text).x;
+      cur.width = r.x + r.width;
+    } else {
+      cur.runs.push_back({st, sp.color, tok, cur.width, m.x, b.line_height(st)});
+      cur.width += m.x;
+    }
+    cur.height = std::max(cur.height, b.line_height(st));
+  };
+  for (const TextSpan& sp : spans) {
+    TextStyle st = style_of(sp);
+    lines.back().height = std::max(lines.back().height, b.line_height(st));
+    std::size_t i = 0;
+    const std::string& s = sp.text;
+    while (i < s.size()) {
+      if (s[i] == '\n') {
+        lines.emplace_back();
+        lines.back().height = b.line_height(st);
+        ++i;
+        continue;
+      }
+      std::size_t j = i;
+      bool space = is_space(s[i]);
+      while (j < s.size() && s[j] != '\n' && is_space(s[j]) == space) ++j;
+      push(sp, st, s.substr(i, j - i));
+      i = j;
+    }
+  }
+  for (auto& l : lines) {
+    // Trailing spaces do not count for alignment.
+    while (!l.runs.empty()) {
+      TextRun& r = l.runs.back();
+      std::size_t end = r.text.find_last_not_of(" \t");
+      if (end == std::string::npos) {
+        l.runs.pop_back();
+        continue;
+      }
+      if (end + 1 < r.text.size()) {
+        r.text.resize(end + 1);
+        r.width = b.measure_text(r.style, r.text).x;
+      }
+      break;
+    }
+    l.width = l.runs.empty() ? 0 : l.runs.back().x + l.runs.back().width;
+    l.height *= label.line_spacing;
+  }
+  return lines;
+}
+
+// ---------------------------------------------------------------- other kinds
+
+namespace {
+
+struct DrawerEntry {
+  const ClassDesc* cls;
+  DrawSorting sorting;
+  DrawFn draw;
+};
+struct MaskEntry {
+  const ClassDesc* cls;
+  std::function<Rect(const Component&)> rect;
+};
+std::vector<DrawerEntry>& drawers() {
+  static std::vector<DrawerEntry> d;
+  return d;
+}
+std::vector<MaskEntry>& mask_kinds() {
+  static std::vector<MaskEntry> m;
+  return m;
+}
+
+}  // namespace
+
+void register_drawer(const ClassDesc& cls, DrawSorting sorting, DrawFn draw) {
+  for (auto& d : drawers())
+    if (d.cls == &cls) {
+      d = {&cls, std::move(sorting), std::move(draw)};
+      return;
+    }
+  drawers().push_back({&cls, std::move(sorting), std::move(draw)});
+}
+
+void register_mask_kind(const ClassDesc& cls, std::function<Rect(const Component&)> world_rect) {
+  for (auto& m : mask_kinds())
+    if (m.cls == &cls) {
+      m.rect = std::move(world_rect);
+      return;
+    }
+  mask_kinds().push_back({&cls, std::move(world_rect)});
+}
+
+void DrawContext::polyline(const std::vector<Vec3>& points, float start_width, float end_width, Color start, Color end,
+                           bool loop) {
+  std::vector<Vec3> pts = points;
+  if (loop && pts.size() > 2) pts.push_back(pts.front());
+  if (pts.size() < 2) return;
+  std::vector<float> along(pts.size(), 0);
+  for (std::size_t i = 1; i < pts.size(); ++i) along[i] = along[i - 1] + distance(pts[i - 1], pts[i]);
+  float total = along.back() > 0 ? along.back() : 1;
+  Mesh m;
+  float ppu = pixels_per_unit();
+  for (std::size_t i = 0; i + 1 < pts.size(); ++i) {
+    Vec2 a = to_pixels(pts[i]), b = to_pixels(pts[i + 1]);
+    Vec2 d = b - a;
+    float len = d.length();
+    if (len <= 0) continue;
+    Vec2 n{-d.y / len, d.x / len};
+    float ta = along[i] / total, tb = along[i + 1] / total;
+    float wa = lerp(start_width, end_width, ta) * ppu * 0.5f, wb = lerp(start_width, end_width, tb) * ppu * 0.5f;
+    Color ca = lerp(start, end, ta), cb = lerp(start, end, tb);
+    Vertex q[4] = {{a.x + n.x * wa, a.y + n.y * wa, 0, 0, ca}, {a.x - n.x * wa, a.y - n.y * wa, 0, 0, ca},
+                   {b.x - n.x * wb, b.y - n.y * wb, 0, 0, cb}, {b.x + n.x * wb, b.y + n.y * wb, 0, 0, cb}};
+    for (int k : {0, 1, 2, 0, 2, 3}) m.vertices.push_back(q[k]);
+    // Round-ish joints: a square at each inner point covers the gap between segments.
+    if (i + 2 < pts.size()) {
+      Vertex j[4] = {{b.x - wb, b.y - wb, 0, 0, cb}, {b.x - wb, b.y + wb, 0, 0, cb}, {b.x + wb, b.y + wb, 0, 0, cb},
+                     {b.x + wb, b.y - wb, 0, 0, cb}};
+      for (int k : {0, 1, 2, 0, 2, 3}) m.vertices.push_back(j[k]);
+    }
+  }
+  if (!m.vertices.empty()) draw_mesh(m);
+}
+
+void DrawContext::quad(Vec3 centre, Vec2 size, float degrees, const std::string& texture, Color color) {
+  Quat r = Quat::from_euler({0, 0, degrees});
+  Vec3 c[4] = {{-size.x * 0.5f, -size.y * 0.5f}, {-size.x * 0.5f, size.y * 0.5f}, {size.x * 0.5f, size.y * 0.5f},
+               {size.x * 0.5f, -size.y * 0.5f}};
+  const float uv[4][2] = {{0, 1}, {0, 0}, {1, 0}, {1, 1}};
+  Mesh m;
+  m.texture = texture;
+  for (int k : {0, 1, 2, 0, 2, 3}) {
+    Vec2 p = to_pixels(centre + r.rotate(c[k]));
+    m.vertices.push_back({p.x, p.y, uv[k][0], uv[k][1], color});
+  }
+  draw_mesh(m);
+}
+
+// ---------------------------------------------------------------- renderer
+
+namespace {
+
+ClipRect screen_box(const Vec2 p[4]) {
+  float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
+  for (int i = 1; i < 4; ++i) {
+    x0 = std::min(x0, p[i].x);
+    x1 = std::max(x1, p[i].x);
+    y0 = std::min(y0, p[i].y);
+    y1 = std::max(y1, p[i].y);
+  }
+  ClipRect c;
+  c.x = static_cast<int>(std::floor(x0));
+  c.y = static_cast<int>(std::floor(y0));
+  c.w = static_cast<int>(std::ceil(x1)) - c.x;
+  c.h = static_cast<int>(std::ceil(y1)) - c.y;
+  c.on = true;
+  return c;
+}
+
+ClipRect intersect(const ClipRect& a, const ClipRect& b) {
+  if (!a.on) return b;
+  if (!b.on) return a;
+  ClipRect c;
+  c.on = true;
+  c.x = std::max(a.x, b.x);
+  c.y = std::max(a.y, b.y);
+  c.w = std::max(0, std::min(a.x + a.w, b.x + b.w) - c.x);
+  c.h = std::max(0, std::min(a.y + a.h, b.y + b.h) - c.y);
+  return c;
+}
+
+void project_rect(const GameObject& o, const Rect& r, const std::function<Vec2(Vec3)>& px, Vec2 out[4]) {
+  out[0] = px(o.transform_point({r.x, r.y, 0}));
+  out[1] = px(o.transform_point({r.x, r.y + r.h, 0}));
+  out[2] = px(o.transform_point({r.x + r.w, r.y + r.h, 0}));
+  out[3] = px(o.transform_point({r.x + r.w, r.y, 0}));
+}
+
+Color mul(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+
+// The filled part of a unit square as triangles (corner points 0..1, y up).
+void fill_triangles(FillMethod m, float amount, int origin, bool clockwise, std::vector<Vec2>& tris) {
+  tris.clear();
+  amount = std::clamp(amount, 0.0f, 1.0f);
+  if (amount <= 0) return;
+  auto quad = [&](float x0, float y0, float x1, float y1) {
+    tris.insert(tris.end(), {{x0, y0}, {x0, y1}, {x1, y1}, {x0, y0}, {x1, y1}, {x1, y0}});
+  };
+  switch (m) {
+    case FillMethod::None:
+      quad(0, 0, 1, 1);
+      return;
+    case FillMethod::Horizontal:
+      if (origin == 1) quad(1 - amount, 0, 1, 1);
+      else quad(0, 0, amount, 1);
+      return;
+    case FillMethod::Vertical:
+      if (origin == 1) quad(0, 1 - amount, 1, 1);
+      else quad(0, 0, 1, amount);
+      return;
+    case FillMethod::Radial: {
+      if (amount >= 1) {
+        quad(0, 0, 1, 1);
+        return;
+      }
+      static const float starts[4] = {90, 0, 270, 180};
+      float a0 = starts[std::clamp(origin, 0, 3)];
+      float dir = clockwise ? -1.0f : 1.0f;
+      float sweep = amount * 360.0f;
+      std::vector<float> offs{0};
+      for (float c : {45.0f, 135.0f, 225.0f, 315.0f})
+        if (c < sweep) offs.push_back(c);
+      offs.push_back(sweep);
+      auto edge = [&](float off) {
+        float a = (a0 + dir * off) * 3.14159265f / 180.0f;
+        float dx = std::cos(a), dy = std::sin(a);
+        float t = 0.5f / std::max(std::abs(dx), std::abs(dy));
+        return Vec2{0.5f + dx * t, 0.5f + dy * t};
+      };
+      for (std::size_t i = 0; i + 1 < offs.size(); ++i) {
+        tris.push_back({0.5f, 0.5f});
+        tris.push_back(edge(offs[i]));
+        tris.push_back(edge(offs[i + 1]));
+      }
+      return;
+    }
+  }
+}
+
+}  // namespace
+
+struct Renderer::Item {
+  int layer;
+  int order;
+  float z;
+  int seq;
+  const Component* c;
+  ClipRect clip;
+  int drawer = -1;  // index into drawers(), for other kinds
+};
+
+Renderer::Renderer(World& w) : world_(w), backend_(std::make_unique<NullRenderBackend>(w.screen_width(), w.screen_height())) {
+  w.add_phase_hook(Phase::Render, [this] {
+    if (enabled_) render_frame();
+  });
+  w.add_phase_hook(Phase::EndOfFrame, [this] { end_of_frame(); });
+}
+
+Renderer::~Renderer() = default;
+
+void Renderer::set_backend(std::unique_ptr<RenderBackend> b) {
+  backend_ = b ? std::move(b) : std::make_unique<NullRenderBackend>(world_.screen_width(), world_.screen_height());
+}
+
+void Renderer::render_frame() {
+  current_ = {};
+  std::vector<Camera*> cams;
+  for (Camera* c : world_.find_all_components<Camera>())
+    if (c->is_active_and_enabled()) cams.push_back(c);
+  // Screen-space canvases follow the main camera.
+  if (Camera* main = Camera::main())
+    for (Canvas* cv : world_.find_all_components<Canvas>())
+      if (cv->screen_space && cv->is_active_and_enabled()) cv->fit_to_camera(*main);
+  for (Camera* c : cams) {
+    if (c->target_texture.empty()) continue;
+    int w = c->target_width > 0 ? c->target_width : world_.screen_width();
+    int h = c->target_height > 0 ? c->target_height : world_.screen_height();
+    render_camera(*c, c->target_texture, w, h, true);
+  }
+  int sw = 0, sh = 0;
+  backend_->screen_size(sw, sh);
+  render_screen_cameras("", sw, sh);
+  stats_ = current_;
+}
+
+void Renderer::render_screen_cameras(const std::string& target, int w, int h) {
+  std::vector<Camera*> cams;
+  for (Camera* c : world_.find_all_components<Camera>())
+    if (c->is_active_and_enabled() && c->target_texture.empty()) cams.push_back(c);
+  std::stable_sort(cams.begin(), cams.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+  bool first = true;
+  for (Camera* c : cams) {
+    render_camera(*c, target, w, h, first);
+    first = false;
+  }
+  if (first) backend_->begin_target(target, w, h, Color::black());
+}
+
+void Renderer::capture_sizes(std::vector<CaptureSize> sizes, std::function<void(const std::vector<std::string>&)> done) {
+  size_captures_.push_back({std::move(sizes), std::move(done)});
+}
+
+bool Renderer::export_texture(const std::string& texture, const std::string& path) {
+  PixelImage img;
+  if (!backend_->read_pixels(texture, img) || !backend_->save_png(img, path)) {
+    log_error("export: cannot write texture \"" + texture + "\" to " + path);
+    return false;
+  }
+  return true;
+}
+
+bool Renderer::render_camera_to_texture(Camera& cam, const std::string& texture, int w, int h) {
+  if (texture.empty() || w <= 0 || h <= 0) {
+    log_error("render to texture: needs a texture name and a positive size");
+    return false;
+  }
+  render_camera(cam, texture, w, h, true);
+  return true;
+}
+
+void Renderer::render_camera(Camera& cam, const std::string& target, int w, int h, bool clear) {
+  ++current_.cameras;
+  View v;
+  v.centre = cam.game_object().position();
+  v.w = w;
+  v.h = h;
+  v.view_h = cam.orthographic_size * 2.0f;
+  v.view_w = v.view_h * static_cast<float>(w) / static_cast<float>(std::max(1, h));
+  Color bg = cam.background;
+  if (!clear) bg.a = 0;
+  else bg.a = 1;
+  backend_->begin_target(target, w, h, bg);
+  std::vector<Item> items;
+  std::vector<ClipRect> masks;
+  int seq = 0;
+  for (auto& scene : world_.scenes())
+    for (std::size_t i = 0; i < scene->root_count(); ++i)
+      if (GameObject* r = scene->root(i); r && !r->destroyed()) collect(*r, cam, v, ClipRect{}, seq, items, masks);
+  std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+    if (a.layer != b.layer) return a.layer < b.layer;
+    if (a.order != b.order) return a.order < b.order;
+    if (a.z != b.z) return a.z > b.z;
+    return a.seq < b.seq;
+  });
+  ClipRect clip;
+  backend_->set_clip(clip);
+  auto use_clip = [&](const ClipRect& c) {
+    if (c.on != clip.on || c.x != clip.x || c.y != clip.y || c.w != clip.w || c.h != clip.h) {
+      clip = c;
+      backend_->set_clip(clip);
+    }
+  };
+  for (const Item& it : items) {
+    auto* sr = dynamic_cast<const SpriteRenderer*>(it.c);
+    if (sr && sr->mask_interaction != MaskInteraction::None) {
+      for (const ClipRect& m : mask_clips(it, v, masks)) {
+        use_clip(intersect(it.clip, m));
+        draw_item(it, v);
+      }
+      continue;
+    }
+    use_clip(it.clip);
+    draw_item(it, v);
+  }
+  if (clip.on) backend_->set_clip(ClipRect{});
+}
+
+
+void Renderer::collect(GameObject& o, const Camera& cam, const View& v, const ClipRect& clip, int& seq,
+                       std::vector<Item>& out, std::vector<ClipRect>& masks) {
+  if (!o.active_self() || o.destroyed()) return;
+  bool visible = cam.renders_layer(o.layer());
+  ClipRect child_clip = clip;
+  for (auto& cp : o.components()) {
+    Component* c = cp.get();
+    if (c->destroyed() || !c->enabled()) continue;
+    if (!visible) {
+      if (dynamic_cast<ScrollView*>(c)) {
+      } else {
+        continue;
+      }
+    }
+    if (auto* sr = dynamic_cast<SpriteRenderer*>(c)) {
+      if (sr->sprite.empty()) continue;
+      out.push_back({sorting_layer_index(sr->sorting_layer), sr->sorting_order, o.position().z, seq++, c, clip});
+    } else if (auto* g = dynamic_cast<Graphic*>(c)) {
+      Canvas* cv = g->canvas();
+      out.push_back({sorting_layer_index(cv ? cv->sorting_layer : "Default"), cv ? cv->sorting_order : 0,
+                     cv ? cv->game_object().position().z : o.position().z, seq++, c, clip});
+    } else if (dynamic_cast<ScrollView*>(c)) {
+      Vec2 p[4];
+      project_rect(o, ui_local_rect(o, {100, 100}), [&](Vec3 w) { return v.to_pixels(w); }, p);
+      child_clip = intersect(clip, screen_box(p));
+    } else {
+      const ClassDesc& cls = c->own_class_desc();
+      for (auto& mk : mask_kinds())
+        if (cls.is_a(*mk.cls)) {
+          Rect r = mk.rect(*c);
+          Vec2 p[4] = {v.to_pixels({r.x, r.y, 0}), v.to_pixels({r.x, r.y + r.h, 0}), v.to_pixels({r.x + r.w, r.y + r.h, 0}),
+                       v.to_pixels({r.x + r.w, r.y, 0})};
+          masks.push_back(screen_box(p));
+        }
+      auto& ds = drawers();
+      for (std::size_t d = 0; d < ds.size(); ++d)
+        if (cls.is_a(*ds[d].cls)) {
+          auto [layer, order] = ds[d].sorting(*c);
+          out.push_back({sorting_layer_index(layer), order, o.position().z, seq++, c, clip, static_cast<int>(d)});
+          break;
+        }
+    }
+  }
+  for (std::size_t i = 0; i < o.child_count(); ++i) collect(*o.child(i), cam, v, child_clip, seq, out, masks);
+}
+
+std::vector<ClipRect> Renderer::mask_clips(const Item& it, const View& v, const std::vector<ClipRect>& masks) const {
+  auto* sr = static_cast<const SpriteRenderer*>(it.c);
+  Rect b = sr->world_bounds();
+  Vec2 p[4] = {v.to_pixels({b.x, b.y, 0}), v.to_pixels({b.x, b.y + b.h, 0}), v.to_pixels({b.x + b.w, b.y + b.h, 0}), v.to_pixels({b.x + b.w, b.y, 0})};
+  ClipRect box = screen_box(p);
+  // The mask that covers most of the sprite is the one it meets.
+  const ClipRect* best = nullptr;
+  long best_area = 0;
+  for (const ClipRect& m : masks) {
+    ClipRect o = intersect(box, m);
+    long area = static_cast<long>(o.w) * o.h;
+    if (area > best_area) {
+      best_area = area;
+      best = &m;
+    }
+  }
+  if (sr->mask_interaction == MaskInteraction::VisibleInsideMask) {
+    if (!best) return {};
+    return {*best};
+  }
+  if (!best) return {ClipRect{}};
+  // Outside: the bands of the target around the mask.
+  const ClipRect& m = *best;
+  std::vector<ClipRect> out;
+  auto band = [&](int x, int y, int w, int h) {
+    if (w > 0 && h > 0) out.push_back({x, y, w, h, true});
+  };
+  band(0, 0, v.w, m.y);
+  band(0, m.y + m.h, v.w, v.h - (m.y + m.h));
+  band(0, m.y, m.x, m.h);
+  band(m.x + m.w, m.y, v.w - (m.x + m.w), m.h);
+  return out;
+}
+
+void Renderer::draw_missing_label(const std::string& name, const Vec2 px[4], float alpha) {
+  ++current_.placeholders;
+  ClipRect box = screen_box(px);
+  if (box.w < 8 || box.h < 6 || name.empty()) return;
+  TextStyle st{resolve_font(""), std::clamp(static_cast<int>(static_cast<float>(box.h) * 0.3f), 6, 32), false};
+  Vec2 sz = backend_->measure_text(st, name);
+  while (st.size > 6 && sz.x > static_cast<float>(box.w) * 0.92f) {
+    st.size = std::max(6, static_cast<int>(static_cast<float>(st.size) * 0.85f));
+    sz = backend_->measure_text(st, name);
+  }
+  backend_->draw_text(st, name, static_cast<float>(box.x) + (static_cast<float>(box.w) - sz.x) * 0.5f,
+                      static_cast<float>(box.y) + (static_cast<float>(box.h) - sz.y) * 0.5f,
+                      {0.12f, 0.12f, 0.12f, alpha});
+  ++current_.texts;
+}
+
+void Renderer::draw_item(const Item& it, const View& v) {
+  auto px = [&](Vec3 w) { return v.to_pixels(w); };
+  const GameObject& o = it.c->game_object();
+  // Textured or flat quad or fill over a local rect; placeholder when the picture is missing.
+  auto draw_rect = [&](const std::string& tex, const Rect& r, float u0, float v0, float u1, float v1, Color color,
+                       FillMethod fm, float amount, int origin, bool cw) {
+    Vec2 corners[4];
+    project_rect(o, r, px, corners);
+    int tw = 0, th = 0;
+    bool missing = !tex.empty() && !backend_->texture_size(tex, tw, th);
+    static thread_local std::vector<Vec2> tris;
+    fill_triangles(fm, amount, origin, cw, tris);
+    if (tris.empty()) return;
+    Mesh& m = scratch_;
+    m.texture = missing ? std::string() : tex;
+    m.vertices.clear();
+    m.indices.clear();
+    Color c = missing ? mul(placeholder_color(tex), color) : color;
+    for (Vec2 t : tris) {
+      Vec3 l{r.x + t.x * r.w, r.y + t.y * r.h, 0};
+      Vec2 p = px(o.transform_point(l));
+      m.vertices.push_back({p.x, p.y, u0 + t.x * (u1 - u0), v1 + t.y * (v0 - v1), c});
+    }
+    backend_->draw_mesh(m);
+    ++current_.meshes;
+    if (missing) draw_missing_label(tex, corners, color.a);
+  };
+
+  if (auto* sr = dynamic_cast<const SpriteRenderer*>(it.c)) {
+    Vec2 s = sr->local_size();
+    Rect r{-s.x * 0.5f, -s.y * 0.5f, s.x, s.y};
+    int tw = 0, th = 0;
+    float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+    if (!sr->rect.empty() && backend_->texture_size(sr->sprite, tw, th)) {
+      u0 = sr->rect.x / static_cast<float>(tw);
+      u1 = (sr->rect.x + sr->rect.w) / static_cast<float>(tw);
+      v0 = sr->rect.y / static_cast<float>(th);
+      v1 = (sr->rect.y + sr->rect.h) / static_cast<float>(th);
+    }
+    if (sr->flip_x) std::swap(u0, u1);
+    if (sr->flip_y) std::swap(v0, v1);
+    draw_rect(sr->sprite, r, u0, v0, u1, v1, sr->color, FillMethod::None, 1, 0, true);
+  } else if (auto* img = dynamic_cast<const Image*>(it.c)) {
+    Rect r = ui_local_rect(o, img->natural_size());
+    draw_rect(img->sprite, r, 0, 0, 1, 1, img->draw_color(), img->fill_method, img->fill_amount, img->fill_origin,
+              img->fill_clockwise);
+  } else if (auto* raw = dynamic_cast<const RawImage*>(it.c)) {
+    Rect r = ui_local_rect(o, {100, 100});
+    const Rect& uv = raw->uv_rect;
+    // uv_rect is y up from the bottom; textures run v down.
+    draw_rect(raw->texture, r, uv.x, 1 - (uv.y + uv.h), uv.x + uv.w, 1 - uv.y, raw->draw_color(), FillMethod::None, 1,
+              0, true);
+  } else if (auto* t = dynamic_cast<const Text*>(it.c)) {
+    draw_label(*t, v);
+  } else if (it.drawer >= 0) {
+    DrawContext ctx(*backend_, v);
+    drawers()[static_cast<std::size_t>(it.drawer)].draw(*it.c, ctx);
+    current_.meshes += ctx.meshes;
+  }
+}
+
+void Renderer::draw_label(const Text& t, const View& v) {
+  if (t.text.empty()) return;
+  const GameObject& o = t.game_object();
+  Rect r = ui_local_rect(o, {160, 30});
+  Vec2 c[4];
+  project_rect(o, r, [&](Vec3 w) { return v.to_pixels(w); }, c);
+  float w_px = std::hypot(c[3].x - c[0].x, c[3].y - c[0].y);
+  float h_px = std::hypot(c[1].x - c[0].x, c[1].y - c[0].y);
+  float ppu = r.h > 0 ? h_px / r.h : 1.0f;
+  if (ppu <= 0) return;
+  auto lines = layout_text(*backend_, t, ppu, t.wrap ? w_px : 0);
+  float total = 0;
+  for (auto& l : lines) total += l.height;
+  ClipRect box = screen_box(c);
+  int col = static_cast<int>(t.alignment) % 3, row = static_cast<int>(t.alignment) / 3;
+  float y = static_cast<float>(box.y);
+  if (row == 1) y += (h_px - total) * 0.5f;
+  else if (row == 2) y += h_px - total;
+  for (auto& l : lines) {
+    float x = static_cast<float>(box.x);
+    if (col == 1) x += (w_px - l.width) * 0.5f;
+    else if (col == 2) x += w_px - l.width;
+    for (auto& run : l.runs) {
+      backend_->draw_text(run.style, run.text, x + run.x, y + (l.height - run.height * t.line_spacing), run.color);
+      ++current_.texts;
+    }
+    y += l.height;
+  }
+}
+
+void Renderer::capture_screenshot(std::string path, std::function<void(bool)> done) {
+  captures_.push_back({std::move(path), std::move(done)});
+}
+
+void Renderer::end_of_frame() {
+  if (!size_captures_.empty()) {
+    auto caps = std::move(size_captures_);
+    size_captures_.clear();
+    for (auto& c : caps) {
+      std::vector<std::string> names;
+      for (const CaptureSize& s : c.sizes) {
+        if (!s.active) continue;
+        if (s.width <= 0 || s.height <= 0) {
+          log_error("capture: size " + std::to_string(s.width) + " x " + std::to_string(s.height) + " skipped");
+          continue;
+        }
+        names.push_back("capture_" + std::to_string(s.width) + "x" + std::to_string(s.height));
+        render_screen_cameras(names.back(), s.width, s.height);
+      }
+      if (c.done) c.done(names);
+    }
+  }
+  if (!captures_.empty()) {
+    auto caps = std::move(captures_);
+    captures_.clear();
+    PixelImage img;
+    bool ok = backend_->read_pixels("", img);
+    if (!ok) log_error("screenshot: the " + std::string(backend_->name()) + " renderer has no pixels to capture");
+    if (ok) {
+      last_capture_ = img;
+      backend_->upload_texture("screenshot", img);
+    }
+    for (auto& c : caps) {
+      bool this_ok = ok;
+      if (ok && !c.path.empty()) {
+        this_ok = backend_->save_png(img, c.path);
+        if (this_ok) log_info("screenshot saved: " + c.path);
+        else log_error("screenshot: cannot write " + c.path);
+      }
+      if (c.done) c.done(this_ok);
+    }
+  }
+  backend_->present();
+}
+
+}  // namespace er

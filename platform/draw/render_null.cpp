@@ -1,0 +1,60 @@
+// The null drawing backend: records what it is asked to draw.
+#include "platform/draw/pictures.h"
+#include "platform/draw/render.h"
+#include "platform/draw/ui.h"
+
+namespace er {
+
+bool NullRenderBackend::texture_size(const std::string& name, int& w, int& h) {
+  auto it = uploaded_.find(name);
+  if (it != uploaded_.end()) {
+    w = it->second.first;
+    h = it->second.second;
+    return true;
+  }
+  return picture_catalog_size(name, w, h);
+}
+
+void NullRenderBackend::begin_target(const std::string& target, int w, int h, Color) {
+  target_ = target;
+  records_.clear();
+  if (!target.empty()) {
+    uploaded_[target] = {w, h};
+    register_runtime_texture(target, w, h);
+  }
+}
+
+void NullRenderBackend::draw_mesh(const Mesh& m) {
+  Record r;
+  r.texture = m.texture;
+  if (!m.vertices.empty()) {
+    r.color = m.vertices[0].color;
+    r.x = m.vertices[0].x;
+    r.y = m.vertices[0].y;
+  }
+  records_.push_back(std::move(r));
+}
+
+Vec2 NullRenderBackend::measure_text(const TextStyle& st, std::string_view text) {
+  return {static_cast<float>(utf8_length(text)) * static_cast<float>(st.size) * 0.55f, line_height(st)};
+}
+
+void NullRenderBackend::draw_text(const TextStyle& st, std::string_view text, float x, float y, Color c) {
+  Record r;
+  r.text = true;
+  r.string = std::string(text);
+  r.color = c;
+  r.x = x;
+  r.y = y;
+  r.size = st.size;
+  r.bold = st.bold;
+  records_.push_back(std::move(r));
+}
+
+bool NullRenderBackend::upload_texture(const std::string& name, const PixelImage& img) {
+  uploaded_[name] = {img.width, img.height};
+  register_runtime_texture(name, img.width, img.height);
+  return true;
+}
+
+}  // namespace er

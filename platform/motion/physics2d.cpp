@@ -1,0 +1,309 @@
+#include "platform/motion/physics2d.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+
+#include "platform/core/game_object.h"
+#include "platform/core/layers.h"
+#include "platform/core/log.h"
+#include "platform/motion/pointer_events.h"
+
+namespace er {
+namespace {
+
+ColliderLooks g_looks;
+
+bool drawn_box(const GameObject& o, bool sprite_only, Rect& out) {
+  return g_looks.drawn_box && g_looks.drawn_box(o, sprite_only, out);
+}
+
+bool identity(const Quat& q) { return q.x == 0 && q.y == 0 && q.z == 0; }
+
+// The world point in the object's local space; rotation-free levels skip the
+// quaternion work (the usual 2D case).
+Vec3 to_local(const GameObject& o, Vec3 world) {
+  const GameObject* chain[32];
+  int n = 0;
+  for (const GameObject* g = &o; g; g = g->parent()) {
+    if (n == 32) return o.inverse_transform_point(world);
+    chain[n++] = g;
+  }
+  Vec3 p = world;
+  for (int i = n - 1; i >= 0; --i) {
+    const GameObject* g = chain[i];
+    p -= g->local_position();
+    Quat q = g->local_rotation();
+    if (!identity(q)) p = q.inverse().rotate(p);
+    Vec3 s = g->local_scale();
+    p = {s.x != 0 ? p.x / s.x : 0, s.y != 0 ? p.y / s.y : 0, s.z != 0 ? p.z / s.z : 0};
+  }
+  return p;
+}
+
+// Sorting layer and order as drawn: the sprite's, else the enclosing canvas's.
+struct SortKey {
+  int layer = 0;
+  int order = 0;
+  bool operator==(const SortKey&) const = default;
+  bool operator>(const SortKey& o) const { return layer != o.layer ? layer > o.layer : order > o.order; }
+};
+
+SortKey sort_key_of(const GameObject& o) {
+  SortKey k;
+  if (g_looks.sort_key && g_looks.sort_key(o, k.layer, k.order)) return k;
+  return {sorting_layer_index("Default"), 0};
+}
+
+int depth_of(const GameObject* o) {
+  int d = 0;
+  for (; o->parent(); o = o->parent()) ++d;
+  return d;
+}
+
+int scene_index(const GameObject& o) {
+  const auto& scenes = o.world().scenes();
+  for (std::size_t i = 0; i < scenes.size(); ++i)
+    if (scenes[i].get() == o.scene()) return static_cast<int>(i);
+  return -1;
+}
+
+// Which of two siblings (same parent, or both top-level in one scene) comes first.
+bool sibling_before(const GameObject* a, const GameObject* b) {
+  if (const GameObject* p = a->parent()) {
+    for (std::size_t i = 0; i < p->child_count(); ++i) {
+      if (p->child(i) == a) return true;
+      if (p->child(i) == b) return false;
+    }
+    return false;
+  }
+  if (const Scene* s = a->scene())
+    for (std::size_t i = 0; i < s->root_count(); ++i) {
+      if (s->root(i) == a) return true;
+      if (s->root(i) == b) return false;
+    }
+  return false;
+}
+
+}  // namespace
+
+// -------------------------------------------------------------- colliders
+
+void Collider2D::describe(Describe<Collider2D>& d) {
+  d.field("offset", &Collider2D::offset).field("is_trigger", &Collider2D::is_trigger);
+}
+
+Rect Collider2D::bounds() const { return world_rect(game_object(), local_rect()); }
+
+bool Collider2D::overlap_point(Vec2 world) const {
+  // Without rotation anywhere up the chain the box stays axis-aligned: carry
+  // its corners up (multiplications only) and compare.
+  Rect r = local_rect();
+  float x0 = r.x, y0 = r.y, x1 = r.x + r.w, y1 = r.y + r.h;
+  bool turned = false;
+  for (const GameObject* g = &game_object(); g; g = g->parent()) {
+    if (!identity(g->local_rotation())) {
+      turned = true;
+      break;
+    }
+    Vec3 s = g->local_scale(), p = g->local_position();
+    x0 = x0 * s.x + p.x;
+    x1 = x1 * s.x + p.x;
+    y0 = y0 * s.y + p.y;
+    y1 = y1 * s.y + p.y;
+  }
+  if (!turned)
+    return world.x >= std::min(x0, x1) && world.x <= std::max(x0, x1) && world.y >= std::min(y0, y1) &&
+           world.y <= std::max(y0, y1);
+  // The cast runs along z, so the point's depth does not matter for a flat shape.
+  Vec3 l = to_local(game_object(), {world.x, world.y, 0});
+  return r.contains(l.xy());
+}
+
+void set_collider_looks(const ColliderLooks& looks) { g_looks = looks; }
+
+void Collider2D::on_enable() { world().service<Physics2D>().add(this); }
+void Collider2D::on_disable() { world().service<Physics2D>().remove(this); }
+
+void BoxCollider2D::describe(Describe<BoxCollider2D>& d) { d.field("size", &BoxCollider2D::size); }
+
+void BoxCollider2D::awake() {
+  if (size.x > 0 && size.y > 0) return;
+  Rect r;
+  if (drawn_box(game_object(), false, r)) {
+    size = {r.w, r.h};
+    offset = offset + r.center();
+  } else {
+    size = {1, 1};
+  }
+}
+
+Rect BoxCollider2D::local_rect() const {
+  return {offset.x - size.x * 0.5f, offset.y - size.y * 0.5f, size.x, size.y};
+}
+
+void PolygonCollider2D::describe(Describe<PolygonCollider2D>& d) { d.field("points", &PolygonCollider2D::points); }
+
+Rect PolygonCollider2D::local_rect() const {
+  if (points.empty()) {
+    Rect r;
+    Vec2 s = drawn_box(game_object(), true, r) ? Vec2{r.w, r.h} : Vec2{1, 1};
+    return {offset.x - s.x * 0.5f, offset.y - s.y * 0.5f, s.x, s.y};
+  }
+  float minx = INFINITY, miny = INFINITY, maxx = -INFINITY, maxy = -INFINITY;
+  for (Vec2 p : points) {
+    minx = std::min(minx, p.x);
+    maxx = std::max(maxx, p.x);
+    miny = std::min(miny, p.y);
+    maxy = std::max(maxy, p.y);
+  }
+  return {minx + offset.x, miny + offset.y, maxx - minx, maxy - miny};
+}
+
+// ---------------------------------------------------------------- service
+
+Physics2D::Physics2D(World& w) : world_(w) {
+  w.add_phase_hook(Phase::Triggers, [this] { step_triggers(); });
+  w.service<PointerEvents>();
+}
+
+void Physics2D::add(Collider2D* c) {
+  if (std::find(colliders_.begin(), colliders_.end(), c) != colliders_.end()) return;
+  if (c->serial_ == 0) c->serial_ = ++next_serial_;
+  colliders_.push_back(c);
+}
+
+void Physics2D::remove(Collider2D* c) { std::erase(colliders_, c); }
+
+void Physics2D::on_component_destroyed(Component& c) {
+  auto* col = dynamic_cast<Collider2D*>(&c);
+  if (!col) return;
+  std::erase(colliders_, col);
+  std::erase_if(contacts_, [&](const Contact& k) { return k.a == col || k.b == col; });
+}
+
+bool Physics2D::later_in_draw_order(const GameObject& a, const GameObject& b) {
+  if (&a == &b) return false;
+  const GameObject* x = &a;
+  const GameObject* y = &b;
+  int dx = depth_of(x), dy = depth_of(y);
+  // A parent is drawn before its children.
+  while (dx > dy) {
+    x = x->parent();
+    --dx;
+    if (x == y) return true;
+  }
+  while (dy > dx) {
+    y = y->parent();
+    --dy;
+    if (y == x) return false;
+  }
+  while (x->parent() != y->parent()) {
+    x = x->parent();
+    y = y->parent();
+  }
+  if (!x->parent() && x->scene() != y->scene()) return scene_index(*x) > scene_index(*y);
+  return sibling_before(y, x);
+}
+
+bool Physics2D::in_front(const Collider2D& a, const Collider2D& b) {
+  const GameObject& oa = a.game_object();
+  const GameObject& ob = b.game_object();
+  float za = oa.position().z, zb = ob.position().z;
+  if (za != zb) return za < zb;
+  SortKey sa = sort_key_of(oa), sb = sort_key_of(ob);
+  if (!(sa == sb)) return sa > sb;
+  if (&oa == &ob) return a.serial() > b.serial();
+  return later_in_draw_order(oa, ob);
+}
+
+Collider2D* Physics2D::raycast_point(Vec2 p, unsigned layer_mask) const {
+  Collider2D* best = nullptr;
+  float best_z = 0;
+  SortKey best_key;
+  for (Collider2D* c : colliders_) {
+    if (!c->overlap_point(p)) continue;
+    if (!hit_triggers && c->is_trigger) continue;
+    if (layer_mask != ~0u && !(layer_mask & layer_bit(c->game_object().layer()))) continue;
+    const GameObject& o = c->game_object();
+    float z = o.position().z;
+    SortKey key = sort_key_of(o);
+    bool front = !best || z < best_z ||
+                 (z == best_z && (key > best_key ||
+                                  (key == best_key && (&o == &best->game_object()
+                                                               ? c->serial() > best->serial()
+                                                               : later_in_draw_order(o, best->game_object())))));
+    if (front) {
+      best = c;
+      best_z = z;
+      best_key = key;
+    }
+  }
+  return best;
+}
+
+std::vector<Collider2D*> Physics2D::raycast_point_all(Vec2 p, unsigned layer_mask) const {
+  std::vector<Collider2D*> out;
+  for (Collider2D* c : colliders_) {
+    if (!c->overlap_point(p)) continue;
+    if (!hit_triggers && c->is_trigger) continue;
+    if (layer_mask != ~0u && !(layer_mask & layer_bit(c->game_object().layer()))) continue;
+    out.push_back(c);
+  }
+  std::stable_sort(out.begin(), out.end(), [](Collider2D* a, Collider2D* b) { return in_front(*a, *b); });
+  return out;
+}
+
+namespace {
+bool overlaps(const Rect& a, const Rect& b) {
+  return a.x <= b.x + b.w && b.x <= a.x + a.w && a.y <= b.y + b.h && b.y <= a.y + a.h;
+}
+
+template <class Fn>
+void deliver(Collider2D* self, Collider2D* other, Fn fn) {
+  if (self->destroyed() || other->destroyed()) return;
+  std::vector<Component*> comps;
+  for (auto& c : self->game_object().components()) comps.push_back(c.get());
+  for (Component* c : comps)
+    if (!c->destroyed() && !self->destroyed() && !other->destroyed()) fn(*c, *other);
+}
+}  // namespace
+
+void Physics2D::step_triggers() {
+  std::vector<Contact> now;
+  std::vector<Rect> boxes;
+  boxes.reserve(colliders_.size());
+  for (Collider2D* c : colliders_) boxes.push_back(c->bounds());
+  for (std::size_t i = 0; i < colliders_.size(); ++i) {
+    if (!colliders_[i]->is_trigger) continue;
+    for (std::size_t j = 0; j < colliders_.size(); ++j) {
+      if (i == j || (colliders_[j]->is_trigger && j < i)) continue;
+      if (&colliders_[i]->game_object() == &colliders_[j]->game_object()) continue;
+      if (!overlaps(boxes[i], boxes[j])) continue;
+      Collider2D* a = colliders_[i];
+      Collider2D* b = colliders_[j];
+      if (a->serial() > b->serial()) std::swap(a, b);
+      now.push_back({a, b});
+    }
+  }
+  auto order = [](const Contact& x, const Contact& y) {
+    return x.a->serial() != y.a->serial() ? x.a->serial() < y.a->serial() : x.b->serial() < y.b->serial();
+  };
+  std::sort(now.begin(), now.end(), order);
+  std::vector<Contact> ended, begun;
+  std::set_difference(contacts_.begin(), contacts_.end(), now.begin(), now.end(), std::back_inserter(ended), order);
+  std::set_difference(now.begin(), now.end(), contacts_.begin(), contacts_.end(), std::back_inserter(begun), order);
+  contacts_ = std::move(now);
+  // Handlers may destroy colliders; on_component_destroyed prunes contacts_,
+  // and deliver() skips sides that are gone.
+  for (const Contact& k : ended) {
+    deliver(k.a, k.b, [](Component& c, Collider2D& o) { c.on_trigger_exit_2d(o); });
+    deliver(k.b, k.a, [](Component& c, Collider2D& o) { c.on_trigger_exit_2d(o); });
+  }
+  for (const Contact& k : begun) {
+    deliver(k.a, k.b, [](Component& c, Collider2D& o) { c.on_trigger_enter_2d(o); });
+    deliver(k.b, k.a, [](Component& c, Collider2D& o) { c.on_trigger_enter_2d(o); });
+  }
+}
+
+}  // namespace er

@@ -1,0 +1,42 @@
+# Fails when a file includes a header of a layer it may not use.
+#   cmake -DROOT=<source dir> -P check_includes.cmake
+# Each rule: a folder, then the folders its files may include from.
+set(rules
+  "platform/core|platform/core"
+  "platform/files|platform/core platform/files"
+  "platform/motion|platform/core platform/motion"
+  "platform/draw|platform/core platform/files platform/motion platform/draw"
+  "platform/audio|platform/core platform/files platform/audio"
+  "platform/services|platform/core platform/files platform/services"
+  "level/hub|platform level/hub"
+  "level/rooms|platform level/hub level/rooms"
+  "puzzles/common|platform level puzzles/common")
+set(bad "")
+foreach(rule IN LISTS rules)
+  string(REPLACE "|" ";" parts "${rule}")
+  list(GET parts 0 dir)
+  list(GET parts 1 allowed)
+  string(REPLACE " " ";" allowed "${allowed}")
+  file(GLOB_RECURSE files "${ROOT}/${dir}/*.h" "${ROOT}/${dir}/*.cpp")
+  foreach(f IN LISTS files)
+    file(STRINGS "${f}" lines REGEX "^#include \"[a-z_]+/")
+    foreach(line IN LISTS lines)
+      string(REGEX REPLACE "^#include \"([^\"]+)\".*" "\\1" inc "${line}")
+      set(ok FALSE)
+      foreach(a IN LISTS allowed)
+        string(FIND "${inc}" "${a}/" at)
+        if(at EQUAL 0)
+          set(ok TRUE)
+        endif()
+      endforeach()
+      if(NOT ok)
+        file(RELATIVE_PATH rel "${ROOT}" "${f}")
+        list(APPEND bad "${rel}: ${inc}")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+if(bad)
+  list(JOIN bad "\n  " text)
+  message(FATAL_ERROR "includes that run against the layers:\n  ${text}")
+endif()
