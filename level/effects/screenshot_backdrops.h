@@ -42,6 +42,7 @@ class MyScreenShot : public Component {
   RectTransform* m_ImageContainer = nullptr;  // the capture is scaled to its height
   static er::Global* Global;
 
+  ~MyScreenShot() override { stop_listening(); }
   static void describe(Describe<MyScreenShot>& d);
   void start() override;
   void on_destroy() override;
