@@ -2,7 +2,6 @@
 // scrolling, the view backdrop screenshot and the record of finished hint targets.
 #include <cmath>
 
-#include "level/hub/bridge.h"
 #include "level/hub/conditions.h"
 #include "level/hub/global.h"
 #include "level/hub/level_effects.h"
