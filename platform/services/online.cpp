@@ -15,6 +15,8 @@ namespace er::services {
 namespace {
 
 constexpr const char* kSchema = R"(
+PRAGMA journal_mode = WAL;
+PRAGMA synchronous = NORMAL;
 CREATE TABLE IF NOT EXISTS players(
   id TEXT PRIMARY KEY, name TEXT NOT NULL, token TEXT UNIQUE, play_games_id TEXT UNIQUE);
 CREATE TABLE IF NOT EXISTS store(
