@@ -15,34 +15,30 @@ std::time_t seconds_of(TimePoint t) {
   return static_cast<std::time_t>(std::chrono::floor<std::chrono::seconds>(t.time_since_epoch()).count());
 }
 
-// Sets TZ for one conversion and puts the old value back.
-class ZoneScope {
- public:
-  explicit ZoneScope(const std::string& zone) : active_(!zone.empty()) {
-    if (!active_) return;
-    if (const char* old = std::getenv("TZ")) old_ = old;
-    had_ = std::getenv("TZ") != nullptr;
-    setenv("TZ", zone.c_str(), 1);
-    tzset();
+// The TZ value the program started with.
+struct StartZone {
+  bool had = false;
+  std::string value;
+  StartZone() {
+    if (const char* tz = std::getenv("TZ")) had = true, value = tz;
   }
-  ~ZoneScope() {
-    if (!active_) return;
-    if (had_) setenv("TZ", old_.c_str(), 1);
-    else unsetenv("TZ");
-    tzset();
-  }
-  ZoneScope(const ZoneScope&) = delete;
-  ZoneScope& operator=(const ZoneScope&) = delete;
-
- private:
-  bool active_, had_ = false;
-  std::string old_;
 };
+const StartZone& start_zone() {
+  static const StartZone z;
+  return z;
+}
 
 }  // namespace
 
+void Clock::set_time_zone(const std::string& tz) {
+  const StartZone& start = start_zone();
+  if (!tz.empty()) setenv("TZ", tz.c_str(), 1);
+  else if (start.had) setenv("TZ", start.value.c_str(), 1);
+  else unsetenv("TZ");
+  tzset();
+}
+
 CivilTime Clock::to_local(TimePoint t) const {
-  ZoneScope scope(zone_);
   std::time_t s = seconds_of(t);
   std::tm tm{};
   localtime_r(&s, &tm);

@@ -28,17 +28,15 @@ class Clock {
   }
   void use_system_time() { fixed_.reset(); }
 
-  // A TZ value of the C library ("UTC", "IST-5:30", "Asia/Kolkata");
-  // empty: the system's own zone.
-  void set_time_zone(std::string tz) { zone_ = std::move(tz); }
-  const std::string& time_zone() const { return zone_; }
+  // The time zone, as a TZ value of the C library ("UTC", "IST-5:30",
+  // "Asia/Kolkata"), for the whole program; empty: the one it started with.
+  static void set_time_zone(const std::string& tz);
 
   CivilTime to_local(TimePoint t) const;
   CivilTime local_now() const { return to_local(utc_now()); }
 
  private:
   std::optional<TimePoint> fixed_;
-  std::string zone_;
 };
 
 CivilTime to_utc(TimePoint t);

@@ -65,7 +65,7 @@ TEST_F(DeviceTest, LinksOpenOnlyAsAllowedAndWithoutAShell) {
 TEST_F(DeviceTest, LocalTimeComesFromTheTimeZone) {
   Clock& clock = device().clock();
   clock.set_utc_now(*from_utc({2024, 12, 31, 23, 59, 30}));
-  clock.set_time_zone("IST-5:30");
+  Clock::set_time_zone("IST-5:30");
   const CivilTime local = clock.local_now();
   EXPECT_EQ(format_day_time(local), "01-01-2025 05:29:30");
   EXPECT_EQ(local.utc_offset_seconds, 19800);

@@ -27,6 +27,7 @@ class ServicesTest : public ::testing::Test {
   void TearDown() override {
     h_.reset();
     Device::set_platform(PlatformKind::Desktop);
+    Clock::set_time_zone("");
     std::filesystem::remove_all(dir_);
   }
 
