@@ -81,6 +81,7 @@ Outcome http(const std::string& url, std::FILE* file, detail::Transfer& t, std::
   if (sink.too_large || rc == CURLE_FILESIZE_EXCEEDED) return failure(ErrorKind::Request, "the content is larger than allowed");
   if (status == 404) return failure(ErrorKind::NotFound, "no such content");
   if (rc != CURLE_OK) return failure(ErrorKind::Request, std::string("the transfer failed: ") + curl_easy_strerror(rc));
+  if (status != 200) return failure(ErrorKind::Request, "the server answered " + std::to_string(status));
   if (!file && length < 0) return failure(ErrorKind::Request, "the server gave no size");
   if (file && length >= 0 && length != t.done_bytes) return failure(ErrorKind::Request, "the transfer broke off");
   return {true, {}, file ? t.done_bytes.load() : static_cast<std::int64_t>(length)};

@@ -26,6 +26,7 @@ class TinyHttp {
     std::string body;
     std::size_t send = std::string::npos;  // bytes of the body sent before closing
     bool stall = false;                    // after those bytes, wait for the client to go
+    int status = 200;
   };
   TinyHttp() {
     fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
@@ -86,8 +87,8 @@ class TinyHttp {
       send_all(c, "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
       return;
     }
-    send_all(c, "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(r.body.size()) +
-                    "\r\nConnection: close\r\n\r\n");
+    send_all(c, "HTTP/1.1 " + std::to_string(r.status) + " Whatever\r\nContent-Length: " +
+                    std::to_string(r.body.size()) + "\r\nLocation: /elsewhere\r\nConnection: close\r\n\r\n");
     if (method == "HEAD") return;
     send_all(c, r.body.substr(0, std::min(r.send, r.body.size())));
     if (r.stall)
@@ -177,6 +178,7 @@ TEST_F(ContentTest, HttpDownloadsAndABrokenConnection) {
   server.set("/Game2_1.json", {text});
   server.set("/Game2_2.json", {std::string(30000, 'x'), 12000});  // the connection drops at 40%
   server.set("/Game2_3.json", {std::string(80000, 'x')});            // over the cap
+  server.set("/Game2_4.json", {"<html>moved</html>", std::string::npos, false, 301});
   settings_.max_download_bytes = 60000;
   use_source(server.base() + "/");
 
@@ -193,7 +195,7 @@ TEST_F(ContentTest, HttpDownloadsAndABrokenConnection) {
     ErrorKind kind;
   };
   for (const Case& c : {Case{"Game2_2", ErrorKind::Request}, Case{"Game2_3", ErrorKind::Request},
-                        Case{"Game2_9", ErrorKind::NotFound}}) {
+                        Case{"Game2_4", ErrorKind::Request}, Case{"Game2_9", ErrorKind::NotFound}}) {
     EXPECT_EQ(finish(content().download(c.key).task()).error().kind, c.kind) << c.key;
     EXPECT_FALSE(std::filesystem::exists(cache(c.key))) << c.key;
     EXPECT_FALSE(std::filesystem::exists(cache(c.key).string() + ".part")) << c.key;
