@@ -45,7 +45,7 @@ class ServicesTest : public ::testing::Test {
 
   // Steps until the task is answered; threads get a little real time.
   template <class T>
-  const Result<T>& finish(const Task<T>& t, int max_frames = 600) {
+  Result<T> finish(const Task<T>& t, int max_frames = 600) {
     for (int i = 0; i < max_frames && !t.done(); ++i) {
       step();
       if (!t.done()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
