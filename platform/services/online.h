@@ -10,9 +10,11 @@
 //   <data folder>/services/content/      downloaded scenes
 //
 // Every call answers through a Task on the frame loop's thread (see
-// requests.h). Every call but initialisation and the device-side ones
-// (remote configuration, ads, content, Play Games) needs the services
-// initialised and a signed-in player, and acts for that player only.
+// requests.h). The player calls (store, functions, leaderboards, name update,
+// Play Games link) need the services initialised, the network and a
+// signed-in player, and act for that player only; sign-in needs the first
+// two; remote configuration, ads, content and Play Games itself are the
+// device's and need no player.
 #include <filesystem>
 #include <memory>
 #include <optional>
