@@ -143,7 +143,7 @@ void Global::left_menu_fun(const std::string& click_mc) {
 
 void Global::RV_ad_calling(const std::string&) {
   if (run_platform == RunPlatform::Android) {
-    if (world().service<Device>().internet_reachable()) Coin += 10;
+    if (world().service<services::Device>().reachable()) Coin += 10;
   } else if (run_platform == RunPlatform::Browser) {
     Coin += 5;
     Complete_Page_ad_calling();  // the host page's rewarded video
@@ -166,7 +166,7 @@ void Global::link_open(const std::string& link) {
     log_error("link_open: only http and https addresses are opened, not \"" + link + "\"");
     return;
   }
-  world().service<Device>().open_url(link);
+  world().service<services::Device>().open_url(link);
 }
 
 void Global::ad_alert_hide() { show(game_object().find("inventory/ad_alert"), false); }

@@ -27,7 +27,12 @@ class MenuTest : public LevelTest {
   void forget_file() { remove_file(data_file("menu_test")); }
   bool saved() { return file_exists(data_file("menu_test")); }
   std::string coin_label() { return bridge::text_of(hub->Coin_txt); }
-  Device& device() { return h.world().service<Device>(); }
+  services::Device& device() { return h.world().service<services::Device>(); }
+  std::vector<std::string> opened() {
+    std::vector<std::string> out;
+    for (const auto& u : device().opened_urls()) out.push_back(u.url);
+    return out;
+  }
   AudioManager* bank() { return h.world().find_path("Canvas")->get_component<AudioManager>(); }
 
   Global* hub = nullptr;
@@ -128,7 +133,7 @@ TEST_F(MenuTest, BrowserEntries) {
   open();
   Global::run_platform = Global::RunPlatform::Browser;
   press("Video_Btn");  // outside the packaged build the browser opens the address itself
-  EXPECT_EQ(device().opened_urls(), (std::vector<std::string>{"https://videos.example.com/walk?level=3"}));
+  EXPECT_EQ(opened(), (std::vector<std::string>{"https://videos.example.com/walk?level=3"}));
 
   hub->package_build = true;
   for (const char* entry : {"Home", "Settings", "Music", "Video_Btn"}) press(entry);
@@ -198,7 +203,7 @@ TEST_F(MenuTest, CoinPopupReward) {
     reset_level_program_state();
     open();
     Global::run_platform = c.platform;
-    device().set_internet_reachable(c.network);
+    device().set_reachable(c.network);
     Global::Coin = 7;
     // The pop-up covers the open view.
     Global::zoom = true;
@@ -237,7 +242,7 @@ TEST_F(MenuTest, OnlyWebAddressesAreOpenedAndAsGiven) {
     std::size_t before = device().opened_urls().size();
     hub->call("link_open", c.link);
     ASSERT_EQ(device().opened_urls().size(), before + (c.opened ? 1 : 0));
-    if (c.opened) EXPECT_EQ(device().opened_urls().back(), c.link);
+    if (c.opened) EXPECT_EQ(device().opened_urls().back().url, c.link);
     else EXPECT_TRUE(log::contains("only http and https addresses are opened", LogLevel::Error));
   }
 }
