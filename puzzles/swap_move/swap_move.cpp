@@ -9,6 +9,7 @@
 #include "platform/motion/physics2d.h"
 #include "platform/core/registry.h"
 #include "platform/draw/sprite.h"
+#include "puzzles/common/copies.h"
 
 namespace er {
 
@@ -40,10 +41,7 @@ int number_after_prefix(const std::string& name) {
 
 Swap_Move::Swap_Move(const swap_move::BoardData& d)
     : empty_object(d.empty_object_default), data_(d), board_(d, d.empty_object_default) {
-  clue_.seen_val = d.seen_val;
-  clue_.saw_another_hint = d.saw_another_hint;
-  clue_.iobj_remove = d.iobj_remove;
-  clue_.iobj_conditions = d.iobj_conditions;
+  set_clue(d.clue);
   // Swap boards: skip checks at once, no door sound, wrong taps leave input alone,
   // and the board keeps its state while a view is still open.
   rules_.skip_check_delay = 0;
@@ -57,7 +55,7 @@ Swap_Move::Swap_Move(const swap_move::BoardData& d)
 
 void Swap_Move::describe(Describe<Swap_Move>& d) {
   d.field("empty_object", &Swap_Move::empty_object)
-      .op("move_fun", &Swap_Move::move_fun)
+      .op("move_fun", &Puzzle::held<&Swap_Move::move_fun>)
       .op("click_fun", &Swap_Move::click_fun);
 }
 
@@ -109,8 +107,7 @@ void Swap_Move::setup() {
   }
   for (int k = 1; k <= data_.total_buttons; ++k) {
     const std::string name = "btn" + std::to_string(k);
-    GameObject* b = game_object().find_descendant(name);
-    if (!b) b = game_object().root()->find_descendant(name);
+    GameObject* b = find_in_view(name);
     if (!b) {
       log_error(type_name() + ": no button " + name);
       continue;
@@ -316,6 +313,7 @@ void Swap_Move::reset_piece(int i) {
   if (p->started()) {
     o->set_local_position(p->position);
     o->set_local_scale(p->scale);
+    o->set_local_euler_angles(p->rotation);
     set_order(o, p->sort_order);
   }
   if (data_.variant == swap_move::Variant::Glow) show(o->find_child("glow"), false);
@@ -512,31 +510,29 @@ void register_swap_move_components() {
   if (done) return;
   done = true;
   register_puzzle_common();
-  auto& reg = component_registry();
-  for (const swap_move::BoardData& d : swap_move::level_tables()) {
-    const auto faults = swap_move::validate(d);
-    if (!faults.empty()) {
-      log_error(d.name + ": board record refused: " + faults.front());
-      continue;
-    }
-    const swap_move::BoardData* rec = &d;
+  CopyKind<swap_move::BoardData> kind;
+  kind.faults = swap_move::validate;
+  kind.cls = [](const swap_move::BoardData& d) -> const ClassDesc& {
     switch (d.variant) {
+      case swap_move::Variant::HandRot: return Hand_Rot_Swap_Move::class_desc();
+      case swap_move::Variant::Levers: return Swap_Moveauto::class_desc();
+      case swap_move::Variant::Wheel: return swap_path_move::class_desc();
       case swap_move::Variant::Plain:
-      case swap_move::Variant::Glow:
-        reg.add(d.name, Swap_Move::class_desc(), [rec] { return std::make_unique<Swap_Move>(*rec); });
-        break;
-      case swap_move::Variant::HandRot:
-        reg.add(d.name, Hand_Rot_Swap_Move::class_desc(),
-                [rec] { return std::make_unique<Hand_Rot_Swap_Move>(*rec); });
-        break;
-      case swap_move::Variant::Levers:
-        reg.add(d.name, Swap_Moveauto::class_desc(), [rec] { return std::make_unique<Swap_Moveauto>(*rec); });
-        break;
-      case swap_move::Variant::Wheel:
-        reg.add(d.name, swap_path_move::class_desc(), [rec] { return std::make_unique<swap_path_move>(*rec); });
-        break;
+      case swap_move::Variant::Glow: break;
     }
-  }
+    return Swap_Move::class_desc();
+  };
+  kind.make = [](const swap_move::BoardData& d) -> std::unique_ptr<Component> {
+    switch (d.variant) {
+      case swap_move::Variant::HandRot: return std::make_unique<Hand_Rot_Swap_Move>(d);
+      case swap_move::Variant::Levers: return std::make_unique<Swap_Moveauto>(d);
+      case swap_move::Variant::Wheel: return std::make_unique<swap_path_move>(d);
+      case swap_move::Variant::Plain:
+      case swap_move::Variant::Glow: break;
+    }
+    return std::make_unique<Swap_Move>(d);
+  };
+  register_copies(swap_move::level_tables(), kind);
 }
 
 }  // namespace er
