@@ -2,8 +2,8 @@
 // Per-level copies as data: a kind's records, each registered under its own
 // name after a check, with the kind's companion classes beside it.
 //
-//   register_copies(level_tables(), copies_of<Stick_Move, StickData>("Stick_Move", validate,
-//       {{"Stick_hit", Stick_hit::class_desc(), [] { return std::make_unique<Stick_hit>(); }}}));
+//   register_copies(my_tables(), copies_of<My_Kind, My_Data>("My_Kind", my_validate,
+//       {{"My_Part", &My_Part::class_desc(), [] { return std::make_unique<My_Part>(); }}}));
 //
 // A record has a `name` (the registered name) and a `clue` (PuzzleClue);
 // records must live for the whole run (a kind's static table). Each copy's
@@ -24,8 +24,8 @@ namespace er {
 std::vector<std::string> clue_faults(const PuzzleClue& c);
 
 // A class registered beside every copy, under its prefix and the copy's
-// suffix (the copy's name less the kind's family): "Stick_hit" with the copy
-// "Stick_Move_G1_L3" of the family "Stick_Move" is "Stick_hit_G1_L3".
+// suffix (the copy's name less the kind's family): "My_Part" with the copy
+// "My_Kind_G1_L3" of the family "My_Kind" is "My_Part_G1_L3".
 struct Companion {
   std::string prefix;
   const ClassDesc* cls;
