@@ -23,6 +23,14 @@ void show(GameObject* o, bool on) {
   if (o) o->set_active(on);
 }
 
+// "b" and 3 -> "b3" (built by appending: the literal-plus-string form trips a
+// false overlap warning of GCC 12 in optimised builds).
+std::string numbered(std::string_view prefix, int n) {
+  std::string s(prefix);
+  s += std::to_string(n);
+  return s;
+}
+
 // The number after the first three characters of a name ("btn2" -> 2), or 0.
 int number_after_prefix(const std::string& name) {
   if (name.size() <= 3) return 0;
@@ -84,7 +92,7 @@ void Swap_Move::sync() {
 }
 
 Property* Swap_Move::take_piece(int i) {
-  GameObject* o = game_object().find("b" + std::to_string(i));
+  GameObject* o = game_object().find(numbered("b", i));
   if (!o) {
     log_error(type_name() + ": no piece b" + std::to_string(i));
     return nullptr;
@@ -106,7 +114,7 @@ void Swap_Move::setup() {
     if (board_.is_empty(i)) p->id = "empty";
   }
   for (int k = 1; k <= data_.total_buttons; ++k) {
-    const std::string name = "btn" + std::to_string(k);
+    const std::string name = numbered("btn", k);
     GameObject* b = find_in_view(name);
     if (!b) {
       log_error(type_name() + ": no button " + name);
@@ -454,7 +462,7 @@ void Swap_Moveauto::lever_tap(GameObject& lever) {
 
 void Swap_Moveauto::reset_board() {
   for (int i = 1; i <= data_.total_objects; ++i) {
-    if (GameObject* lever = game_object().find("bg/a" + std::to_string(i))) {
+    if (GameObject* lever = game_object().find(numbered("bg/a", i))) {
       if (GameObject* l = lever->find_child("l")) tweens().local_rotate_z(l, -30.0f, 0.1f);
       if (GameObject* r = lever->find_child("r")) tweens().local_rotate_z(r, -55.0f, 0.1f);
       if (Property* lp = lever->get_component<Property>()) lp->pro = 0;
@@ -488,7 +496,7 @@ void swap_path_move::button_tapped(GameObject& button) {
 void swap_path_move::swap_motion(GameObject* p, GameObject* t) {
   const int va = board_.slot_of(board_.selected()), vb = board_.slot_of(board_.second());
   const int a = std::min(va, vb), b = std::max(va, vb);
-  GameObject* way = game_object().find("m" + std::to_string(a) + std::to_string(b));
+  GameObject* way = game_object().find(numbered("m", a) + std::to_string(b));
   if (!way) {
     log_error(type_name() + ": no waypoint m" + std::to_string(a) + std::to_string(b));
     Swap_Move::swap_motion(p, t);

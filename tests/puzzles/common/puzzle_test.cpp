@@ -68,8 +68,7 @@ TEST_F(PuzzleContract, SuccessStepsRunInOrder) {
   Global::inv_arr = {3, 0, 0, 0, 0};
   Test_Lock* lock = open([](Rules&, PuzzleClue& c) {
     c.saw_another_hint = 7;
-    c.iobj_remove = "3";
-    c.iobj_conditions = "0";
+    c.iobj_remove = std::string(1, '3');
   });
   ASSERT_NE(lock, nullptr);
   tap_piece("ok");

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <queue>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -21,11 +22,19 @@ struct Move {
   bool operator==(const Move&) const = default;
 };
 
+// "b" and 3 -> "b3", by appending (the literal-plus-string form trips a false
+// overlap warning of GCC 12 in optimised builds).
+inline std::string numbered(std::string_view prefix, int n) {
+  std::string s(prefix);
+  s += std::to_string(n);
+  return s;
+}
+
 inline std::string to_string(const Move& m) {
   switch (m.kind) {
-    case Move::Loop: return "btn" + std::to_string(m.a) + (m.b > 1 ? "x" + std::to_string(m.b) : "");
+    case Move::Loop: return numbered("btn", m.a) + (m.b > 1 ? numbered("x", m.b) : "");
     case Move::Swap: return std::to_string(m.a) + "-" + std::to_string(m.b);
-    case Move::Lever: return "a" + std::to_string(m.a);
+    case Move::Lever: return numbered("a", m.a);
     case Move::Wheel: return "wheel";
   }
   return "?";

@@ -15,7 +15,7 @@ class SwapBoard : public SwapScene {
   Vec3 place(int slot) const { return prop(slot)->position; }
   void expect_start_layout(int n) {
     for (int i = 1; i <= n; ++i) {
-      SCOPED_TRACE("b" + std::to_string(i));
+      SCOPED_TRACE(numbered("b", i));
       EXPECT_EQ(prop(i)->val, i);
       EXPECT_EQ(piece(i)->local_position(), place(i));
       EXPECT_EQ(piece(i)->local_scale(), prop(i)->scale);
@@ -234,7 +234,7 @@ TEST_F(SwapBoard, ClosingMidMoveLeavesNothingHalfway) {
     EXPECT_TRUE(b->move);
     EXPECT_EQ(b->mclip1, nullptr);
     for (int i = 1; i <= n; ++i) {
-      SCOPED_TRACE("b" + std::to_string(i));
+      SCOPED_TRACE(numbered("b", i));
       EXPECT_EQ(prop(i)->val, i);
       EXPECT_EQ(piece(i)->local_position(), place(i));
       EXPECT_EQ(piece(i)->local_scale(), prop(i)->scale);
