@@ -49,6 +49,7 @@ const std::vector<std::vector<int>>& swapp_many_posible::successors() {
 
 swapp_many_posible::swapp_many_posible(const GraphWalkData& d) : Path_Walk({0.5f, 0.6f}) {
   set_clue(d.clue);
+  logs_lookup_ = true;
   // No clue gate, no test_fun, the skip's check at once.
   rules_.gate = PuzzleRules::Gate::None;
   rules_.opening_test_fun = false;

@@ -155,6 +155,7 @@ void Path_Walk::click_fun() {
   if (!playing_ || c == 0 || !mclip1) return;
   Global::mouse_enabled = false;
   temp_arr = moves(ball_cell());
+  if (logs_lookup_) log_info("mclip2..." + std::to_string(ball_cell()));
   if (std::find(temp_arr.begin(), temp_arr.end(), c) == temp_arr.end()) {
     wrong_move();
     reset_fun();
@@ -162,6 +163,7 @@ void Path_Walk::click_fun() {
   }
   for (int t : temp_arr) set_glow(t, false);
   move = false;
+  stepping_ = true;
   stepping(c);
   mclip2 = cell(c);
   move_ball(mclip2, timing_.step, false);
@@ -174,6 +176,7 @@ void Path_Walk::tween_mclip2() { Global::Play_Sound("puzzle_btn_move"); }
 // ------------------------------------------------------------ the check
 
 void Path_Walk::check_fun() {
+  stepping_ = false;
   bool done = false;
   if (!skip_val) {
     if (Property* bp = ball_prop()) bp->val = cell_index(mclip2);
@@ -231,8 +234,13 @@ void Path_Walk::move_ball(GameObject* to, float seconds, bool snap) {
     tweens().move_local(mclip1, to->local_position(), seconds);
 }
 
-// The hiding step: the walk back at its start, the ball already there.
-void Path_Walk::reset_board() { reset_fun(true); }
+// The hiding step: the walk back at its start, the ball already there; a
+// step cut short gives the room its input back.
+void Path_Walk::reset_board() {
+  if (stepping_) Global::mouse_enabled = true;
+  stepping_ = false;
+  reset_fun(true);
+}
 
 void Path_Walk::outside_pieces(std::vector<GameObject*>& out) const { out.push_back(mclip1); }
 

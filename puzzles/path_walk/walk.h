@@ -64,6 +64,8 @@ class Path_Walk : public Puzzle {
   virtual int row_length() const { return 0; }
   bool logs_cells_ = true;
   bool activates_cells_ = false;
+  // Whether a tap logs the ball's cell as it looks up its list.
+  bool logs_lookup_ = false;
   // Checks the kind's scene values, logging each fault; false: the walk
   // does not play.
   virtual bool board_sound() { return true; }
@@ -108,6 +110,7 @@ class Path_Walk : public Puzzle {
   std::vector<GameObject*> cells_{nullptr};  // index 1..N
   std::vector<std::vector<int>> lists_{{}};
   bool playing_ = false;
+  bool stepping_ = false;  // a step took the room's input until its check
 };
 
 }  // namespace er

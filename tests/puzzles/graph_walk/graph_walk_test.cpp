@@ -38,6 +38,7 @@ TEST_F(GraphWalk, StartsOnCellOneAndTheOneWayEdgesHold) {
   EXPECT_EQ(w->moves(34), (Cells{32, 35}));
   EXPECT_EQ(w->moves(35), (Cells{32, 35}));
   tap_cell(2);
+  EXPECT_TRUE(log::contains("mclip2...1"));
   EXPECT_EQ(marks(), Cells{1});  // the cell left is marked at once
   run(0.3f);
   EXPECT_FALSE(log::contains("cnt..."));

@@ -180,6 +180,7 @@ TEST_F(GridWalk, ClosingMidStepResetsAndAnItemCloseUpKeeps) {
   walk_path({2}, kCheck);
   tap_cell(6);
   close_view();
+  EXPECT_TRUE(Global::mouse_enabled);  // the step had taken it
   EXPECT_TRUE(ball_on(1));
   EXPECT_FALSE(tweens().is_tweening(ball()));
   EXPECT_EQ(marks(), Cells{1});
