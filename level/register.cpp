@@ -5,6 +5,7 @@
 #include "level/hub/global.h"
 #include "level/hub/property.h"
 #include "level/rooms/rooms.h"
+#include "level/story/story.h"
 #include "platform/core/registry.h"
 
 namespace er {
@@ -17,6 +18,7 @@ void register_level_components() {
   r.add<AudioPlay>();
   r.add<AndroidComplete>();
   register_room_components();
+  register_story_components();
 }
 
 void reset_level_program_state() {
@@ -25,6 +27,7 @@ void reset_level_program_state() {
   Property::Global = nullptr;
   AndroidComplete::Global = nullptr;
   reset_room_program_state();
+  reset_story_program_state();
 }
 
 }  // namespace er

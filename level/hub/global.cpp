@@ -94,6 +94,8 @@ GameObject* Global::Current_Canvas;
 GameObject* Global::Coin_static_txt;
 
 std::string Global::gameStatus;
+bool Global::level_end_begun;
+bool Global::level_end_recorded;
 float Global::previous_gameTime;
 float Global::game_progress;
 bool Global::bg_music, Global::vfx_sound;
@@ -146,6 +148,7 @@ void Global::set_program_start_values() {
   Coin_static_txt = nullptr;
 
   gameStatus = "ready";
+  level_end_begun = level_end_recorded = false;
   previous_gameTime = 0;
   game_progress = 0;
   bg_music = vfx_sound = true;
@@ -358,6 +361,7 @@ void Global::init_val_fun() {
   left_bg_num = right_bg_num = 0;
   current_zoom = 1;
   gameStatus = "ready";
+  level_end_begun = level_end_recorded = false;
   zoom_arr.clear();
   zoom_fullscreen = false;
   if (zoom_container)
@@ -617,6 +621,7 @@ std::string Global::timer_text(float seconds) {
 void Global::UpdateTimerDisplay() { bridge::set_text(timerText, timer_text(gameTime)); }
 
 void Global::game_completed() {
+  level_end_begun = true;
   mouse_enabled = false;
   send_host_message("level_end", "level_end");
   invoke("congrts_page", 1.0f);

@@ -85,6 +85,10 @@ class Global : public Component {
 
   // Timer, progress, sound and host state.
   static std::string gameStatus;
+  // The level end: begun (game_completed or the completion page), and the
+  // level handed over as completed (the completion page has run).
+  static bool level_end_begun;
+  static bool level_end_recorded;
   static float previous_gameTime;
   static float game_progress;
   static bool bg_music, vfx_sound;
@@ -235,6 +239,8 @@ class Global : public Component {
   void zoom_solved();
   void puzzle_lock_solved() {}
   static void game_start(int bg_num);
+  // The packaged browser build: package_build set and the platform being the browser.
+  bool in_browser_build() const;
 
   // "hh:mm:ss" of a play time (hours not limited).
   static std::string timer_text(float seconds);
@@ -252,7 +258,6 @@ class Global : public Component {
   void update_close_button();
   void update_progress_display();
   void send_host_message(const std::string& kind, const std::string& value);
-  bool in_browser_build() const;
   void forget_scene_objects();
   static void renew_progress();
   // Reads the file into the statics; false (logged) when it cannot be read.

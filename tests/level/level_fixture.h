@@ -78,6 +78,16 @@ class LevelTest : public ::testing::Test {
     GameObject* canvas = s->find("Canvas");
     return canvas ? canvas->get_component<Global>() : nullptr;
   }
+  // An object by path from the top of the loaded scenes (a failure when missing).
+  GameObject* obj(const std::string& path) {
+    GameObject* o = h.world().find_path(path);
+    if (!o) ADD_FAILURE() << "no object " << path;
+    return o;
+  }
+  bool shown(const std::string& path) {
+    GameObject* o = h.world().find_path(path);
+    return o && o->active_in_hierarchy();
+  }
   std::string data_file(const std::string& game_name) const { return (dir_ / (game_name + ".txt")).string(); }
   // The record in a save file, or nothing when it is missing or damaged.
   std::optional<Global::SaveData> read_record(const std::string& game_name) const {
