@@ -1,6 +1,7 @@
 // Progress, the timer, the level-end sequence and reloading the level.
 #include "tests/level/level_fixture.h"
 #include "platform/draw/ui.h"
+#include "platform/services/host_page.h"
 
 namespace er::test {
 namespace {
@@ -149,7 +150,10 @@ TEST_F(ProgressTest, PackagedBrowserBuildKeepsThePlayTime) {
   ASSERT_EQ(app.finished.size(), 1u);
   EXPECT_FLOAT_EQ(app.finished[0], 61.5f);
   EXPECT_FLOAT_EQ(Global::previous_gameTime, 61.5f);
-  EXPECT_TRUE(log::contains("host message game_completed"));
+  auto& calls = h.world().service<services::HostBridge>().recording().calls();
+  EXPECT_NE(std::find(calls.begin(), calls.end(),
+                      services::RecordingHostPage::Call{"send_message_fun", {"Chapter_Game", "game_completed", "game_completed"}}),
+            calls.end());
 }
 
 TEST_F(ProgressTest, GameEndResetsAndHidesTheCutScene) {
