@@ -70,17 +70,10 @@ bool Global::receive_host_call(std::string_view op, std::string_view arg) {
 }
 
 void Global::apply_special_list(const std::vector<GameObject*>& objects, const std::string& known) {
-  constexpr std::size_t kPrefix = 13;  // "special_objK_"
-  for (GameObject* o : objects) {
-    if (!o) continue;
-    const std::string& name = o->name();
-    const std::string number = name.size() > kPrefix ? name.substr(kPrefix) : std::string();
-    if (number.empty() || number.find_first_not_of("0123456789") != std::string::npos) {
-      log_error(name + ": a special object's name ends in its number (special_obj1_<n>)");
-      continue;
-    }
-    o->set_active(known.find("," + number + ",") == std::string::npos);
-  }
+  for (GameObject* o : objects)
+    if (o)
+      if (std::optional<int> n = special_number(o->name()))
+        o->set_active(known.find("," + std::to_string(*n) + ",") == std::string::npos);
 }
 
 void Global::special_obj1_fun(const std::string& special_obj1_str) {

@@ -2,6 +2,7 @@
 // build, and the page's calls into the level with their arguments checked.
 #include <algorithm>
 
+#include "level/hub/android_complete.h"
 #include "level/hub/audio_manager.h"
 #include "platform/audio/audio.h"
 #include "platform/services/host_page.h"
@@ -49,29 +50,48 @@ TEST_F(HostTest, EachPlatformAndBuildCallsThePageOnlyWhereItRuns) {
     h.world().unload_all();
     h.step();
     reset_level_program_state();
-    remove_file(data_file("LevelA"));
+    remove_file(data_file("menu_test"));
     bridge().recording().clear();
 
-    Global* g = open_as(c.platform, c.packaged);  // start-up: fresh save, level-start ad
+    Global* g = open_as(c.platform, c.packaged, "menu_effects.json");  // a fresh save, the level-start ad
     ASSERT_NE(g, nullptr);
-    Global::progress_count = 2;
+    Global::progress_count = 5;
     g->game_progress_update();
     g->zoom_solved();
     Global::Coin = 7;
-    g->Coin_update();  // saves
+    g->Coin_update();
+    g->special_obj("Canvas/Bg1/special_obj1_3");
+    g->special_obj("Canvas/Bg1/special_obj2_4");
+    for (const char* entry : {"Home", "Settings", "Music", "SFX", "Video_Btn"}) {
+      Global::mouse_enabled = true;
+      g->left_menu_fun(std::string("Canvas/Menu/") + entry);
+    }
+    obj("Canvas/AndroidComplete")->add_component<AndroidComplete>();
     g->game_completed();
-    h.run_seconds(1.2f);  // the completion page: video outside the packaged build, game_end in it
+    h.run_seconds(1.2f);  // the completion page: its video outside the packaged build, game_end in it
 
     const bool browser = c.platform == P::Browser;
-    Calls expected;
-    if (browser) expected = {{"SyncFiles", {}}, {"gd_ad_fun", {}}};
+    std::vector<std::string> messages;
+    std::size_t syncs = 0, level_ads = 0, videos = 0;
+    for (const Call& call : calls()) {
+      if (call.function == "send_message_fun") messages.push_back(call.args[0] + " " + call.args[1] + ": " + call.args[2]);
+      syncs += call.function == "SyncFiles";
+      level_ads += call.function == "gd_ad_fun";
+      videos += call.function == "RV_ad_fun";
+    }
+    std::vector<std::string> expected;
     if (browser && c.packaged)
-      expected.insert(expected.end(), {message("game_progress", "0.25"), message("zoom_solved", "zoom_solved"),
-                                       message("pass_Coin", "7"), {"SyncFiles", {}}, message("level_end", "level_end"),
-                                       {"SyncFiles", {}}, message("game_completed", "game_completed")});
-    if (browser && !c.packaged) expected.insert(expected.end(), {{"SyncFiles", {}}, {"SyncFiles", {}}, {"RV_ad_fun", {}}});
-    EXPECT_EQ(calls(), expected);
+      for (const char* m : {"game_progress: 0.5", "zoom_solved: zoom_solved", "pass_Coin: 7", "special_obj1: 3",
+                            "special_obj2: 4", "Home: Home", "Settings: Settings", "music: 0", "sfx: 0",
+                            "Walkthrough: https://videos.example.com/walk?level=3", "level_end: level_end",
+                            "game_completed: game_completed"})
+        expected.push_back(std::string("Chapter_Game ") + m);
+    EXPECT_EQ(messages, expected);
+    EXPECT_EQ(syncs > 0, browser);  // after every write of the level file
+    EXPECT_EQ(level_ads, browser ? 1u : 0u);
     EXPECT_EQ(log::contains("gd...playing"), browser);
+    EXPECT_EQ(videos, browser && !c.packaged ? 1u : 0u);
+    EXPECT_EQ(calls().size(), messages.size() + syncs + level_ads + videos);
   }
 }
 

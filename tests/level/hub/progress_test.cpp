@@ -1,7 +1,6 @@
 // Progress, the timer, the level-end sequence and reloading the level.
 #include "tests/level/level_fixture.h"
 #include "platform/draw/ui.h"
-#include "platform/services/host_page.h"
 
 namespace er::test {
 namespace {
@@ -150,10 +149,7 @@ TEST_F(ProgressTest, PackagedBrowserBuildKeepsThePlayTime) {
   ASSERT_EQ(app.finished.size(), 1u);
   EXPECT_FLOAT_EQ(app.finished[0], 61.5f);
   EXPECT_FLOAT_EQ(Global::previous_gameTime, 61.5f);
-  auto& calls = h.world().service<services::HostBridge>().recording().calls();
-  EXPECT_NE(std::find(calls.begin(), calls.end(),
-                      services::RecordingHostPage::Call{"send_message_fun", {"Chapter_Game", "game_completed", "game_completed"}}),
-            calls.end());
+  EXPECT_EQ(host_sent("game_completed: game_completed"), 1u);
 }
 
 TEST_F(ProgressTest, GameEndResetsAndHidesTheCutScene) {
