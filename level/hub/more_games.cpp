@@ -11,7 +11,6 @@
 #include "platform/draw/picture_decode.h"
 #include "platform/draw/render.h"
 #include "platform/draw/ui.h"
-#include "platform/services/device.h"
 #include "platform/services/http.h"
 #include "platform/services/online.h"
 
@@ -47,15 +46,6 @@ Button* slot_button(GameObject& root, const std::string& path, bool add, LogLeve
 
 std::string slot(int game_num) { return game_num == 1 ? "1" : "2"; }
 
-// Opens a link with the device's opener; only http and https addresses.
-void open_game_link(World& w, const std::string& url) {
-  if (!services::is_http_url(url)) {
-    log_error("OpenGameLink: only http and https addresses are opened (\"" + url.substr(0, 200) + "\")");
-    return;
-  }
-  w.service<services::Device>().open_url(url);
-}
-
 }  // namespace
 
 std::optional<LatestGameList> parse_latest_games(std::string_view text) {
@@ -74,12 +64,12 @@ std::optional<LatestGameList> parse_latest_games(std::string_view text) {
   return list;
 }
 
-void Global::OpenGameLink(const std::string& url) { open_game_link(world(), url); }
+void Global::OpenGameLink(const std::string& url) { link_open(url); }
 
 Routine Global::more_games_routine() {
   GameObject& root = game_object();
   if (Button* walk = slot_button(root, "Settings/Walkthrough", false, LogLevel::Info)) {
-    walk->add_listener([w = &world(), link = walkthrough_link] { open_game_link(*w, link); });
+    walk->add_listener([this, link = walkthrough_link] { OpenGameLink(link); });  // the buttons die with the hub
   }
   copy_sprite(root, "AndroidComplete/Web1/Icon", "Settings/Game1/Game_icon");
   copy_sprite(root, "AndroidComplete/Web2/Icon", "Settings/Game2/Game_icon");
@@ -120,7 +110,7 @@ void Global::PopulateUI(const LatestGameList& latestgamelist) {
     start_routine(LoadImage(g.icon, web + "/Icon", n));
     for (auto [path, add] : {std::pair{web + "/Btn", false}, {"Settings/Game" + slot(n), true}})
       if (Button* b = slot_button(root, path, add, LogLevel::Warning))
-        b->add_listener([w = &world(), link = g.link] { open_game_link(*w, link); });
+        b->add_listener([this, link = g.link] { OpenGameLink(link); });
   }
 }
 

@@ -2,13 +2,22 @@
 
 #include <curl/curl.h>
 
+#include <cctype>
 #include <mutex>
 
 #include "platform/services/online.h"
 
 namespace er::services {
 
-bool is_http_url(std::string_view url) { return url.starts_with("http://") || url.starts_with("https://"); }
+bool is_http_url(std::string_view url) {
+  auto scheme = [&](std::string_view s) {
+    if (url.size() <= s.size()) return false;
+    for (std::size_t i = 0; i < s.size(); ++i)
+      if (std::tolower(static_cast<unsigned char>(url[i])) != s[i]) return false;
+    return true;
+  };
+  return scheme("http://") || scheme("https://");
+}
 
 namespace detail {
 namespace {

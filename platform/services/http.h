@@ -26,7 +26,7 @@ struct HttpLimits {
   int max_redirects = 0;  // redirects followed; 0: a redirect is not followed
 };
 
-// Whether `url` is an http or https address.
+// Whether `url` is an http or https address (the scheme in any case).
 bool is_http_url(std::string_view url);
 
 namespace detail {

@@ -107,7 +107,7 @@ TEST_F(MoreGamesTest, TheFirstTwoOfThreeGamesFillTheSlotsAndTheirLinksOpen) {
   EXPECT_EQ(opened()[0].url, "https://store.example.org/ember");
   EXPECT_EQ(opened()[1].url, "https://store.example.org/ember");
   EXPECT_EQ(opened()[2].url, "https://video.example.org/walkthrough");
-  EXPECT_TRUE(log::contains("OpenGameLink: only http and https addresses are opened", LogLevel::Error));
+  EXPECT_TRUE(log::contains("link_open: only http and https addresses are opened, not \"javascript:alert(1)\"", LogLevel::Error));
 }
 
 TEST_F(MoreGamesTest, AFeedThatFailsOrHoldsTooFewGamesFillsNothing) {
