@@ -70,10 +70,13 @@ bool Global::receive_host_call(std::string_view op, std::string_view arg) {
 }
 
 void Global::apply_special_list(const std::vector<GameObject*>& objects, const std::string& known) {
-  for (GameObject* o : objects)
-    if (o)
-      if (std::optional<int> n = special_number(o->name()))
-        o->set_active(known.find("," + std::to_string(*n) + ",") == std::string::npos);
+  for (GameObject* o : objects) {
+    std::optional<int> n = o ? special_number(o->name()) : std::nullopt;
+    if (!n) continue;
+    std::string framed(1, ',');
+    framed.append(std::to_string(*n)).push_back(',');
+    o->set_active(known.find(framed) == std::string::npos);
+  }
 }
 
 void Global::special_obj1_fun(const std::string& special_obj1_str) {
