@@ -24,18 +24,17 @@ void Motion_Manager::describe(Describe<Motion_Manager>& d) {
 }
 
 void Motion_Manager::start() {
-  er::Global* hub = find_hub(*this, Global);
   G::story_viewed_arr.emplace_back(game_object().name());
   current_animation = get_component<Animation>();
   show_room(false);
   if (current_animation) current_animation->play();
   else log_error("Motion_Manager on " + game_object().path() + ": the cut-scene has no Animation");
-  if (hub) hub->SaveGame();
+  if (Global) Global->SaveGame();
 }
 
 // The room, the inventory bar and the views, hidden while the cut-scene plays.
 void Motion_Manager::show_room(bool on) {
-  er::Global* hub = Global;
+  er::Global* hub = find_hub(*this, Global);
   if (!hub) return;
   GameObject& root = hub->game_object();
   set_shown(root.find_child("inventory"), on);
