@@ -10,7 +10,10 @@ set(rules
   "platform/services|platform/core platform/files platform/services"
   "level/hub|platform level/hub"
   "level/rooms|platform level/hub level/rooms"
-  "puzzles/common|platform level puzzles/common")
+  "puzzles/common|platform level puzzles/common"
+  "shell|platform level shell"
+  "shell/manager|platform level shell/manager"
+  "shell/menus|platform level shell/manager shell/menus")
 set(bad "")
 foreach(rule IN LISTS rules)
   string(REPLACE "|" ";" parts "${rule}")
