@@ -95,8 +95,15 @@ GameObject* GameManager::active_label(const std::vector<GameObject*>& labels, Ga
 Routine GameManager::count_up(Counter which, int start, int end, int n) {
   const bool keys = which == Counter::Key;
   int index = -1;
-  GameObject* label = active_label(keys ? All_Key_Texts : All_Coin_Texts, keys ? Key_Text : Coin_Text, index);
+  active_label(keys ? All_Key_Texts : All_Coin_Texts, nullptr, index);
   if (keys && index >= 0) log_info("hey...txt..index..." + std::to_string(index));
+  // The label is read from the fields at each step, so one that goes away
+  // meanwhile is not written.
+  auto label = [this, keys, index]() -> GameObject* {
+    const auto& list = keys ? All_Key_Texts : All_Coin_Texts;
+    if (index < 0) return keys ? Key_Text : Coin_Text;
+    return static_cast<std::size_t>(index) < list.size() ? list[static_cast<std::size_t>(index)] : nullptr;
+  };
   const float duration = count_up_seconds(n);
   float elapsed = 0;
   while (elapsed < duration) {
@@ -104,10 +111,11 @@ Routine GameManager::count_up(Counter which, int start, int end, int n) {
     const double t = std::clamp(elapsed / duration, 0.0f, 1.0f);
     const auto shown = static_cast<std::int64_t>(std::floor(start + (static_cast<double>(end) - start) * t));
     if (keys) log_info("key...avaluee.." + std::to_string(shown));
-    bridge::set_text(label, std::to_string(shown));
+    bridge::set_text(label(), std::to_string(shown));
     co_await next_frame();
   }
-  if (Player_Info) bridge::set_text(label, std::to_string(keys ? Player_Info->Player_Key : Player_Info->Player_Coin));
+  if (Player_Info)
+    bridge::set_text(label(), std::to_string(keys ? Player_Info->Player_Key : Player_Info->Player_Coin));
 }
 
 // ------------------------------------------------------ the daily reward
