@@ -4,6 +4,8 @@
 #include "level/hub/audio_manager.h"
 #include "level/hub/global.h"
 #include "level/hub/property.h"
+#include "level/hints/hints.h"
+#include "level/locks/number_lock.h"
 #include "level/rooms/rooms.h"
 #include "platform/core/registry.h"
 
@@ -17,6 +19,8 @@ void register_level_components() {
   r.add<AudioPlay>();
   r.add<AndroidComplete>();
   register_room_components();
+  register_hint_components();
+  register_lock_components();
 }
 
 void reset_level_program_state() {
@@ -25,6 +29,8 @@ void reset_level_program_state() {
   Property::Global = nullptr;
   AndroidComplete::Global = nullptr;
   reset_room_program_state();
+  reset_hint_program_state();
+  NumberLock::reset_program_state();
 }
 
 }  // namespace er
