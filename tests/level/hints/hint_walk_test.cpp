@@ -33,6 +33,7 @@ TEST_F(HintsTest, OnePressShowsWhatTheFirstOpenTargetNeeds) {
        "2Same name already available: twin"},
       {"the hotspot counts, not its view", {"zoom3"}, [] {}, 0, kBg1 + "zoom3", "", ""},
       {"open target in the room", {"obj1"}, [] {}, 0, kBg1 + "obj1", "", ""},
+      {"the press ignores the input gate", {"obj1"}, [] { G::mouse_enabled = false; }, 0, kBg1 + "obj1", "", ""},
       {"own view open, hint end names an item", {"zoom3"}, tap_view(kBg1 + "zoom3"), 0, "", "Take Object", ""},
       {"own view open", {"zoom1"}, [this] {
          G::seen_arr[1] = true;
@@ -263,6 +264,15 @@ TEST_F(HintsTest, PathFinderAndGetPath) {
   EXPECT_EQ(hints().path_finder("nothing"), "null");
   EXPECT_TRUE(log::contains("Could not find any objects with name: nothing"));
   EXPECT_EQ(GetPath(*obj(kBg1 + "obj1")), "/Canvas/Bg1/obj1");
+
+  // The debug aid logs every object of its name and whether it sits below its parent.
+  auto* finder = obj("Canvas/hints")->add_component<FindObjectPaths>();
+  finder->objectName = "twin";
+  finder->parentObject = obj("Canvas/Bg2");
+  h.step();
+  EXPECT_TRUE(log::contains("twin path 1: /Canvas/Bg1/twin"));
+  EXPECT_TRUE(log::contains("twin is not a child of Bg2"));
+  EXPECT_TRUE(log::contains("twin is a child of Bg2 at path: /Canvas/Bg2/twin"));
 }
 
 }  // namespace
