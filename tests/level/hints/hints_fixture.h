@@ -2,6 +2,7 @@
 // Set-up of the hint tests: the hints fixture level (two rooms, five views,
 // two item views, boards, an inventory strip of six boxes), a stand-in for
 // the boards' component, and the hint press.
+#include <cmath>
 #include <string>
 #include <vector>
 
