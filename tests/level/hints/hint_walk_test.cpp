@@ -33,6 +33,9 @@ TEST_F(HintsTest, OnePressShowsWhatTheFirstOpenTargetNeeds) {
        "2Same name already available: twin"},
       {"the hotspot counts, not its view", {"zoom3"}, [] {}, 0, kBg1 + "zoom3", "", ""},
       {"open target in the room", {"obj1"}, [] {}, 0, kBg1 + "obj1", "", ""},
+      {"open door", {"door1"}, [] {}, 0, kBg1 + "door1", "", ""},
+      {"open puzzle lock", {"puzzle_lock2"}, [] {}, 0, kBg1 + "puzzle_lock2", "", ""},
+      {"solved puzzle lock", {"puzzle_lock2", "obj1"}, [] { G::puzzle_arr[2] = true; }, 1, kBg1 + "obj1", "", ""},
       {"the press ignores the input gate", {"obj1"}, [] { G::mouse_enabled = false; }, 0, kBg1 + "obj1", "", ""},
       {"own view open, hint end names an item", {"zoom3"}, tap_view(kBg1 + "zoom3"), 0, "", "Take Object", ""},
       {"own view open", {"zoom1"}, [this] {
