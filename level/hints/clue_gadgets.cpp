@@ -31,7 +31,7 @@ GameObject* pressed_object(const Component& c) {
 int own_button(const GameObject& gadget, const GameObject* o, int count) {
   if (!o || o->parent() != &gadget) return 0;
   for (int i = 1; i <= count; ++i)
-    if (o->name() == "b" + std::to_string(i)) return i;
+    if (o->name() == numbered("b", i)) return i;
   return 0;
 }
 
@@ -80,7 +80,7 @@ void Color_Hint::on_clk() {
   }
   GameObject* lamps[kSwitches] = {};
   for (int i = 0; i < kSwitches; ++i) {
-    GameObject* sw = self.find_child("b" + std::to_string(i + 1));
+    GameObject* sw = self.find_child(numbered("b", i + 1));
     lamps[i] = sw ? needed_child(*sw, "on", "Color_Hint") : nullptr;
     if (!lamps[i]) return;
   }
@@ -128,7 +128,7 @@ void Radio_Hint::on_clk() {
   GameObject* on[kPresets] = {};
   GameObject* off[kPresets] = {};
   for (int i = 0; i < kPresets; ++i) {
-    GameObject* b = self.find_child("b" + std::to_string(i + 1));
+    GameObject* b = self.find_child(numbered("b", i + 1));
     if (!b) continue;
     on[i] = needed_child(*b, "on", "Radio_Hint");
     off[i] = needed_child(*b, "off", "Radio_Hint");

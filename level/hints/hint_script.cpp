@@ -65,7 +65,7 @@ bool inner_view_open(int j) { return G::inner_open && G::current_inner_num == j;
 // zoom_container/<prefix><n> for the first n from 1 to `count` that holds `o`.
 std::optional<int> holding_view(er::Global& hub, const GameObject& o, const char* prefix, int count, bool stop_at_gap) {
   for (int n = 1; n <= count; ++n) {
-    GameObject* v = in_container(hub, prefix + std::to_string(n));
+    GameObject* v = in_container(hub, numbered(prefix, n));
     if (!v) {
       if (stop_at_gap) {
         log_info("zoom container missing zoom" + std::to_string(n));
@@ -80,7 +80,11 @@ std::optional<int> holding_view(er::Global& hub, const GameObject& o, const char
 
 }  // namespace
 
-std::string GetPath(const GameObject& o) { return "/" + o.path(); }
+std::string GetPath(const GameObject& o) {
+  std::string s("/");
+  s += o.path();
+  return s;
+}
 
 er::Global* Hint_Script::Global = nullptr;
 
@@ -239,21 +243,21 @@ Hint_Script::Next Hint_Script::check_puzzle_lock(GameObject& o) {
   auto n = flag_number(o, 11, "puzzle lock");
   if (!n) return stop();
   if (G::puzzle_arr[*n]) return advance();
-  return {Next::Point, "puzzle_lock" + std::to_string(*n)};
+  return {Next::Point, numbered("puzzle_lock", *n)};
 }
 
 Hint_Script::Next Hint_Script::obj_check(GameObject& o) {
   auto n = flag_number(o, 3, "item");
   if (!n) return stop();
   if (G::obj_arr[*n]) return advance();
-  return {Next::Point, "obj" + std::to_string(*n)};
+  return {Next::Point, numbered("obj", *n)};
 }
 
 Hint_Script::Next Hint_Script::door_check(GameObject& o) {
   auto n = flag_number(o, 4, "door");
   if (!n) return stop();
   if (G::door_arr[*n]) return advance();
-  return {Next::Point, "door" + std::to_string(*n)};
+  return {Next::Point, numbered("door", *n)};
 }
 
 Hint_Script::Next Hint_Script::check_board(GameObject& board, bool in_room) {
@@ -271,7 +275,7 @@ Hint_Script::Next Hint_Script::check_board(GameObject& board, bool in_room) {
     if (!index_in_range(id, G::kFlagCount, "hint: " + board.name() + " item id")) return stop();
     if (GameObject* slot = board.find("panel/" + std::to_string(id)))
       if (auto* c = slot->get_component<Collider2D>(); c && c->enabled()) end = slot;
-    if (!G::obj_arr[id]) return {Next::Point, "obj" + std::to_string(id)};
+    if (!G::obj_arr[id]) return {Next::Point, numbered("obj", id)};
   }
   for (int id : fields->hit_arr)
     if (auto box = inventory_index(id)) return show_inv_board_hint(board.name(), *box, end);
@@ -299,7 +303,7 @@ Hint_Script::Next Hint_Script::check_zoom(GameObject& hotspot) {
     const int item = entry[0];
     if (!index_in_range(item, G::kFlagCount, "hint: item of inner" + std::to_string(j))) return stop();
     if (auto box = inventory_index(item)) return show_hint_inner(*box, item);
-    if (!G::obj_arr[item]) return {Next::Point, "obj" + std::to_string(item)};
+    if (!G::obj_arr[item]) return {Next::Point, numbered("obj", item)};
     return advance();
   }
   log_warning("Something..self..puzzle..zoom..." + hotspot.name());
@@ -326,7 +330,7 @@ Hint_Script::Next Hint_Script::show_hint(const std::string& name) {
         close_button_hand(in_container(*g, "ibg/zoom_close"));
         return stop();
       }
-      GameObject* own = room ? room->find("zoom" + std::to_string(G::current_zoom)) : nullptr;
+      GameObject* own = room ? room->find(numbered("zoom", G::current_zoom)) : nullptr;
       auto* z = own ? own->get_component<Zoom_Touch>() : nullptr;
       g->hint_viewer_fun(z && has(z->zoom_hint_end, "obj") ? "Take Object" : "Complete This");
       return stop();
@@ -354,7 +358,7 @@ Hint_Script::Next Hint_Script::show_hint_in_view(const std::string& name, const 
     const int j = holding_view(*g, o, "inner", G::total_inner_count, false).value_or(1);
     auto item = item_of_inner_view(j);
     if (!item) return stop();
-    if (!G::obj_arr[*item]) return {Next::Point, "obj" + std::to_string(*item)};
+    if (!G::obj_arr[*item]) return {Next::Point, numbered("obj", *item)};
     if (!inner_view_open(j)) {
       if (auto box = inventory_index(*item)) return show_hint_inner(*box, *item);
       log_warning("inner....error");
@@ -368,7 +372,7 @@ Hint_Script::Next Hint_Script::show_hint_in_view(const std::string& name, const 
     if (charge(name)) point_at(o);
     return stop();
   }
-  if (path_find_key != "zoom_zoom") return {Next::Dispatch, "zoom" + std::to_string(m)};
+  if (path_find_key != "zoom_zoom") return {Next::Dispatch, numbered("zoom", m)};
   auto k = number_after(name, 4);
   if (k && view_open(*k)) {
     if (G::inner_open) {
@@ -418,7 +422,7 @@ Hint_Script::Next Hint_Script::show_inv_board_hint(const std::string& board_name
     if (fields->parent_mc.empty()) {
       const int count = inner ? G::total_inner_count : G::total_zoom_count;
       if (auto n = holding_view(*g, board, prefix, count, false)) {
-        fields->parent_mc = prefix + std::to_string(*n);
+        fields->parent_mc = numbered(prefix, *n);
         set_board_parent(*fields, fields->parent_mc);
       }
     }
@@ -431,13 +435,13 @@ Hint_Script::Next Hint_Script::show_inv_board_hint(const std::string& board_name
       auto item = item_of_inner_view(*n);
       if (!item) return stop();
       if (!inner_view_open(*n)) {
-        if (!G::obj_arr[*item]) return {Next::Point, "obj" + std::to_string(*item)};
+        if (!G::obj_arr[*item]) return {Next::Point, numbered("obj", *item)};
         if (auto at = inventory_index(*item)) return show_hint_inner(*at, *item);
         log_warning("inner...board..error");
         return stop();
       }
     } else if (!view_open(*n)) {
-      return {Next::Dispatch, "zoom" + std::to_string(*n)};
+      return {Next::Dispatch, numbered("zoom", *n)};
     }
   } else {
     return stop();
@@ -458,7 +462,7 @@ Hint_Script::Next Hint_Script::show_inv_board_hint(const std::string& board_name
 }
 
 Hint_Script::Next Hint_Script::show_hint_inner(std::size_t box, int item) {
-  if (!charge("inner_obj" + std::to_string(item))) return stop();
+  if (!charge(numbered("inner_obj", item))) return stop();
   GameObject* from = box_at(box);
   if (!from) return stop();
   show_hand_at(from->position());
@@ -516,7 +520,7 @@ void Hint_Script::close_button_hand(GameObject* button) {
 void Hint_Script::view_close_hand() {
   er::Global* g = hub();
   if (!g) return;
-  GameObject* own = in_container(*g, "zoom" + std::to_string(G::current_zoom) + "/zoom_close");
+  GameObject* own = in_container(*g, numbered("zoom", G::current_zoom) + "/zoom_close");
   close_button_hand(own ? own : in_container(*g, "zoom_close"));
 }
 

@@ -67,7 +67,7 @@ NumberLock::Mode NumberLock::mode() const {
   return Mode::Digit;
 }
 
-GameObject* NumberLock::piece(int i) const { return game_object().find_child("b" + std::to_string(i)); }
+GameObject* NumberLock::piece(int i) const { return game_object().find_child(numbered("b", i)); }
 
 int NumberLock::piece_number(const GameObject& o) const {
   if (o.parent() != &game_object()) return 0;
