@@ -10,6 +10,7 @@ set(rules
   "platform/services|platform/core platform/files platform/services"
   "level/hub|platform level/hub"
   "level/rooms|platform level/hub level/rooms"
+  "level/effects|platform level/hub level/rooms level/effects"
   "level/hints|platform level/hub level/rooms level/hints"
   "level/locks|platform level/hub level/rooms level/locks"
   "puzzles/common|platform level puzzles/common")
