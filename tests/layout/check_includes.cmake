@@ -13,7 +13,10 @@ set(rules
   "level/effects|platform level/hub level/rooms level/effects"
   "level/hints|platform level/hub level/rooms level/hints"
   "level/locks|platform level/hub level/rooms level/locks"
-  "puzzles/common|platform level puzzles/common")
+  "puzzles/common|platform level puzzles/common"
+  "shell|platform level shell"
+  "shell/manager|platform level shell/manager"
+  "shell/menus|platform level shell/manager shell/menus")
 set(bad "")
 foreach(rule IN LISTS rules)
   string(REPLACE "|" ";" parts "${rule}")
