@@ -5,6 +5,8 @@
 #include "level/hub/audio_manager.h"
 #include "level/hub/global.h"
 #include "level/hub/property.h"
+#include "level/hints/hints.h"
+#include "level/locks/number_lock.h"
 #include "level/rooms/rooms.h"
 #include "level/story/story.h"
 #include "platform/core/registry.h"
@@ -21,6 +23,8 @@ void register_level_components() {
   register_room_components();
   register_effect_components();
   register_story_components();
+  register_hint_components();
+  register_lock_components();
 }
 
 void reset_level_program_state() {
@@ -31,6 +35,8 @@ void reset_level_program_state() {
   reset_room_program_state();
   reset_effect_program_state();
   reset_story_program_state();
+  reset_hint_program_state();
+  NumberLock::reset_program_state();
 }
 
 }  // namespace er

@@ -12,6 +12,8 @@ set(rules
   "level/rooms|platform level/hub level/rooms"
   "level/effects|platform level/hub level/rooms level/effects"
   "level/story|platform level/hub level/rooms level/story"
+  "level/hints|platform level/hub level/rooms level/hints"
+  "level/locks|platform level/hub level/rooms level/locks"
   "puzzles/common|platform level puzzles/common"
   "shell|platform level shell"
   "shell/manager|platform level shell/manager"
