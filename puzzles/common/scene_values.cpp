@@ -1,16 +1,6 @@
 #include "puzzles/common/scene_values.h"
 
-#include <charconv>
-
 namespace er {
-
-std::string numbered(std::string_view prefix, int n) {
-  // Built by appending: the literal-plus-string form trips a false overlap
-  // warning of GCC 12 in optimised builds.
-  std::string s(prefix);
-  s += std::to_string(n);
-  return s;
-}
 
 int number_after_prefix(std::string_view name, std::size_t skip) {
   if (name.size() <= skip) return 0;
@@ -31,14 +21,9 @@ std::optional<std::vector<int>> parse_int_list(std::string_view text) {
     std::string_view piece = text.substr(from, comma == std::string_view::npos ? std::string_view::npos : comma - from);
     const std::size_t b = piece.find_first_not_of(" \t\r\n");
     if (b == std::string_view::npos) return std::nullopt;
-    piece = piece.substr(b, piece.find_last_not_of(" \t\r\n") - b + 1);
-    int v = 0;
-    const char* first = piece.data();
-    const char* last = first + piece.size();
-    if (*first == '+') ++first;
-    const auto r = std::from_chars(first, last, v);
-    if (r.ec != std::errc() || r.ptr != last) return std::nullopt;
-    out.push_back(v);
+    const auto v = whole_number(piece.substr(b, piece.find_last_not_of(" \t\r\n") - b + 1));
+    if (!v) return std::nullopt;
+    out.push_back(*v);
     if (comma == std::string_view::npos) return out;
     from = comma + 1;
   }

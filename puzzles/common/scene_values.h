@@ -1,15 +1,14 @@
 #pragma once
-// Reading a board's scene values: numbered object names and the number in a
-// tapped object's name, and comma lists of whole numbers.
+// Reading a board's scene values: the number in a tapped object's name, and
+// comma lists of whole numbers. Numbered names come from the level's
+// room_names.h (numbered("b", 3) is "b3").
 #include <optional>
-#include <string>
 #include <string_view>
 #include <vector>
 
-namespace er {
+#include "level/rooms/room_names.h"
 
-// "b" and 3 -> "b3".
-std::string numbered(std::string_view prefix, int n);
+namespace er {
 
 // The number after the first `skip` characters of a name ("btn2" -> 2); 0
 // when the rest is empty, not all digits, or above 1000.
