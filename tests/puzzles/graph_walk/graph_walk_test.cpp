@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "puzzles/graph_walk/graph_walk.h"
+#include "puzzles/common/scene_values.h"
 #include "tests/puzzles/path_walk/walk_scene.h"
 #include "tests/puzzles/view_scene.h"
 
@@ -98,7 +99,7 @@ TEST_F(GraphWalkScene, TheOneWalkSolvesItsScene) {
   open_copy("swapp_many_posible");
   for (std::size_t i = 0; i < kSolution.size(); ++i) {
     ASSERT_EQ(log::count("sucesss"), 0u) << "before step " << i;
-    tap_part("b" + std::to_string(kSolution[i]));
+    tap_part(numbered("b", kSolution[i]));
     h.run_seconds(kCheck + 0.05f);
   }
   EXPECT_TRUE(log::contains("cnt...35"));

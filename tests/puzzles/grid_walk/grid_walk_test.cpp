@@ -7,6 +7,7 @@
 #include <set>
 
 #include "puzzles/grid_walk/grid_walk.h"
+#include "puzzles/common/scene_values.h"
 #include "tests/puzzles/path_walk/walk_scene.h"
 #include "tests/puzzles/view_scene.h"
 
@@ -286,7 +287,7 @@ TEST_F(GridWalkCopies, EveryCopySolvesByTapsInItsScene) {
     ASSERT_TRUE(rules.solve(path, seen));
     for (std::size_t i = 1; i < path.size(); ++i) {
       ASSERT_EQ(log::count("sucesss"), 0u) << "before step " << i;
-      tap_part("b" + std::to_string(path[i]));
+      tap_part(numbered("b", path[i]));
       h.run_seconds(0.35f);
     }
     expect_solved_and_handed_over();

@@ -9,6 +9,7 @@
 
 #include "platform/draw/sprite.h"
 #include "puzzles/knight_walk/knight_walk.h"
+#include "puzzles/common/scene_values.h"
 #include "tests/puzzles/path_walk/walk_scene.h"
 #include "tests/puzzles/view_scene.h"
 
@@ -166,7 +167,7 @@ TEST_F(KnightWalkScene, TheTourSolvesItsScene) {
   ASSERT_EQ(static_cast<int>(tour.size()), w->total_objects);
   for (std::size_t i = 0; i < tour.size(); ++i) {
     ASSERT_EQ(log::count("sucesss"), 0u) << "before landing " << i;
-    tap_part("b" + std::to_string(tour[i]));
+    tap_part(numbered("b", tour[i]));
     h.run_seconds(kCheck + 0.05f);
   }
   EXPECT_TRUE(log::contains("cnt..." + std::to_string(w->total_objects)));

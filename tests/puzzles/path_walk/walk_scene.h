@@ -9,6 +9,7 @@
 #include "platform/draw/sprite.h"
 #include "platform/motion/tween.h"
 #include "puzzles/path_walk/walk.h"
+#include "puzzles/common/scene_values.h"
 #include "tests/puzzles/puzzle_scene.h"
 
 namespace er::test {
@@ -27,7 +28,7 @@ inline Json walk_board_json(const WalkBoard& w) {
     return Json::array({-300 + 90 * ((i - 1) % w.per_row), 250 - 90 * ((i - 1) / w.per_row), 0});
   };
   for (int i = 1; i <= w.cells; ++i) {
-    Json c = {{"name", "b" + std::to_string(i)},
+    Json c = {{"name", numbered("b", i)},
               {"position", place(i)},
               {"components", {{{"type", "SpriteRenderer"}, {"size", {80, 80}}, {"sorting_order", 2}}}},
               {"children", {{{"name", "glow"}, {"active", false}}}}};

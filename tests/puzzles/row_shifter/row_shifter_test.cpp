@@ -9,6 +9,7 @@
 #include "level/hub/property.h"
 #include "platform/draw/sprite.h"
 #include "platform/motion/tween.h"
+#include "puzzles/common/scene_values.h"
 #include "puzzles/row_shifter/row_shifter.h"
 #include "tests/puzzles/puzzle_scene.h"
 #include "tests/puzzles/view_scene.h"
@@ -26,7 +27,7 @@ Json shifter_json(const std::vector<std::string>& rows, const std::string& answe
   const int n = static_cast<int>(rows.size()) * 5;
   for (int i = 1; i <= n; ++i) {
     const bool token = rows[static_cast<std::size_t>((i - 1) / 5)][static_cast<std::size_t>((i - 1) % 5)] == 'T';
-    kids.push_back({{"name", "b" + std::to_string(i)},
+    kids.push_back({{"name", numbered("b", i)},
                     {"position", {-300 + 100 * ((i - 1) % 5), 200 - 100 * ((i - 1) / 5), 0}},
                     {"rotation", 10 * i},
                     {"components", {{{"type", "SpriteRenderer"}, {"size", {80, 80}}, {"sorting_order", 2}, {"enabled", token}}}}});
@@ -34,7 +35,7 @@ Json shifter_json(const std::vector<std::string>& rows, const std::string& answe
   for (int k = 1; k <= 2 * static_cast<int>(rows.size()); ++k) {
     const int r = (k - 1) % static_cast<int>(rows.size());
     kids.push_back(
-        {{"name", "btn" + std::to_string(k)},
+        {{"name", numbered("btn", k)},
          {"position", {k <= static_cast<int>(rows.size()) ? 300 : -420, 200 - 100 * r, 0}},
          {"components", {{{"type", "SpriteRenderer"}, {"size", {60, 60}}, {"sorting_order", 3}}, {{"type", "BoxCollider2D"}}}},
          {"children",
@@ -83,7 +84,7 @@ class RowShifter : public PuzzleScene {
   // Every piece on its own cell, as recorded.
   void expect_home(int n = 25) const {
     for (int i = 1; i <= n; ++i) {
-      SCOPED_TRACE("b" + std::to_string(i));
+      SCOPED_TRACE(numbered("b", i));
       EXPECT_EQ(prop(i)->val, i);
       EXPECT_EQ(piece(i)->local_position(), prop(i)->position);
       EXPECT_EQ(piece(i)->local_scale(), prop(i)->scale);
@@ -283,7 +284,7 @@ TEST_F(RowShifterScene, SolvesItsSceneByTaps) {
     const int s = shifts[static_cast<std::size_t>(r - 1)];
     for (int t = 0; t < std::abs(s); ++t) {
       ASSERT_EQ(log::count("sucesss"), 0u) << "before tap " << taps;
-      tap_part("btn" + std::to_string(s > 0 ? r : rows + r));
+      tap_part(numbered("btn", s > 0 ? r : rows + r));
       h.run_seconds(0.55f);
       ++taps;
     }
