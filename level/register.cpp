@@ -4,6 +4,7 @@
 #include "level/hub/audio_manager.h"
 #include "level/hub/global.h"
 #include "level/hub/property.h"
+#include "level/items/items.h"
 #include "level/rooms/rooms.h"
 #include "platform/core/registry.h"
 
@@ -17,6 +18,7 @@ void register_level_components() {
   r.add<AudioPlay>();
   r.add<AndroidComplete>();
   register_room_components();
+  register_item_components();
 }
 
 void reset_level_program_state() {
@@ -25,6 +27,7 @@ void reset_level_program_state() {
   Property::Global = nullptr;
   AndroidComplete::Global = nullptr;
   reset_room_program_state();
+  reset_item_program_state();
 }
 
 }  // namespace er
