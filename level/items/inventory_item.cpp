@@ -107,7 +107,7 @@ void Inventory_Script::on_pointer_down(const PointerEvent& e) {
       if (list[0] == drag_val) return open_item_view(*h, k);
     }
   }
-  Obj_Name_Show();
+  show_name();
   offset = o.position() - e.world_position;
   log_info("init_drag_val" + std::to_string(drag_val));
 }
@@ -123,7 +123,7 @@ void Inventory_Script::open_item_view(G& h, int k) {
   G::current_inner_num = k;
   o.set_active(false);
   G::inner_open = true;
-  Obj_Name_Show();
+  show_name();
   G::current_inner_box = &o;
   if (G::current_zoom != 0) set_shown(view_of(h, G::current_zoom), false);
   GameObject& canvas = canvas_of(h);
@@ -138,12 +138,21 @@ void Inventory_Script::open_item_view(G& h, int k) {
   Container_Zoom::check_book(h);
 }
 
-void Inventory_Script::Obj_Name_Show() {
+GameObject* Inventory_Script::name_banner() {
+  G* h = hub();
+  return h && h->Menu_mc ? h->Menu_mc->find_child("Obj_Name") : nullptr;
+}
+
+void Inventory_Script::show_name() {
   G* h = hub();
   if (!h) return;
-  GameObject* banner = h->Menu_mc ? h->Menu_mc->find_child("Obj_Name") : nullptr;
-  set_shown(banner, true);
+  set_shown(name_banner(), true);
   if (index_in_range(drag_val, h->obj_names.size(), "obj_names: item")) bridge::set_text(h->obj_name_txt, h->obj_names[drag_val]);
+  Obj_Name_Show();
+}
+
+void Inventory_Script::Obj_Name_Show() {
+  GameObject* banner = name_banner();
   if (auto* a = banner ? banner->get_component<Animation>() : nullptr) {
     a->stop();
     a->set_time("obj_name", 0);

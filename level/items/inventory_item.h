@@ -52,11 +52,14 @@ class Inventory_Script : public Component {
   void check_hit_function(GameObject* click_hit_node);
   // Back into the box.
   void repeat_inv_fun();
-  // Restarts the item-name banner.
+  // Restarts the item-name banner's animation.
   void Obj_Name_Show();
 
  private:
   er::Global* hub();
+  GameObject* name_banner();
+  // The banner with this item's name.
+  void show_name();
   void open_item_view(er::Global& hub, int k);
   // The release: the lamp step, then the use of the item on `hit_node`.
   void resolve();
