@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "level/hub/global.h"
 #include "level/items/board.h"
 #include "level/items/collectable.h"
 #include "level/items/inventory_item.h"
@@ -24,6 +25,12 @@ void register_item_components() {
     r.add(rule.name, inv_mask::class_desc(), [p] { return std::make_unique<inv_mask>(*p); });
   }
   for (const char* name : {"Telescopt_G2_L1", "Telescopt_G4_L1", "Telescopt_G4_L5", "Telescopt_G4_L8"}) r.add<Telescopt>(name);
+  static bool hooked = false;
+  if (!hooked) {
+    hooked = true;
+    // A collection cut short by leaving the last level must not hold this one's collectables.
+    Global::add_level_start_hook([] { Global::tween_val = 0; });
+  }
 }
 
 void reset_item_program_state() {

@@ -27,7 +27,9 @@ TEST_F(StripTest, BoxesFollowTheInventoryAfterASaveAndReload) {
 
   hub->SaveGame();
   unload();
+  Global::tween_val = 21;  // a collection cut short when the level was left
   load();
+  EXPECT_EQ(Global::tween_val, 0);
   EXPECT_EQ(Global::inv_arr, (std::vector<int>{0, 0, 0, 0, 0, 7, 20, 21}));
   resume();
   EXPECT_EQ(strip(), (std::vector<int>{0, 0, 0, 0, 0, 7, 20, 21}));
