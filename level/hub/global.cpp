@@ -303,9 +303,10 @@ void Global::start() {
   place_inventory_box();
 
   std::string path = save_path();
-  log_info(path);
+  log_info(files::shown_path(path));
   bool loaded = false;
-  if (std::filesystem::exists(path)) {
+  std::error_code ec;
+  if (std::filesystem::exists(path, ec)) {
     log_info("save file exist");
     loaded = load_save_file();
   } else {
