@@ -12,6 +12,7 @@
 #include "platform/files/atomic_file.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
+#include "platform/services/device.h"
 
 namespace er {
 namespace {
@@ -154,7 +155,11 @@ void Global::set_program_start_values() {
   current_spcl_snd_vol = 0;
   website_name = kDefaultWebsite;
   jsonUrl = website_name + "/admin/json_data/moregames.json";
-  run_platform = RunPlatform::Desktop;
+  switch (services::Device::platform()) {
+    case services::PlatformKind::Desktop: run_platform = RunPlatform::Desktop; break;
+    case services::PlatformKind::Android: run_platform = RunPlatform::Android; break;
+    case services::PlatformKind::Browser: run_platform = RunPlatform::Browser; break;
+  }
   random_source() = nullptr;
 }
 
