@@ -1,5 +1,6 @@
 #include "level/register.h"
 
+#include "level/effects/effects.h"
 #include "level/hub/android_complete.h"
 #include "level/hub/audio_manager.h"
 #include "level/hub/global.h"
@@ -18,6 +19,7 @@ void register_level_components() {
   r.add<AudioPlay>();
   r.add<AndroidComplete>();
   register_room_components();
+  register_effect_components();
   register_item_components();
 }
 
@@ -27,6 +29,7 @@ void reset_level_program_state() {
   Property::Global = nullptr;
   AndroidComplete::Global = nullptr;
   reset_room_program_state();
+  reset_effect_program_state();
   reset_item_program_state();
 }
 
