@@ -12,7 +12,10 @@ set(rules
   "level/rooms|platform level/hub level/rooms"
   "level/effects|platform level/hub level/rooms level/effects"
   "level/items|platform level/hub level/rooms level/items"
-  "puzzles/common|platform level puzzles/common")
+  "puzzles/common|platform level puzzles/common"
+  "shell|platform level shell"
+  "shell/manager|platform level shell/manager"
+  "shell/menus|platform level shell/manager shell/menus")
 set(bad "")
 foreach(rule IN LISTS rules)
   string(REPLACE "|" ";" parts "${rule}")
