@@ -7,6 +7,7 @@
 #include "level/hub/property.h"
 #include "level/items/items.h"
 #include "level/rooms/rooms.h"
+#include "level/story/story.h"
 #include "platform/core/registry.h"
 
 namespace er {
@@ -21,6 +22,7 @@ void register_level_components() {
   register_room_components();
   register_effect_components();
   register_item_components();
+  register_story_components();
 }
 
 void reset_level_program_state() {
@@ -31,6 +33,7 @@ void reset_level_program_state() {
   reset_room_program_state();
   reset_effect_program_state();
   reset_item_program_state();
+  reset_story_program_state();
 }
 
 }  // namespace er

@@ -12,6 +12,7 @@ set(rules
   "level/rooms|platform level/hub level/rooms"
   "level/effects|platform level/hub level/rooms level/effects"
   "level/items|platform level/hub level/rooms level/items"
+  "level/story|platform level/hub level/rooms level/story"
   "puzzles/common|platform level puzzles/common"
   "shell|platform level shell"
   "shell/manager|platform level shell/manager"
