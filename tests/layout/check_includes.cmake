@@ -13,6 +13,8 @@ set(rules
   "level/effects|platform level/hub level/rooms level/effects"
   "level/items|platform level/hub level/rooms level/items"
   "level/story|platform level/hub level/rooms level/story"
+  "level/hints|platform level/hub level/rooms level/hints"
+  "level/locks|platform level/hub level/rooms level/locks"
   "puzzles/common|platform level puzzles/common"
   "shell|platform level shell"
   "shell/manager|platform level shell/manager"
