@@ -25,8 +25,9 @@ bool Old_Swap_All_in_One::start_up() {
   if (!parse_answer()) return false;
   const int n = static_cast<int>(path_arr.size());
   const int e = how_many_empty;
-  if (path_available && n > kMaxListedPieces) {
-    data_error(std::to_string(n) + " path_arr entries are above " + std::to_string(kMaxListedPieces));
+  const int most = path_available ? kMaxListedPieces : Swap_All_in_One::kMaxPieces;
+  if (n > most) {
+    data_error(std::to_string(n) + " path_arr entries are above " + std::to_string(most));
     return false;
   }
   if (e < 0 || e > n) {

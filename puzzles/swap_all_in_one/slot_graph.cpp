@@ -80,6 +80,11 @@ void SlotGraph::GeneratePaths() {
 
 bool SlotGraph::apply_edits(const std::vector<std::string>& to_add, const std::vector<std::string>& to_remove,
                             const std::string& who) {
+  if (to_add.size() > kMaxEdits || to_remove.size() > kMaxEdits) {
+    log_error(who + ": edit lists of " + std::to_string(to_add.size()) + " and " + std::to_string(to_remove.size()) +
+              " entries are above " + std::to_string(kMaxEdits) + "; no edits made");
+    return false;
+  }
   for (int pass = 0; pass < 2; ++pass)
     for (const std::string& entry : pass == 0 ? to_add : to_remove) {
       const auto parts = split_at_commas(entry);

@@ -21,6 +21,9 @@ class SlotGraph {
  public:
   // Grids above this many cells are refused: no board has more pieces.
   static constexpr int kMaxCells = 100;
+  // Edit lists above this many entries are refused (more than every pair of
+  // kMaxCells slots).
+  static constexpr std::size_t kMaxEdits = 5000;
 
   using Path = std::array<int, 2>;
 
@@ -33,7 +36,8 @@ class SlotGraph {
 
   // The edit lists, additions first, entries written "a,b". An entry with
   // one part or more than two is skipped; a part that is no decimal integer
-  // is a logged error that stops the edits there. False after such an error.
+  // is a logged error that stops the edits there. A list above kMaxEdits
+  // entries is a logged error and no edit is made. False after an error.
   bool apply_edits(const std::vector<std::string>& to_add, const std::vector<std::string>& to_remove,
                    const std::string& who);
 

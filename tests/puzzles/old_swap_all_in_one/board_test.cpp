@@ -156,6 +156,7 @@ TEST_F(ListedBoard, DataErrorsLeaveOnlyTheSkip) {
       {{"2", "1,"}, 2, {}, "path_arr entry 1 item \"\" is not a whole number"},
       {{"2", "1"}, 2, {{"answer", "2"}}, "answer names 1 slots for 2 tested pieces"},
       {eighty, 80, {}, "80 path_arr entries are above 79"},
+      {std::vector<std::string>(101, "x"), 101, {{"path_available", false}}, "101 path_arr entries are above 100"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.error);

@@ -14,6 +14,7 @@
 #include "puzzles/swap_all_in_one/swap_board.h"
 #include "puzzles/swap_all_in_one/swap_check.h"
 #include "tests/level/rooms_fixture.h"
+#include "tests/puzzles/swap_all_in_one/swap_board_scene.h"
 
 namespace er::test {
 
@@ -140,7 +141,7 @@ class SwapScenePlay : public RoomsTest {
   // Taps whatever stands on slot s (the start place of b<s>).
   void tap_slot(int s) {
     GameObject* b = obj(kBoard);
-    const Vec3 p = b->transform_point(b->find_child("b" + std::to_string(s))->get_component<Property>()->position);
+    const Vec3 p = b->transform_point(b->find_child(piece_name(s))->get_component<Property>()->position);
     const Vec3 sc = Camera::main()->world_to_screen(p);
     h.world().service<Input>().tap({sc.x, sc.y});
     h.step(2);

@@ -12,6 +12,14 @@
 
 namespace er::test {
 
+// "b3" (built by appending: the literal-plus-string form trips a false
+// overlap warning of GCC 12 in optimised builds).
+inline std::string piece_name(int i) {
+  std::string s = "b";
+  s += std::to_string(i);
+  return s;
+}
+
 // Local place of slot s (piece b<s> at start) on a grid of `columns`, 150 apart.
 inline Vec3 slot_place(int s, int columns) {
   const int i = s - 1;
@@ -32,7 +40,7 @@ inline Json swap_board_json(const std::string& type, int n, int columns, Json fi
   for (int i = 1; i <= n; ++i) {
     const Vec3 p = slot_place(i, columns);
     const PieceSpec spec = i <= static_cast<int>(specs.size()) ? specs[static_cast<std::size_t>(i - 1)] : PieceSpec{};
-    Json piece = {{"name", "b" + std::to_string(i)},
+    Json piece = {{"name", piece_name(i)},
                   {"position", {p.x, p.y, p.z}},
                   {"components", {{{"type", "SpriteRenderer"}, {"size", {100, 100}}, {"sorting_order", 1}}}}};
     if (!spec.id.empty()) piece["components"].push_back({{"type", "Property"}, {"id", spec.id}});
@@ -81,7 +89,7 @@ class SwapBoardScene : public PuzzleScene {
     return o ? o->get_component<Swap_Board>() : nullptr;
   }
   static std::string board_path() { return "Canvas/zoom_container/zoom1/board"; }
-  GameObject* piece(int i) const { return find(board_path() + "/b" + std::to_string(i)); }
+  GameObject* piece(int i) const { return find(board_path() + "/" + piece_name(i)); }
   Property* prop(int i) const { return piece(i)->get_component<Property>(); }
   int order(int i) const { return piece(i)->get_component<SpriteRenderer>()->sorting_order; }
   bool glowing(int i) const {
@@ -106,7 +114,7 @@ class SwapBoardScene : public PuzzleScene {
   // Every piece back on its recorded start.
   void expect_start_layout(int n) {
     for (int i = 1; i <= n; ++i) {
-      SCOPED_TRACE("b" + std::to_string(i));
+      SCOPED_TRACE(piece_name(i));
       EXPECT_EQ(prop(i)->val, i);
       EXPECT_EQ(piece(i)->local_position(), prop(i)->position);
       EXPECT_EQ(piece(i)->local_scale(), prop(i)->scale);

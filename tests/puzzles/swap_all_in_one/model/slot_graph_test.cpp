@@ -70,12 +70,15 @@ TEST(SlotGraph, BadEntryStopsTheLaterEdits) {
   EXPECT_TRUE(log::contains("board b: PathsToAdd entry \"3,\" is not two whole numbers", LogLevel::Error));
 }
 
-TEST(SlotGraph, GridAboveTheBoardLimitGeneratesNothing) {
+TEST(SlotGraph, SizesAboveTheBoardLimitsAreRefused) {
   log::clear();
   SlotGraph g;
   g.build(100000, 100000, true);
   EXPECT_TRUE(g.paths().empty());
   EXPECT_TRUE(log::contains("no paths generated", LogLevel::Error));
+  EXPECT_FALSE(g.apply_edits(std::vector<std::string>(SlotGraph::kMaxEdits + 1, "1,2"), {}, "board"));
+  EXPECT_TRUE(g.paths().empty());
+  EXPECT_TRUE(log::contains("no edits made", LogLevel::Error));
 }
 
 TEST(SlotGraph, ReadsWholeNumbersWithBlanksAround) {
