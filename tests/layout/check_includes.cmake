@@ -11,6 +11,7 @@ set(rules
   "level/hub|platform level/hub"
   "level/rooms|platform level/hub level/rooms"
   "level/effects|platform level/hub level/rooms level/effects"
+  "level/items|platform level/hub level/rooms level/items"
   "level/story|platform level/hub level/rooms level/story"
   "level/hints|platform level/hub level/rooms level/hints"
   "level/locks|platform level/hub level/rooms level/locks"
