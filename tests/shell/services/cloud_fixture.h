@@ -18,10 +18,11 @@ class CloudTest : public ShellTest {
     GameObject* o = obj("Canvas/Cloud");
     return o ? o->get_component<CloudService_Manager>() : nullptr;
   }
-  // Loads the scene and runs the start-up and the load through.
+  // Loads the scene and runs the start-up, the load and the app manager's
+  // gate (with its own record save) through.
   CloudService_Manager* loaded_cloud() {
     CloudService_Manager* cs = load_cloud();
-    run_seconds(1.0f);
+    run_seconds(3.5f);
     EXPECT_TRUE(cs && cs->saved_key_loaded);
     log::clear();
     return cs;
