@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/files/json_record.h"
 #include "platform/services/cloud_store.h"
 #include "platform/services/leaderboards.h"
 #include "shell/services/cloud_service_manager.h"
@@ -19,10 +20,10 @@ class CloudTest : public ShellTest {
     return o ? o->get_component<CloudService_Manager>() : nullptr;
   }
   // Loads the scene and runs the start-up, the load and the app manager's
-  // gate (with its own record save) through.
+  // gate (with its own record save) and the delayed leaderboard update through.
   CloudService_Manager* loaded_cloud() {
     CloudService_Manager* cs = load_cloud();
-    run_seconds(3.5f);
+    run_seconds(5.5f);
     EXPECT_TRUE(cs && cs->saved_key_loaded);
     log::clear();
     return cs;
