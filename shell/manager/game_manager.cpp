@@ -10,6 +10,7 @@
 #include "platform/draw/ui.h"
 #include "platform/files/atomic_file.h"
 #include "platform/services/device.h"
+#include "platform/services/host_page.h"
 #include "shell/manager/ref_watch.h"
 #include "shell/manager/scene_calls.h"
 #include "shell/manager/unicode_text.h"
@@ -234,7 +235,11 @@ void GameManager::apply_save_record(const save::GameManagerSaveData& r) {
   bg_music = sound_val == 1 ? 1 : 0;
 }
 
-void GameManager::SaveGame() { save::save(save_path(), save_record()); }
+void GameManager::SaveGame() {
+  // The browser page persists its file storage after each write.
+  if (save::save(save_path(), save_record()) && services::Device::platform() == services::PlatformKind::Browser)
+    world().service<services::HostBridge>().page().SyncFiles();
+}
 
 save::LoadResult GameManager::read_save_file() {
   save::GameManagerSaveData r;

@@ -11,6 +11,7 @@ set(rules
   "level/hub|platform level/hub"
   "level/rooms|platform level/hub level/rooms"
   "level/effects|platform level/hub level/rooms level/effects"
+  "level/story|platform level/hub level/rooms level/story"
   "puzzles/common|platform level puzzles/common"
   "shell|platform level shell"
   "shell/manager|platform level shell/manager"

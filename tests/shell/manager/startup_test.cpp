@@ -5,6 +5,7 @@
 
 #include "platform/files/atomic_file.h"
 #include "platform/services/cloud_functions.h"
+#include "platform/services/host_page.h"
 #include "platform/services/requests.h"
 #include "tests/shell/shell_fixture.h"
 
@@ -109,6 +110,17 @@ TEST_F(StartupTest, DamagedFileIsKeptAndReplacedByTheDefaults) {
   EXPECT_EQ(read_app_file(), save::GameManagerSaveData{});
   EXPECT_EQ(GameManager::Coins, 20);
   EXPECT_FALSE(log::contains("load game"));
+}
+
+TEST_F(StartupTest, OnTheBrowserEachSaveSyncsThePagesFiles) {
+  GameManager* gm = open_main();
+  auto& page = world().service<services::HostBridge>().recording();
+  page.clear();
+  gm->SaveGame();
+  EXPECT_TRUE(page.calls().empty());
+  services::Device::set_platform(services::PlatformKind::Browser);
+  gm->SaveGame();
+  EXPECT_EQ(page.calls(), (std::vector<services::RecordingHostPage::Call>{{"SyncFiles", {}}}));
 }
 
 TEST_F(StartupTest, LoadAndResetData) {
