@@ -209,6 +209,10 @@ TEST_F(CloudRecordsTest, SingleValuesKeepTheirType) {
   run_seconds(0.3f);
   EXPECT_TRUE(missing.ok() && missing.value() == 0);
   EXPECT_EQ(stored("Counter"), Value(0));
+  auto text = cs->Load_Single_Data("Note");
+  run_seconds(0.3f);
+  EXPECT_TRUE(text.ok() && text.value().empty());
+  EXPECT_EQ(stored("Note"), Value(""));
 }
 
 }  // namespace

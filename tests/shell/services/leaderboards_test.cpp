@@ -109,6 +109,16 @@ TEST_F(LeaderboardsTest, OtherPlayersValues) {
   auto photo = cs->GetOtherPlayerPhoto("p2");
   run_seconds(0.2f);
   EXPECT_TRUE(photo.ok() && photo.value() == "photo-bytes");
+
+  // GetOtherPlayerData sends the typed id, whatever it is given.
+  online().functions().clear_scripts();
+  auto* field = obj("Canvas/OtherId")->get_component<InputField>();
+  for (const std::string& id : {online().auth().player_id(), std::string()}) {
+    field->text = id;
+    auto t = cs->GetOtherPlayerData("ignored");
+    run_seconds(0.2f);
+    EXPECT_EQ(t.ok(), !id.empty()) << id;
+  }
 }
 
 TEST_F(LeaderboardsTest, ReloadKeepsTheRecordWhenNothingIsStored) {
