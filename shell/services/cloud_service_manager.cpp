@@ -16,6 +16,10 @@
 #include "shell/manager/scene_calls.h"
 #include "shell/manager/unicode_text.h"
 
+// Every awaited call is made in a statement of its own before the wait:
+// temporaries inside a co_await expression are not kept safely across the
+// wait by this compiler.
+
 namespace er {
 
 using services::ErrorKind;
@@ -554,8 +558,8 @@ Task<Unit> CloudService_Manager::cloud_save() {
     if (record.Player_Name.empty()) log_info("Name not Set");
     GameManager::set_player_record(std::move(record));
   } else {
-    auto listed_call2 = store.list_keys();
-    listed = co_await listed_call2;
+    auto relisted = store.list_keys();
+    listed = co_await relisted;
     if (!listed.ok()) {
       log_error("Listing the stored keys failed: " + listed.error().describe());
       co_return listed.error();
