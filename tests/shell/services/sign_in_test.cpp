@@ -106,15 +106,17 @@ TEST_F(SignInTest, CodeSignInMessagesAndTheTokenStaysUnlogged) {
   ASSERT_NE(cs, nullptr);
   run_seconds(1.0f);
   struct Case {
-    services::ServiceError error;
-    std::string shown;
+    ErrorKind kind;
+    const char* message;
+    const char* shown;
   };
   const Case cases[] = {
-      {ServiceError::auth(AuthCode::InvalidProviderToken, "no such code"), "Login Failed1 - no such code"},
-      {{ErrorKind::Request, 0, "timed out"}, "Login Failed2 - timed out"},
+      {ErrorKind::Authentication, "no such code", "Login Failed1 - no such code"},
+      {ErrorKind::Request, "timed out", "Login Failed2 - timed out"},
   };
   for (const Case& c : cases) {
-    online().requests().fail(Op::SignInWithPlayGames, c.error, 1);
+    ServiceError error{c.kind, static_cast<int>(AuthCode::InvalidProviderToken), c.message};
+    online().requests().fail(Op::SignInWithPlayGames, error, 1);
     cs->Token = "secret-code-123";
     cs->link_logins();
     run_seconds(0.5f);
