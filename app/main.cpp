@@ -16,6 +16,8 @@
 #include "platform/backends/sdl/sdl_render.h"
 #include "platform/draw/ui.h"
 #include "level/register.h"
+#include "puzzles/old_swap_all_in_one/old_swap_all_in_one.h"
+#include "puzzles/swap_all_in_one/swap_board.h"
 #include "puzzles/swap_move/swap_move.h"
 
 namespace {
@@ -269,6 +271,8 @@ int main(int argc, char** argv) {
   }
   er::register_level_components();
   er::register_swap_move_components();
+  er::register_swap_all_in_one_components();
+  er::register_old_swap_all_in_one_components();
   er::component_registry().add<Heartbeat>();
   er::component_registry().add<DemoRoom>();
   if (!std::getenv("ER_CONTENT_DIR")) er::set_content_root(ER_CONTENT_DIR);
