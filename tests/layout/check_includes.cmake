@@ -18,7 +18,8 @@ set(rules
   "puzzles/common|platform level puzzles/common"
   "shell|platform level shell"
   "shell/manager|platform level shell/manager"
-  "shell/menus|platform level shell/manager shell/menus")
+  "shell/menus|platform level shell/manager shell/menus"
+  "shell/services|platform level shell/manager shell/services")
 set(bad "")
 foreach(rule IN LISTS rules)
   string(REPLACE "|" ";" parts "${rule}")
