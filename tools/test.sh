@@ -1,10 +1,33 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test.
+# Installs what is missing, builds, and runs every test, three times over:
+#   build/           g++, RelWithDebInfo: every test, the fuzz runs, the benchmarks built;
+#   build-sanitize/  clang++ with AddressSanitizer and UBSan: every test again;
+#   build-release/   g++, Release: everything built, nothing run (every build type builds).
+# $BUILD_DIR, $SANITIZE_DIR and $RELEASE_DIR move the folders.
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 BUILD_DIR="${BUILD_DIR:-$ROOT/build}"
+SANITIZE_DIR="${SANITIZE_DIR:-$ROOT/build-sanitize}"
+RELEASE_DIR="${RELEASE_DIR:-$ROOT/build-release}"
 "$ROOT/tools/install-deps.sh"
-BUILD_DIR="$BUILD_DIR" "$ROOT/tools/build.sh"
 export ER_LOG_QUIET=1
-cd "$BUILD_DIR"
-ctest --output-on-failure -j "$(nproc)"
+JOBS="$(nproc)"
+
+step() { printf '\n== %s\n' "$*"; }
+
+step "g++ build and tests"
+BUILD_DIR="$BUILD_DIR" "$ROOT/tools/build.sh"
+(cd "$BUILD_DIR" && ctest --output-on-failure -j "$JOBS")
+
+step "clang++ build with AddressSanitizer and UBSan, and tests"
+CXX=clang++ BUILD_DIR="$SANITIZE_DIR" \
+  CMAKE_ARGS="-DER_SANITIZE=ON -DER_BUILD_BENCH=OFF -DER_BUILD_FUZZ=OFF" "$ROOT/tools/build.sh"
+(
+  cd "$SANITIZE_DIR"
+  export ASAN_OPTIONS="detect_leaks=1"
+  export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+  ctest --output-on-failure -j "$JOBS"
+)
+
+step "g++ Release build"
+BUILD_TYPE=Release BUILD_DIR="$RELEASE_DIR" CMAKE_ARGS="-DER_BUILD_FUZZ=OFF" "$ROOT/tools/build.sh"
