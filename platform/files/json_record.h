@@ -28,6 +28,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/json_text.h"
+
 namespace er::json_record {
 
 using Json = nlohmann::ordered_json;
@@ -203,9 +205,9 @@ bool read(const Json& j, T& r, std::string& error) {
 // and leaves `r` unchanged.
 template <Record T>
 bool parse(std::string_view text, T& r, std::string& error) {
-  Json j = Json::parse(text, nullptr, false);
-  if (j.is_discarded()) {
-    error = "not valid JSON";
+  Json j;
+  if (!parse_json_text(text, j, error)) {
+    error = "not valid JSON: " + error;
     return false;
   }
   return read(j, r, error);
