@@ -25,6 +25,7 @@ CXX=clang++ BUILD_DIR="$SANITIZE_DIR" \
 (
   cd "$SANITIZE_DIR"
   export ASAN_OPTIONS="detect_leaks=1"
+  export LSAN_OPTIONS="suppressions=$ROOT/tools/lsan.supp"
   export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
   ctest --output-on-failure -j "$JOBS"
 )
