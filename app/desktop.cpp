@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
-#include <optional>
 
 #include "platform/core/log.h"
 #include "platform/core/world.h"
@@ -15,23 +14,21 @@ constexpr float kMaxSeconds = 86400;
 constexpr int kMaxFrames = 1000000;
 constexpr int kMaxSide = 16384;
 
-// A whole number that is the whole text, or nothing.
-std::optional<long> whole_number(const std::string& s) {
-  if (s.empty()) return std::nullopt;
+// A number that is the whole text.
+bool whole_number(const std::string& s, long& out) {
+  if (s.empty()) return false;
   char* end = nullptr;
   errno = 0;
-  long v = std::strtol(s.c_str(), &end, 10);
-  if (errno || *end) return std::nullopt;
-  return v;
+  out = std::strtol(s.c_str(), &end, 10);
+  return !errno && !*end;
 }
 
-std::optional<double> decimal_number(const std::string& s) {
-  if (s.empty()) return std::nullopt;
+bool decimal_number(const std::string& s, double& out) {
+  if (s.empty()) return false;
   char* end = nullptr;
   errno = 0;
-  double v = std::strtod(s.c_str(), &end);
-  if (errno || *end) return std::nullopt;
-  return v;
+  out = std::strtod(s.c_str(), &end);
+  return !errno && !*end;
 }
 
 volatile std::sig_atomic_t g_quit_signal = 0;
@@ -79,8 +76,9 @@ ParseResult parse_options(const std::vector<std::string>& args, Options& o, std:
     if (a == "--headless") {
       o.mode = Options::Mode::Headless;
       // The seconds are optional: a following number is taken as them.
-      if (has_value && decimal_number(args[i + 1])) {
-        const double s = *decimal_number(args[++i]);
+      double s = 0;
+      if (has_value && decimal_number(args[i + 1], s)) {
+        ++i;
         if (!(s > 0 && s <= kMaxSeconds))
           return fail("--headless takes seconds of game time, more than 0 and at most 86400, not " + args[i]);
         o.seconds = static_cast<float>(s);
@@ -92,19 +90,20 @@ ParseResult parse_options(const std::vector<std::string>& args, Options& o, std:
       o.screenshot = args[++i];
     } else if (a == "--frames") {
       if (!has_value) return fail("--frames needs a number of frames");
-      const auto n = whole_number(args[++i]);
-      if (!n || *n < 1 || *n > kMaxFrames) return fail("--frames takes a whole number from 1 to 1000000, not " + args[i]);
-      o.frames = static_cast<int>(*n);
+      long n = 0;
+      if (!whole_number(args[++i], n) || n < 1 || n > kMaxFrames)
+        return fail("--frames takes a whole number from 1 to 1000000, not " + args[i]);
+      o.frames = static_cast<int>(n);
     } else if (a == "--size") {
       if (!has_value) return fail("--size needs a size such as 1280x720");
       const std::string& s = args[++i];
       const auto x = s.find('x');
-      const auto w = x == std::string::npos ? std::nullopt : whole_number(s.substr(0, x));
-      const auto h = x == std::string::npos ? std::nullopt : whole_number(s.substr(x + 1));
-      if (!w || !h || *w < 1 || *h < 1 || *w > kMaxSide || *h > kMaxSide)
+      long w = 0, h = 0;
+      if (x == std::string::npos || !whole_number(s.substr(0, x), w) || !whole_number(s.substr(x + 1), h) || w < 1 ||
+          h < 1 || w > kMaxSide || h > kMaxSide)
         return fail("--size takes WIDTHxHEIGHT in pixels, each from 1 to 16384 (such as 1280x720), not " + s);
-      o.width = static_cast<int>(*w);
-      o.height = static_cast<int>(*h);
+      o.width = static_cast<int>(w);
+      o.height = static_cast<int>(h);
     } else if (a == "--verbose" || a == "-v") {
       o.verbose = true;
     } else if (a == "--list-components") {
