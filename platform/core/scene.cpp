@@ -47,7 +47,14 @@ bool read_vec3(const Json& j, Vec3& out, bool uniform_ok) {
   return true;
 }
 
+std::vector<World::SceneLoadingHook>& scene_loading_hooks() {
+  static std::vector<World::SceneLoadingHook> hooks;
+  return hooks;
+}
+
 }  // namespace
+
+void World::add_scene_loading_hook(SceneLoadingHook fn) { scene_loading_hooks().push_back(std::move(fn)); }
 
 void World::load_component(const Json& j, GameObject& o, LoadContext& ctx) {
   if (!j.is_object() || !j.contains("type") || !j["type"].is_string()) {
@@ -161,6 +168,7 @@ Scene* World::load_scene_json(const Json& doc, std::string name, LoadMode mode) 
   ctx.resolve();
   --loading_;
   if (mode == LoadMode::Single || !active_scene_) active_scene_ = &scene;
+  for (auto& hook : scene_loading_hooks()) hook(scene);
   // Now the scene is whole: awake and on_enable in tree order.
   std::vector<GameObject*> roots;
   for (auto& r : scene.roots_) roots.push_back(r.get());

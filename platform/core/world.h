@@ -74,6 +74,10 @@ class World {
   // Loads a scene file; nullptr (with a logged error) when it cannot be read at all.
   Scene* load_scene_file(const std::string& path, LoadMode mode = LoadMode::Additive);
   Scene* load_scene_json(const Json& doc, std::string name, LoadMode mode = LoadMode::Additive);
+  // Runs for every scene of every world once its objects and components are
+  // built, before any of its components wakes; in the order added.
+  using SceneLoadingHook = std::function<void(Scene&)>;
+  static void add_scene_loading_hook(SceneLoadingHook fn);
   void unload_scene(Scene* scene);
   void unload_all();
   const std::vector<std::unique_ptr<Scene>>& scenes() const { return scenes_; }
