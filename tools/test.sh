@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds in four folders, and runs every test twice:
 #   build/           g++, RelWithDebInfo: every test, the fuzz runs, the benchmarks built;
-#   build-sanitize/  clang++ with AddressSanitizer and UBSan: every test again;
+#   build-sanitize/  clang++, Debug, with AddressSanitizer and UBSan: every test again;
 #   build-release/, build-minsizerel/  g++, Release and MinSizeRel: everything
 #                    built, nothing run (every build type builds).
 # $BUILD_DIR, $SANITIZE_DIR, $RELEASE_DIR and $MINSIZE_DIR move the folders.
@@ -15,14 +15,15 @@ MINSIZE_DIR="${MINSIZE_DIR:-$ROOT/build-minsizerel}"
 export ER_LOG_QUIET=1
 JOBS="$(nproc)"
 
-step() { printf '\n== %s\n' "$*"; }
+step() { printf '\n== %s (%d s in)\n' "$*" "$SECONDS"; }
 
 step "g++ build and tests"
 BUILD_DIR="$BUILD_DIR" "$ROOT/tools/build.sh"
 (cd "$BUILD_DIR" && ctest --output-on-failure -j "$JOBS")
 
 step "clang++ build with AddressSanitizer and UBSan, and tests"
-CXX=clang++ BUILD_DIR="$SANITIZE_DIR" \
+# Debug: assertions on, and unoptimised code builds in half the time.
+CXX=clang++ BUILD_TYPE=Debug BUILD_DIR="$SANITIZE_DIR" \
   CMAKE_ARGS="-DER_SANITIZE=ON -DER_BUILD_BENCH=OFF -DER_BUILD_FUZZ=OFF" "$ROOT/tools/build.sh"
 (
   cd "$SANITIZE_DIR"
@@ -46,4 +47,5 @@ minsize=$!
 failed=0
 wait "$release" || failed=1
 wait "$minsize" || failed=1
+step "done"
 exit "$failed"
