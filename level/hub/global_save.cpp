@@ -9,6 +9,7 @@
 #include "level/hub/save_data.h"
 #include "platform/files/atomic_file.h"
 #include "platform/files/save_records.h"
+#include "platform/services/host_page.h"
 #include "platform/core/log.h"
 
 namespace er {
@@ -17,7 +18,10 @@ std::string Global::save_path() const {
   return save::save_path(persistent_data_folder(), game_name, kDefaultGameName).string();
 }
 
-void Global::SaveGame() { save::save(save_path(), SaveData::from_statics().to_record()); }
+void Global::SaveGame() {
+  if (save::save(save_path(), SaveData::from_statics().to_record()) && run_platform == RunPlatform::Browser)
+    host_page().SyncFiles();
+}
 
 void Global::LoadGame() {
   std::error_code ec;
@@ -108,6 +112,13 @@ void Global::SaveData::sanitize(const std::string& where, const Bounds& level) {
   for (int id : inv_arr) {
     if (id >= 0 && id < kFlagCount) items.push_back(id);
     else bad("inventory item " + std::to_string(id) + " is out of range; dropped");
+  }
+  // The strip builds a box per entry: five places and each item once at most.
+  constexpr std::size_t kMaxInventory = 5 + kFlagCount;
+  if (items.size() > kMaxInventory) {
+    bad("inventory of " + std::to_string(items.size()) + " entries is too long; the first " +
+        std::to_string(kMaxInventory) + " kept");
+    items.resize(kMaxInventory);
   }
   inv_arr = std::move(items);
   clamp(current_bg, 1, std::max(1, level.rooms), "background");
