@@ -2,10 +2,14 @@
 // loads a scene and runs the frame loop at the display's rate.
 #include <SDL.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
+#include "app/desktop.h"
+#include "level/hub/data_folder.h"
 #include "platform/audio/audio.h"
 #include "platform/headless.h"
 #include "platform/draw/pictures.h"
@@ -65,58 +69,6 @@ class DemoRoom : public er::Component {
   bool open_ = false;
 };
 
-struct Options {
-  std::string scene;
-  enum class Mode { Window, Offscreen, Headless, ListComponents } mode = Mode::Window;
-  float seconds = 3;         // headless and offscreen runs
-  int frames = 0;            // offscreen / window with a screenshot: frames before it
-  std::string screenshot;
-  int width = 1280, height = 640;
-};
-
-void usage() {
-  std::printf(
-      "usage: escape_rooms [SCENE.json] [--headless [SECONDS]] [--offscreen] [--screenshot FILE]\n"
-      "                    [--frames N] [--size WxH] [--list-components]\n"
-      "  (no option)        open a window and play the scene (default content/scenes/level_demo.json)\n"
-      "  --headless [S]     run the scene S seconds (default 3) without drawing\n"
-      "  --offscreen        draw without a display (software renderer), then exit\n"
-      "  --screenshot FILE  write the screen to FILE (PNG) after N frames (default 3) and exit\n"
-      "  --list-components  list the component types scenes can use, with their fields\n");
-}
-
-bool parse(int argc, char** argv, Options& o) {
-  for (int i = 1; i < argc; ++i) {
-    std::string a = argv[i];
-    auto next_number = [&](float& out) {
-      if (i + 1 < argc && std::strtof(argv[i + 1], nullptr) > 0) out = std::strtof(argv[++i], nullptr);
-    };
-    if (a == "--headless") {
-      o.mode = Options::Mode::Headless;
-      next_number(o.seconds);
-    } else if (a == "--offscreen") {
-      o.mode = Options::Mode::Offscreen;
-    } else if (a == "--screenshot" && i + 1 < argc) {
-      o.screenshot = argv[++i];
-    } else if (a == "--frames" && i + 1 < argc) {
-      o.frames = std::atoi(argv[++i]);
-    } else if (a == "--size" && i + 1 < argc) {
-      if (std::sscanf(argv[++i], "%dx%d", &o.width, &o.height) != 2 || o.width <= 0 || o.height <= 0) return false;
-    } else if (a == "--list-components") {
-      o.mode = Options::Mode::ListComponents;
-    } else if (a == "--help" || a == "-h") {
-      return false;
-    } else if (!a.empty() && a[0] != '-' && o.scene.empty()) {
-      o.scene = a;
-    } else {
-      std::fprintf(stderr, "escape_rooms: unknown option %s\n", a.c_str());
-      return false;
-    }
-  }
-  if (o.scene.empty()) o.scene = std::string(ER_CONTENT_DIR) + "/scenes/level_demo.json";
-  return true;
-}
-
 void screenshot_and_report(er::Renderer& r, const std::string& path, bool& ok) {
   r.capture_screenshot(path, [&ok, path](bool done) {
     ok = done;
@@ -124,19 +76,42 @@ void screenshot_and_report(er::Renderer& r, const std::string& path, bool& ok) {
   });
 }
 
-int run_offscreen(er::Headless& h, const Options& o) {
+// Why the run ends: a quit signal when one came, else `otherwise`.
+std::string end_reason(const char* otherwise) {
+  return er::quit_signal() ? er::signal_name(er::quit_signal()) : otherwise;
+}
+
+int run_offscreen(er::Headless& h, const er::Options& o) {
   auto backend = er::SdlRenderBackend::create_offscreen(o.width, o.height);
   if (!backend) return 1;
   auto& r = h.world().service<er::Renderer>();
   r.set_backend(std::move(backend));
   if (!h.load(o.scene)) return 1;
   bool ok = true;
-  int frames = o.frames > 0 ? o.frames : (o.screenshot.empty() ? static_cast<int>(o.seconds * 60) : 3);
-  h.step(frames - 1);
-  if (!o.screenshot.empty()) screenshot_and_report(r, o.screenshot, ok);
-  h.step();
-  std::printf("drew %d frames of %s offscreen\n", frames, o.scene.c_str());
+  const int frames = o.frames > 0 ? o.frames : (o.screenshot.empty() ? 180 : 3);
+  int drawn = 0;
+  while (drawn < frames && !er::quit_signal()) {
+    if (drawn == frames - 1 && !o.screenshot.empty()) screenshot_and_report(r, o.screenshot, ok);
+    h.step();
+    ++drawn;
+  }
+  er::deliver_quit(h.world(), end_reason("all frames drawn"));
+  std::printf("drew %d frames of %s offscreen\n", drawn, o.scene.c_str());
   return ok ? 0 : 1;
+}
+
+int run_headless(er::Headless& h, const er::Options& o) {
+  if (!h.load(o.scene)) return 1;
+  const auto frames = static_cast<long>(std::ceil(o.seconds / h.dt() - 1e-4));
+  long ran = 0;
+  while (ran < frames && !er::quit_signal()) {
+    h.step();
+    ++ran;
+  }
+  er::deliver_quit(h.world(), end_reason("end of the run"));
+  std::printf("ran %ld frames (%.2f s of game time) of %s headless\n", ran, static_cast<double>(ran) * h.dt(),
+              o.scene.c_str());
+  return 0;
 }
 
 void feed_key(er::ScreenInput& in, SDL_Keycode k, bool down) {
@@ -156,14 +131,14 @@ void feed_key(er::ScreenInput& in, SDL_Keycode k, bool down) {
   }
 }
 
-int run_window(er::Headless& h, const Options& o) {
+int run_window(er::Headless& h, const er::Options& o) {
   auto backend = er::SdlRenderBackend::create_window("Escape Rooms", o.width, o.height, true);
   if (!backend) {
     std::fprintf(stderr,
                  "escape_rooms: no display available, so no window can open.\n"
                  "  Run it under a display (for example: xvfb-run bash tools/play.sh),\n"
                  "  or draw offscreen: escape_rooms --offscreen --screenshot shot.png\n");
-    return 2;
+    return 1;
   }
   int rate = backend->refresh_rate();
   bool vsync = backend->vsync();
@@ -190,14 +165,18 @@ int run_window(er::Headless& h, const Options& o) {
     return er::Vec2{x * sx, static_cast<float>(w.screen_height()) - y * sy};
   };
   bool ok = true, running = true;
+  const char* why = "screenshot taken";
   int frame = 0, shot_frame = o.screenshot.empty() ? -1 : (o.frames > 0 ? o.frames : 3);
   Uint64 freq = SDL_GetPerformanceFrequency(), last = SDL_GetPerformanceCounter();
   const double frame_s = 1.0 / rate;
-  while (running) {
+  while (running && !er::quit_signal()) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
       switch (e.type) {
-        case SDL_QUIT: running = false; break;
+        case SDL_QUIT:
+          running = false;
+          why = "window closed";
+          break;
         case SDL_WINDOWEVENT:
           if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) sync_size();
           else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) w.send_application_focus(true);
@@ -249,6 +228,7 @@ int run_window(er::Headless& h, const Options& o) {
     }
   }
   SDL_StopTextInput();
+  er::deliver_quit(w, end_reason(why));
   return ok ? 0 : 1;
 }
 
@@ -265,14 +245,34 @@ void list_components() {
   }
 }
 
+// The whole log goes to a file in the data folder; the terminal shows
+// warnings and errors, or every line when asked.
+void start_log(bool verbose) {
+  er::log::set_echo_level(verbose ? er::LogLevel::Info : er::LogLevel::Warning);
+  const std::filesystem::path folder = er::persistent_data_folder();
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  if (ec) er::log_warning("data folder " + folder.string() + " cannot be made: " + ec.message());
+  else er::log::set_file((folder / "escape_rooms.log").string());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  Options o;
-  if (!parse(argc, argv, o)) {
-    usage();
-    return 2;
+  er::install_quit_signals();
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  er::Options o;
+  std::string error;
+  switch (er::parse_options({argv + 1, argv + argc}, o, error)) {
+    case er::ParseResult::Help:
+      std::fputs(er::usage_text().c_str(), stdout);
+      return 0;
+    case er::ParseResult::Error:
+      std::fprintf(stderr, "escape_rooms: %s\n(escape_rooms --help explains every option)\n", error.c_str());
+      return 2;
+    case er::ParseResult::Run: break;
   }
+  if (o.scene.empty()) o.scene = std::string(ER_CONTENT_DIR) + "/scenes/level_demo.json";
   er::register_level_components();
   er::register_swap_move_components();
   er::register_swap_all_in_one_components();
@@ -283,22 +283,16 @@ int main(int argc, char** argv) {
   er::register_row_shifter_components();
   er::component_registry().add<Heartbeat>();
   er::component_registry().add<DemoRoom>();
+  if (o.mode == er::Options::Mode::ListComponents) {
+    list_components();
+    return 0;
+  }
+  start_log(o.verbose);
   if (!std::getenv("ER_CONTENT_DIR")) er::set_content_root(ER_CONTENT_DIR);
   er::Headless h(o.width, o.height);
   switch (o.mode) {
-    case Options::Mode::ListComponents:
-      list_components();
-      return 0;
-    case Options::Mode::Headless:
-      if (!h.load(o.scene)) return 1;
-      h.run_seconds(o.seconds);
-      std::printf("ran %llu frames of %s headless\n", static_cast<unsigned long long>(h.world().time().frame_count),
-                  o.scene.c_str());
-      return 0;
-    case Options::Mode::Offscreen:
-      return run_offscreen(h, o);
-    case Options::Mode::Window:
-      return run_window(h, o);
+    case er::Options::Mode::Headless: return run_headless(h, o);
+    case er::Options::Mode::Offscreen: return run_offscreen(h, o);
+    default: return run_window(h, o);
   }
-  return 0;
 }

@@ -1,17 +1,22 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need, when missing.
+# Installs the Debian packages the build and the tests need, when missing;
+# with --play only those that building and playing the game need.
 set -euo pipefail
 
 PACKAGES=(
   build-essential cmake pkg-config
-  libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev
   libsqlite3-dev libcurl4-openssl-dev libpng-dev
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev fonts-dejavu-core
-  mono-mcs mono-runtime
-  clang libclang-rt-dev
-  xvfb
 )
+if [ "${1:-}" != "--play" ]; then
+  PACKAGES+=(
+    libgtest-dev libgmock-dev libbenchmark-dev
+    mono-mcs mono-runtime
+    clang libclang-rt-dev
+    xvfb
+  )
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -3,6 +3,7 @@
 #include "level/hub/bridge.h"
 #include "platform/audio/audio.h"
 #include "level/hub/global.h"
+#include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 
@@ -100,11 +101,18 @@ bool AudioManager::is_playing(const std::string& name) const {
 }
 
 namespace {
+// The open level's own bank when it has an active one, else the first active
+// bank of the loaded scenes (the main scene's, outside a level).
 AudioManager* active_bank() {
   if (!World::has_current()) return nullptr;
-  for (AudioManager* a : World::current().find_all_components<AudioManager>())
-    if (a->is_active_and_enabled()) return a;
-  return nullptr;
+  const Scene* level = er::Global::Current_Canvas ? er::Global::Current_Canvas->scene() : nullptr;
+  AudioManager* first = nullptr;
+  for (AudioManager* a : World::current().find_all_components<AudioManager>()) {
+    if (!a->is_active_and_enabled()) continue;
+    if (level && a->game_object().scene() == level) return a;
+    if (!first) first = a;
+  }
+  return first;
 }
 }  // namespace
 

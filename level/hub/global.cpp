@@ -319,15 +319,10 @@ void Global::start() {
 
   Coin_static_txt = Coin_txt;
 
-  screenWidth = static_cast<float>(world().screen_width());
-  screenHeight = static_cast<float>(world().screen_height());
-  scaleFactorX = screenWidth / 1280.0f;
-  scaleFactorY = screenHeight / 640.0f;
   show(Home_btn, true);
   show(Walkthrough_btn, false);
   Current_Canvas = Canvas ? Canvas : &root;
-
-  FitScreen();
+  fit_to_screen();
   zoom = false;
   inner_open = false;
   count_numbered_objects();
@@ -404,6 +399,14 @@ void Global::init_val_fun() {
   for (auto& hook : level_start_hooks()) hook();
 }
 
+void Global::fit_to_screen() {
+  screenWidth = static_cast<float>(world().screen_width());
+  screenHeight = static_cast<float>(world().screen_height());
+  scaleFactorX = screenWidth / 1280.0f;
+  scaleFactorY = screenHeight / 640.0f;
+  FitScreen();
+}
+
 void Global::FitScreen() {
   log_info(float_text(scaleFactorY));
   game_object().set_local_scale({0.01f * scaleFactorX, 0.01f * scaleFactorY, 0.01f});
@@ -439,6 +442,10 @@ void Global::place_inventory_box() {
 }
 
 void Global::update() {
+  // A desktop window may change size at any time: the frame keeps filling it.
+  if (static_cast<float>(world().screen_width()) != screenWidth ||
+      static_cast<float>(world().screen_height()) != screenHeight)
+    fit_to_screen();
   if (bridge::back_key_down(world())) {
     Play_Sound("click");
     if (AppLink* app = app_link()) {

@@ -315,6 +315,8 @@ class Global : public Component {
   static ProgressView progress_view(float fill, float width);
 
  private:
+  // Scale factors from the screen size, then FitScreen.
+  void fit_to_screen();
   void count_numbered_objects();
   void place_inventory_box();
   void update_close_button();

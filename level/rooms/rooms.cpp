@@ -1,7 +1,5 @@
 #include "level/rooms/rooms.h"
 
-#include <set>
-
 #include "level/rooms/background.h"
 #include "level/rooms/controls.h"
 #include "level/rooms/door.h"
@@ -39,14 +37,7 @@ void set_shown(GameObject* o, bool on) {
   if (o) o->set_active(on);
 }
 
-void hub_op(Global& hub, std::string_view op, const std::string& arg) {
-  if (hub.has_op(op)) {
-    hub.call(op, arg);
-    return;
-  }
-  static std::set<std::string, std::less<>> noted;
-  if (noted.insert(std::string(op)).second) log_info("Global has no operation " + std::string(op) + " yet");
-}
+void hub_op(Global& hub, std::string_view op, const std::string& arg) { hub.call(op, arg); }
 
 void register_room_components() {
   auto& r = component_registry();

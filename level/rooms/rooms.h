@@ -25,9 +25,7 @@ GameObject* view_of(Global& hub, int k);
 
 void set_shown(GameObject* o, bool on);
 
-// Calls an operation of the hub by name when the hub has it (the effects,
-// screenshot and strip operations come with their own work); a missing one
-// is noted in the log once.
+// Calls an operation of the hub by name; a missing one is a logged error.
 void hub_op(Global& hub, std::string_view op, const std::string& arg = {});
 
 // Registers the room components; safe to call more than once.

@@ -1,7 +1,9 @@
 #include "platform/core/log.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
 
 namespace er {
@@ -15,6 +17,12 @@ struct Ring {
     const char* q = std::getenv("ER_LOG_QUIET");
     return !(q && *q && *q != '0');
   }();
+  LogLevel echo_level = LogLevel::Warning;
+  std::FILE* file = nullptr;
+  std::string file_path;
+  ~Ring() {
+    if (file) std::fclose(file);
+  }
 };
 
 Ring& ring() {
@@ -35,7 +43,12 @@ const char* prefix(LogLevel level) {
 
 void log_write(LogLevel level, std::string_view text) {
   Ring& r = ring();
-  if (r.echo) std::fprintf(stderr, "%s%.*s\n", prefix(level), static_cast<int>(text.size()), text.data());
+  const int n = static_cast<int>(text.size());
+  if (r.echo && level >= r.echo_level) std::fprintf(stderr, "%s%.*s\n", prefix(level), n, text.data());
+  if (r.file) {
+    std::fprintf(r.file, "%s%.*s\n", prefix(level), n, text.data());
+    std::fflush(r.file);
+  }
   r.lines.push_back({level, std::string(text)});
   if (r.lines.size() > kCapacity) r.lines.pop_front();
 }
@@ -59,6 +72,28 @@ bool contains(std::string_view fragment, LogLevel min_level) { return count(frag
 void clear() { ring().lines.clear(); }
 std::size_t capacity() { return kCapacity; }
 void set_echo(bool on) { ring().echo = on; }
+void set_echo_level(LogLevel min_level) { ring().echo_level = min_level; }
+
+bool set_file(const std::string& path) {
+  Ring& r = ring();
+  if (r.file) std::fclose(r.file);
+  r.file = nullptr;
+  r.file_path.clear();
+  if (path.empty()) return true;
+  // Emptied, then opened for appending, so that other writers on the same
+  // file (a library's own messages sent there) add to it, never over it.
+  std::FILE* f = std::fopen(path.c_str(), "w");
+  if (f) f = std::freopen(path.c_str(), "a", f);
+  if (!f) {
+    log_warning("log file " + path + " cannot be opened: " + std::strerror(errno));
+    return false;
+  }
+  r.file = f;
+  r.file_path = path;
+  return true;
+}
+
+const std::string& file() { return ring().file_path; }
 
 }  // namespace log
 }  // namespace er

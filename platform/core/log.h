@@ -1,6 +1,7 @@
 #pragma once
-// Engine log: info, warning and error lines go to stderr and to an in-memory
-// ring that tests read and clear.
+// Engine log: info, warning and error lines go to an in-memory ring that
+// tests read and clear, to a log file when one is set, and to stderr (from
+// warnings up by default).
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -30,6 +31,13 @@ void clear();
 std::size_t capacity();
 // Echo to stderr (on by default; ER_LOG_QUIET=1 in the environment turns it off).
 void set_echo(bool on);
+// The lowest level echoed to stderr (default: warnings).
+void set_echo_level(LogLevel min_level);
+// Writes every line to `path` from now on, replacing what the file held
+// (an empty path closes it). False, with the reason logged, when it cannot open.
+bool set_file(const std::string& path);
+// The file set by set_file ("" when none).
+const std::string& file();
 }  // namespace log
 
 }  // namespace er

@@ -2,9 +2,11 @@
 // documented in docs/scene-format.md.
 #include "platform/core/scene.h"
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "platform/core/json_text.h"
 #include "platform/core/layers.h"
 #include "platform/core/log.h"
 #include "platform/core/registry.h"
@@ -177,16 +179,35 @@ Scene* World::load_scene_json(const Json& doc, std::string name, LoadMode mode) 
 }
 
 Scene* World::load_scene_file(const std::string& path, LoadMode mode) {
+  std::error_code ec;
+  const auto kind = std::filesystem::status(path, ec).type();
+  if (kind == std::filesystem::file_type::directory) {
+    log_error("scene file " + path + " is a directory, not a scene file");
+    return nullptr;
+  }
+  if (kind == std::filesystem::file_type::not_found) {
+    log_error("scene file not found: " + path);
+    return nullptr;
+  }
+  if (kind == std::filesystem::file_type::none) {
+    log_error("scene file " + path + " cannot be read: " + ec.message());
+    return nullptr;
+  }
+  if (kind != std::filesystem::file_type::regular) {
+    log_error("scene file " + path + " is not a regular file");
+    return nullptr;
+  }
   std::ifstream in(path, std::ios::binary);
   if (!in) {
-    log_error("scene file not found: " + path);
+    log_error("scene file " + path + " cannot be read");
     return nullptr;
   }
   std::stringstream ss;
   ss << in.rdbuf();
-  Json doc = Json::parse(ss.str(), nullptr, false);
-  if (doc.is_discarded()) {
-    log_error("scene file is not valid JSON: " + path);
+  Json doc;
+  std::string error;
+  if (!parse_json_text(ss.str(), doc, error)) {
+    log_error("scene file " + path + " is not valid JSON: " + error);
     return nullptr;
   }
   std::string name;

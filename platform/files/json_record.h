@@ -30,6 +30,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/json_text.h"
+
 namespace er::json_record {
 
 using Json = nlohmann::ordered_json;
@@ -220,9 +222,9 @@ bool read(const Json& j, T& r, std::string& error, bool strict = false) {
 // and leaves `r` unchanged.
 template <Record T>
 bool parse(std::string_view text, T& r, std::string& error, bool strict = false) {
-  Json j = Json::parse(text, nullptr, false);
-  if (j.is_discarded()) {
-    error = "not valid JSON";
+  Json j;
+  if (!parse_json_text(text, j, error)) {
+    error = "not valid JSON: " + error;
     return false;
   }
   return read(j, r, error, strict);

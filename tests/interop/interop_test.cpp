@@ -93,8 +93,10 @@ TEST_F(Interop, NetFilesLoadWithEveryMemberEqualAndWeWriteTheSameBytes) {
 }
 
 TEST_F(Interop, OurFilesLoadInNetWithEveryMemberEqual) {
-  for (const auto& [name, sample] : interop::samples())
-    std::visit([&](const auto& r) { ASSERT_TRUE(save::save(dir_ / ("our_" + name + ".bin"), r)); }, sample.record);
+  for (const auto& [name, sample] : interop::samples()) {
+    const std::filesystem::path file = dir_ / ("our_" + name + ".bin");
+    std::visit([&](const auto& r) { ASSERT_TRUE(save::save(file, r)); }, sample.record);
+  }
   // Under another library name the classes still load.
   Bytes other;
   save::encode(std::get<save::GlobalSaveData>(interop::samples()["level_filled"].record), other,

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <vector>
 #include <unistd.h>
 
 #include "level/hub/app_link.h"
@@ -79,6 +81,33 @@ class LevelTest : public ::testing::Test {
     GameObject* canvas = s->find("Canvas");
     return canvas ? canvas->get_component<Global>() : nullptr;
   }
+  // The scaled clock, from which delayed calls count.
+  double now() { return h.world().time().time; }
+
+  // Something that turns true at a moment after the start of a timeline.
+  struct Moment {
+    float at;  // seconds after the start
+    std::string what;
+    std::function<bool()> holds;
+  };
+  // Pins each moment, in time order, from the scaled time `start`: it does
+  // not hold one frame before its time and holds one frame after.
+  void expect_moments(double start, const std::vector<Moment>& moments) {
+    const double frame = h.dt();
+    for (std::size_t i = 0; i < moments.size();) {
+      std::size_t end = i;
+      while (end < moments.size() && moments[end].at == moments[i].at) ++end;
+      const double due = start + moments[i].at;
+      while (now() + frame < due - frame / 2) h.step();
+      for (std::size_t k = i; k < end; ++k)
+        EXPECT_FALSE(moments[k].holds()) << moments[k].what << " already before " << moments[k].at << " s";
+      while (now() < due + frame / 2) h.step();
+      for (std::size_t k = i; k < end; ++k)
+        EXPECT_TRUE(moments[k].holds()) << moments[k].what << " not yet after " << moments[k].at << " s";
+      i = end;
+    }
+  }
+
   // An object by path from the top of the loaded scenes (a failure when missing).
   GameObject* obj(const std::string& path) {
     GameObject* o = h.world().find_path(path);

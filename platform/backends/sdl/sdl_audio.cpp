@@ -3,22 +3,64 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "platform/core/log.h"
 
 namespace er {
 
-std::unique_ptr<SdlMixerBackend> SdlMixerBackend::create() {
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    log_warning(std::string("no audio device, sound is off: ") + SDL_GetError());
-    return nullptr;
+namespace {
+
+// The sound libraries below SDL (ALSA above all) print their own messages to
+// stderr while a device opens. For that while stderr goes to the log file,
+// or nowhere without one; the outcome is logged as usual.
+class QuietStderr {
+ public:
+  QuietStderr() {
+    std::fflush(stderr);
+    const std::string& file = log::file();
+    const int to = file.empty() ? ::open("/dev/null", O_WRONLY) : ::open(file.c_str(), O_WRONLY | O_APPEND);
+    if (to < 0) return;
+    saved_ = ::dup(STDERR_FILENO);
+    if (saved_ >= 0) ::dup2(to, STDERR_FILENO);
+    ::close(to);
   }
-  Mix_Init(MIX_INIT_OGG);
-  if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-    log_warning(std::string("no audio device, sound is off: ") + Mix_GetError());
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  ~QuietStderr() {
+    if (saved_ < 0) return;
+    std::fflush(stderr);
+    ::dup2(saved_, STDERR_FILENO);
+    ::close(saved_);
+  }
+  QuietStderr(const QuietStderr&) = delete;
+  QuietStderr& operator=(const QuietStderr&) = delete;
+
+ private:
+  int saved_ = -1;
+};
+
+}  // namespace
+
+std::unique_ptr<SdlMixerBackend> SdlMixerBackend::create() {
+  std::string failure;
+  {
+    QuietStderr quiet;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+      failure = SDL_GetError();
+    } else {
+      Mix_Init(MIX_INIT_OGG);
+      if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        failure = Mix_GetError();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+      }
+    }
+  }
+  if (!failure.empty()) {
+    log_warning("no audio device, sound is off: " + failure);
     return nullptr;
   }
   std::unique_ptr<SdlMixerBackend> b(new SdlMixerBackend());

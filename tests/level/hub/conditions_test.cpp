@@ -1,4 +1,5 @@
 // Condition strings, consecutive slots and the removal of inventory items.
+#include "level/hub/audio_manager.h"
 #include "tests/level/level_fixture.h"
 
 namespace er::test {
@@ -78,14 +79,20 @@ class RemovalTest : public LevelTest {
 };
 
 TEST_F(RemovalTest, SecondIdAtOnceFirstAfterHalfASecond) {
+  auto* bank = g->game_object().find("Audio")->get_component<AudioManager>();
+  auto removal_sound = [&] { return bank->is_playing("iobj_remove_snd"); };
   for (const char* no_condition : {"", "0"}) {
     Global::inv_arr = {3, 7, 9, 12, 15};
+    const double start = now();
     g->iobj_remove_conditions(no_condition, "7,12");
     EXPECT_EQ(Global::inv_arr, (std::vector<int>{3, 7, 9, 15}));
     EXPECT_EQ(saved_inventory(), Global::inv_arr);
-    h.run_seconds(0.45f);
-    EXPECT_EQ(Global::inv_arr, (std::vector<int>{3, 7, 9, 15}));
-    h.run_seconds(0.1f);
+    EXPECT_TRUE(removal_sound());
+    Global::Stop_Sound("iobj_remove_snd");
+    expect_moments(start, {
+                              {0.5f, "the first id removed", [] { return Global::inv_arr.size() == 3; }},
+                              {0.5f, "its removal sound", removal_sound},
+                          });
     EXPECT_EQ(Global::inv_arr, (std::vector<int>{3, 9, 15}));
     EXPECT_EQ(saved_inventory(), Global::inv_arr);
   }

@@ -57,6 +57,30 @@ TEST_F(SoundTest, NoActiveBankPlaysNothing) {
   EXPECT_FALSE(log::contains("not found!"));
 }
 
+TEST_F(SoundTest, TheLevelPlaysItsOwnBankNotTheMainScenes) {
+  h.world().unload_all();
+  h.step();
+  // The main scene, loaded first, has a bank of its own without the level's sounds.
+  Scene* main = h.load_json(R"({"objects": [{"name": "Main", "components": [
+      {"type": "AudioManager", "sounds": [{"name": "click", "clip": "click"}]}]}]})",
+                            "main");
+  ASSERT_NE(main, nullptr);
+  auto* main_bank = main->find("Main")->get_component<AudioManager>();
+  g = open_level();
+  ASSERT_NE(g, nullptr);
+  bank = g->game_object().find("Audio")->get_component<AudioManager>();
+  log::clear();
+  Global::Play_Sound("Clk_snd");
+  EXPECT_TRUE(bank->is_playing("Clk_snd"));
+  EXPECT_FALSE(log::contains("not found!"));
+
+  // Once the level is gone, the main scene's bank plays.
+  h.world().unload_scene(g->game_object().scene());
+  h.step();
+  Global::Play_Sound("click");
+  EXPECT_TRUE(main_bank->is_playing("click"));
+}
+
 TEST_F(SoundTest, SpecialClipIsDelayedAndOnlyTheLastIsKept) {
   Audio& audio = h.world().service<Audio>();
   std::size_t before = audio.voice_count();

@@ -11,8 +11,12 @@ using ContainersTest = RoomsTest;
 const std::string kBooks = "Canvas/zoom_container/books";
 
 TEST_F(ContainersTest, ItemViewTableIsReadAtLevelStart) {
+  // What an earlier level left in the lists goes at the level start.
+  Global::inner_arr[1] = {99};
+  Global::inner_arr[20] = {5};
   play();
   EXPECT_EQ(Global::inner_arr[1], (std::vector<int>{8, 21, 22}));
+  EXPECT_TRUE(Global::inner_arr[20].empty());
   EXPECT_TRUE(Global::inner_arr[0].empty());
   auto* cz = obj("Canvas/zoom_container")->get_component<Container_Zoom>();
   cz->inner2 = "5,x,400";

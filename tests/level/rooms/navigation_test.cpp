@@ -54,6 +54,27 @@ TEST_F(NavigationTest, ArrowsFollowTheRoomAndSwitchIt) {
   EXPECT_FALSE(Global::seen_arr[20]);
 }
 
+TEST_F(NavigationTest, ARoomsFirstStartRestartsTheHintWalkAndRefreshesProgress) {
+  for (bool single_level : {true, false}) {
+    SCOPED_TRACE(single_level ? "single level" : "not a single level");
+    restart();
+    play();
+    hub->Single_Level = single_level;
+    Global::current_hint = 5;
+    Global::progress_count = 3;
+    log::clear();
+    tap(kRight);
+    EXPECT_EQ(Global::current_hint, single_level ? 0 : 5);
+    EXPECT_TRUE(log::contains("game_progress0.3"));
+    // Back in a room that has started before: neither again.
+    Global::current_hint = 5;
+    log::clear();
+    tap(kLeft);
+    EXPECT_EQ(Global::current_hint, 5);
+    EXPECT_FALSE(log::contains("game_progress"));
+  }
+}
+
 TEST_F(NavigationTest, PressGateAcrossInputPauses) {
   play();
   // A press while input is off is ignored: the gate stays idle.
@@ -146,8 +167,14 @@ TEST_F(NavigationTest, ScreenshotLayerAndAMissingLayer) {
 }
 
 TEST_F(NavigationTest, TitlePagePlayAndResume) {
+  // The page gives input back when it starts, the frame after the hub shows it.
+  hub = open_level("rooms/rooms.json");
+  ASSERT_TRUE(shown("Canvas/Title"));
+  Global::mouse_enabled = false;
+  h.step();
+  EXPECT_TRUE(Global::mouse_enabled);
+
   // No level file: no Resume, instructions at once, Play shows room 1.
-  open();
   EXPECT_FALSE(shown("Canvas/Title/Play_Page/Resume"));
   EXPECT_TRUE(Title::alert_display);
   EXPECT_EQ(h.world().service<Input>().cursor_image(), "hand_cursor");

@@ -74,6 +74,34 @@ TEST_F(ViewsTest, OpenNestedViewAndCloseStepByStep) {
   EXPECT_EQ(StandInPuzzle::hides.back(), "zoom3:reset");
 }
 
+TEST_F(ViewsTest, ResizingTheScreenMidLevelKeepsTheWholeFrameInView) {
+  play();
+  tap(kRoomHotspot);
+  const GameObject& root = *obj("Canvas");
+  const struct {
+    int w, h;
+  } sizes[] = {{1280, 720}, {1920, 1080}, {800, 800}, {1280, 640}};
+  for (auto [w, ht] : sizes) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(ht));
+    h.world().set_screen_size(w, ht);
+    h.step();
+    // The corners of the 1280 x 640 frame sit on the corners of the screen.
+    const Camera& cam = *Camera::main();
+    const Vec3 low = cam.world_to_screen(root.transform_point({-640, -320, 0}));
+    const Vec3 high = cam.world_to_screen(root.transform_point({640, 320, 0}));
+    EXPECT_NEAR(low.x, 0, 0.5f);
+    EXPECT_NEAR(low.y, 0, 0.5f);
+    EXPECT_NEAR(high.x, static_cast<float>(w), 0.5f);
+    EXPECT_NEAR(high.y, static_cast<float>(ht), 0.5f);
+  }
+  h.world().set_screen_size(1280, 720);
+  h.step();
+  const Vec3 close = Camera::main()->world_to_screen(obj(kClose)->position());
+  EXPECT_TRUE(close.x > 0 && close.x < 1280 && close.y > 0 && close.y < 720);
+  tap(kClose);
+  EXPECT_FALSE(Global::zoom);
+}
+
 TEST_F(ViewsTest, HotspotOfAViewAlreadyOnTheStackPushesNothing) {
   play();
   tap(kRoomHotspot);
@@ -189,20 +217,19 @@ TEST_F(ViewsTest, AnimatedRevealOfTheLastViewOpensTheCompletionPage) {
   play();
   tap(kRoomHotspot);
   tap("Canvas/zoom_container/zoom3/zoom4");
-  obj(view(4) + "/puzzle")->get_component<StandInPuzzle>()->solve();
-  h.run_seconds(0.35f);  // the hand-over, then the 1.5 s reveal
-  EXPECT_TRUE(Global::mouse_enabled);
-  h.run_seconds(0.25f);
-  EXPECT_FALSE(Global::mouse_enabled);  // input off from 0.2 s
+  Global::code_arr[4] = true;
+  const double handover = now();
+  obj(view(4) + "/puzzle")->get_component<StandInPuzzle>()->open_fun();
   EXPECT_TRUE(obj(view(3) + "/zoom4/panel")->get_component<Animation>()->is_playing());
   EXPECT_FALSE(obj(view(3) + "/zoom4/object")->active_self());
-  h.run_seconds(1.3f);  // final state at 1.5 s
-  EXPECT_TRUE(obj(view(3) + "/zoom4/object")->active_self());
-  EXPECT_FALSE(Global::mouse_enabled);
-  EXPECT_FALSE(shown("Canvas/AndroidComplete"));
-  h.run_seconds(2.0f);  // input and the completion page at 3.5 s
-  EXPECT_TRUE(Global::mouse_enabled);
-  EXPECT_TRUE(shown("Canvas/AndroidComplete"));
+  // The 1.5 s reveal: input off from 0.2 s to the clip's end + 2 s, the
+  // completion page at the same moment.
+  expect_moments(handover, {
+                               {0.2f, "input off", [] { return !Global::mouse_enabled; }},
+                               {1.5f, "the open look", [&] { return obj(view(3) + "/zoom4/object")->active_self(); }},
+                               {3.5f, "input back", [] { return Global::mouse_enabled; }},
+                               {3.5f, "the completion page", [&] { return shown("Canvas/AndroidComplete"); }},
+                           });
   EXPECT_FALSE(shown("Canvas/inventory"));
   EXPECT_FALSE(shown("Canvas/Menu"));
 
@@ -213,14 +240,13 @@ TEST_F(ViewsTest, AnimatedRevealOfTheLastViewOpensTheCompletionPage) {
   tap(kRoomHotspot);
   tap(kNestedHotspot);
   obj(kNestedHotspot)->get_component<Zoom_Touch>()->char_scale = 1;
-  solve();
+  Global::code_arr[7] = true;
+  const double plain = now();
+  obj(view(7) + "/puzzle")->get_component<StandInPuzzle>()->open_fun();
+  h.step();  // a delay of 0 s: the next frame
   EXPECT_TRUE(finished(kNestedHotspot));
+  expect_moments(plain, {{3.0f, "the completion page", [&] { return shown("Canvas/AndroidComplete"); }}});
   EXPECT_TRUE(Global::mouse_enabled);
-  h.run_seconds(2.8f);  // 2.9 s after the hand-over
-  EXPECT_TRUE(Global::mouse_enabled);
-  EXPECT_FALSE(shown("Canvas/AndroidComplete"));
-  h.run_seconds(0.2f);
-  EXPECT_TRUE(shown("Canvas/AndroidComplete"));
 }
 
 TEST_F(ViewsTest, PuzzleLockTakesTheSolveWhileActive) {
@@ -243,12 +269,25 @@ TEST_F(ViewsTest, PuzzleLockTakesTheSolveWhileActive) {
   EXPECT_TRUE(log::contains("puzzle already solved..puzzle num2", LogLevel::Error));
   EXPECT_EQ(handler->solved, 1);
 
+  // A lock that is not active takes no solve: it is the view's.
+  Global::puzzle_arr[2] = false;
+  lock.set_active(false);
+  solve();
+  EXPECT_FALSE(Global::puzzle_arr[2]);
+  EXPECT_EQ(handler->solved, 1);
+  EXPECT_TRUE(Global::zoom_arr.empty());
+  EXPECT_EQ(Global::progress_count, 1);
+
   // A lock whose name carries no number: the solve is the view's.
+  Global::code_arr[3] = false;
+  obj(kRoomHotspot)->get_component<BoxCollider2D>()->set_enabled(true);
+  tap(kRoomHotspot);
+  lock.set_active(true);
   lock.set_name("puzzle_lockX");
   solve();
   EXPECT_TRUE(log::contains("puzzle_lockX..applied zoom script...name...wrong", LogLevel::Error));
   EXPECT_TRUE(Global::zoom_arr.empty());
-  EXPECT_EQ(Global::progress_count, 1);
+  EXPECT_EQ(Global::progress_count, 2);
 }
 
 TEST_F(ViewsTest, HotspotNamesAndEndConditions) {
@@ -267,6 +306,20 @@ TEST_F(ViewsTest, HotspotNamesAndEndConditions) {
   EXPECT_TRUE(Global::zoom_arr.empty());
   EXPECT_TRUE(log::contains("zoom...solved..zoom..return"));
   EXPECT_FALSE(obj(hotspot)->get_component<BoxCollider2D>()->enabled());
+
+  // The clues its own opening marks can finish a hotspot: the check after
+  // them stops the opening.
+  auto* nested = obj(kNestedHotspot)->get_component<Zoom_Touch>();
+  ASSERT_EQ(nested->seen_true, "4,9");
+  nested->zoom_end_conditions = "seen9";
+  tap(kRoomHotspot);
+  log::clear();
+  tap(kNestedHotspot);
+  EXPECT_TRUE(Global::seen_arr[9]);
+  EXPECT_EQ(Global::zoom_arr, (std::vector<int>{3}));
+  EXPECT_FALSE(shown(view(7)));
+  EXPECT_TRUE(log::contains("zoom...solved..zoom..return"));
+  EXPECT_FALSE(obj(kNestedHotspot)->get_component<BoxCollider2D>()->enabled());
 
   // A puzzle token never holds; an empty string never finishes.
   auto* z = obj(hotspot)->get_component<Zoom_Touch>();

@@ -48,12 +48,16 @@ TEST_F(VisibilityTest, CheckerListsAndTapAnimation) {
   EXPECT_FALSE(shown("Canvas/D"));
 
   auto* anim = obj("Canvas/checker")->get_component<Animation>();
-  tap_now("Canvas/checker");
+  press("Canvas/checker");
+  release();
+  const double released = now();
   EXPECT_TRUE(log::contains("mouse down function"));
   EXPECT_FALSE(Global::mouse_enabled);
   EXPECT_TRUE(anim->is_playing());
-  h.run_seconds(0.85f);
-  EXPECT_TRUE(Global::mouse_enabled);
+  // Input comes back at the end of the clip.
+  const float clip = anim->default_length();
+  ASSERT_GT(clip, 0.1f);
+  expect_moments(released, {{clip, "input back", [] { return Global::mouse_enabled; }}});
 
   Global::code_arr[2] = true;
   anim->stop();

@@ -1,6 +1,10 @@
 // Engine core: life cycle, delayed calls, routines, instantiate, lookup, scenes.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -423,8 +427,28 @@ TEST_F(CoreTest, SceneLoadingHooksRunBeforeAnythingWakes) {
 
 TEST_F(CoreTest, SceneLoadModesAndBrokenFiles) {
   EXPECT_EQ(h.load_json("{not json"), nullptr);
+  EXPECT_TRUE(log::contains("scene test: not valid JSON: parse error at line 1, column 3", LogLevel::Error));
   EXPECT_EQ(h.load_json(R"({"objects": 3})"), nullptr);
-  EXPECT_EQ(h.load("/nonexistent/scene.json"), nullptr);
+
+  // Files: each refusal says what is wrong, and where in the text.
+  const auto dir = std::filesystem::temp_directory_path() / ("core_scenes_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir / "folder.json");
+  std::ofstream(dir / "broken.json") << "{\n  \"objects\": [\n    {\"name\": \"A\",}\n  ]\n}\n";
+  struct Case {
+    std::string path, message;
+  };
+  const Case cases[] = {
+      {"/nonexistent/scene.json", "scene file not found: /nonexistent/scene.json"},
+      {(dir / "folder.json").string(), "folder.json is a directory, not a scene file"},
+      {(dir / "broken.json").string(), "broken.json is not valid JSON: parse error at line 3, column 18"},
+      {"/dev/null", "/dev/null is not a regular file"},
+  };
+  for (const Case& c : cases) {
+    log::clear();
+    EXPECT_EQ(h.load(c.path), nullptr) << c.path;
+    EXPECT_TRUE(log::contains(c.message, LogLevel::Error)) << c.path << ": " << log::lines().back().text;
+  }
+  std::filesystem::remove_all(dir);
   Scene* a = h.load_json(R"({"objects": [{"name": "A"}]})", "a");
   Scene* b = h.load_json(R"({"objects": [{"name": "B"}]})", "b");
   ASSERT_TRUE(a && b);

@@ -40,10 +40,10 @@ inline Json board_json(const BoardData& d, bool empty_mode, bool skip = true) {
     Json p = {{"name", "b" + std::to_string(i)}, {"position", at(grid_place(i))}};
     // The lever board's scene hides b1..b8.
     const bool shown = !(d.variant == Variant::Levers && i <= 8);
-    p["components"] = {sprite(100, 1, shown)};
+    p["components"] = Json::array({sprite(100, 1, shown)});
     if (d.variant == Variant::HandRot) p["rotation"] = {0, 0, 30 * i};
-    if (d.variant == Variant::Glow) p["children"] = {{{"name", "glow"}, {"active", false}}};
-    if (d.variant == Variant::HandRot) p["children"] = {{{"name", "glow1"}, {"active", false}}};
+    if (d.variant == Variant::Glow) p["children"] = Json::array({{{"name", "glow"}, {"active", false}}});
+    if (d.variant == Variant::HandRot) p["children"] = Json::array({{{"name", "glow1"}, {"active", false}}});
     children.push_back(p);
   }
   for (int k = 1; k <= std::max(d.total_buttons, 1); ++k)
@@ -60,7 +60,8 @@ inline Json board_json(const BoardData& d, bool empty_mode, bool skip = true) {
     Json levers = Json::array();
     for (int n = 1; n <= 8; ++n) {
       Json lever = button("a" + std::to_string(n), {-350.0f + 100.0f * static_cast<float>(n - 1), 280, 0}, true);
-      lever["children"] = {{{"name", "l"}, {"rotation", {0, 0, -30}}}, {{"name", "r"}, {"rotation", {0, 0, -55}}}};
+      lever["children"] =
+          Json::array({{{"name", "l"}, {"rotation", {0, 0, -30}}}, {{"name", "r"}, {"rotation", {0, 0, -55}}}});
       levers.push_back(lever);
     }
     children.push_back({{"name", "bg"}, {"children", levers}});

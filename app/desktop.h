@@ -1,0 +1,41 @@
+#pragma once
+// The desktop program's command line and its way out: every way of quitting
+// pauses the game first, as losing focus does.
+#include <string>
+#include <vector>
+
+namespace er {
+
+class World;
+
+struct Options {
+  std::string scene;  // empty: the demo level
+  enum class Mode { Window, Offscreen, Headless, ListComponents } mode = Mode::Window;
+  float seconds = 3;  // headless run: game time
+  int frames = 0;     // 0: the mode's default
+  std::string screenshot;
+  int width = 1280, height = 640;
+  bool verbose = false;
+};
+
+enum class ParseResult { Run, Help, Error };
+
+// Reads the arguments after the program name. On Error, `error` says which
+// argument is wrong and why.
+ParseResult parse_options(const std::vector<std::string>& args, Options& o, std::string& error);
+// The text --help prints.
+std::string usage_text();
+
+// From now on SIGINT and SIGTERM ask the frame loop to stop instead of
+// ending the program.
+void install_quit_signals();
+// The signal that asked to stop (0 when none).
+int quit_signal();
+// "SIGINT", "SIGTERM" or the number.
+std::string signal_name(int sig);
+
+// The last step before the program ends: the game loses focus and pauses,
+// so that whatever it does on a pause (freezing the timer, saving) happens.
+void deliver_quit(World& w, const std::string& why);
+
+}  // namespace er
