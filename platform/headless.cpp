@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/core/json_text.h"
 #include "platform/platform_components.h"
 
 namespace er {
@@ -13,9 +14,10 @@ Headless::Headless(int width, int height, float dt) : dt_(dt) { world_.set_scree
 Scene* Headless::load(const std::string& path, World::LoadMode mode) { return world_.load_scene_file(path, mode); }
 
 Scene* Headless::load_json(const std::string& text, const std::string& name, World::LoadMode mode) {
-  Json doc = Json::parse(text, nullptr, false);
-  if (doc.is_discarded()) {
-    log_error("scene " + name + ": not valid JSON");
+  Json doc;
+  std::string error;
+  if (!parse_json(text, doc, error)) {
+    log_error("scene " + name + ": not valid JSON: " + error);
     return nullptr;
   }
   return world_.load_scene_json(doc, name, mode);

@@ -70,9 +70,13 @@ GameObject* GameObject::root() {
 }
 
 void GameObject::set_parent(GameObject* p, bool keep_world) {
-  if (p == parent_ && p != nullptr) return;
+  if (destroyed_ || (p == parent_ && p != nullptr)) return;
   if (p && (p == this || p->is_child_of(this))) {
     log_error("set_parent: " + path() + " cannot go below its own subtree");
+    return;
+  }
+  if (p && p->destroyed_) {
+    log_error("set_parent: " + path() + " cannot go below " + p->path() + ", which is destroyed");
     return;
   }
   Vec3 wpos = position();
@@ -105,6 +109,7 @@ void GameObject::set_parent(GameObject* p, bool keep_world) {
     Vec3 ps = p ? p->lossy_scale() : Vec3::one();
     local_scale_ = {ps.x != 0 ? wscale.x / ps.x : 0, ps.y != 0 ? wscale.y / ps.y : 0, ps.z != 0 ? wscale.z / ps.z : 0};
   }
+  touch();
   if (was != active_in_hierarchy()) run_activation(!was);
 }
 
@@ -167,8 +172,14 @@ bool GameObject::is_child_of(const GameObject* ancestor) const {
 }
 
 std::string GameObject::path() const {
-  if (!parent_) return name_;
-  return parent_->path() + "/" + name_;
+  std::size_t n = 0;
+  for (const GameObject* o = this; o; o = o->parent_) n += o->name_.size() + 1;
+  std::string out(n - 1, '/');
+  for (const GameObject* o = this; o; o = o->parent_) {
+    n -= o->name_.size() + 1;
+    out.replace(n, o->name_.size(), o->name_);
+  }
+  return out;
 }
 
 Vec3 GameObject::lossy_scale() const {
@@ -202,17 +213,18 @@ Vec3 GameObject::inverse_transform_point(Vec3 world) const {
 }
 
 void GameObject::set_position(Vec3 world) {
-  local_position_ = parent_ ? parent_->inverse_transform_point(world) : world;
+  set_local_position(parent_ ? parent_->inverse_transform_point(world) : world);
 }
 
 void GameObject::set_rotation(Quat world) {
-  local_rotation_ = parent_ ? parent_->rotation().inverse() * world : world;
+  set_local_rotation(parent_ ? parent_->rotation().inverse() * world : world);
 }
 
 Component* GameObject::add_component(std::unique_ptr<Component> c) {
   if (!c) return nullptr;
   Component* raw = c.get();
   raw->owner_ = this;
+  if (destroyed_) raw->mark_destroyed();  // freed with its object, no hooks
   components_.push_back(std::move(c));
   world_->component_added(raw);
   return raw;

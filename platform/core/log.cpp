@@ -3,14 +3,17 @@
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <string>
 
 namespace er {
 namespace {
 
 constexpr std::size_t kCapacity = 4096;
+constexpr std::size_t kMaxBytes = 1 << 20;
 
 struct Ring {
   std::deque<LogLine> lines;
+  std::size_t bytes = 0;
   bool echo = [] {
     const char* q = std::getenv("ER_LOG_QUIET");
     return !(q && *q && *q != '0');
@@ -31,13 +34,25 @@ const char* prefix(LogLevel level) {
   return "";
 }
 
+std::string bounded(std::string_view text) {
+  if (text.size() <= log::kMaxLineBytes) return std::string(text);
+  std::size_t keep = log::kMaxLineBytes;
+  while (keep > 0 && (static_cast<unsigned char>(text[keep]) & 0xC0) == 0x80) --keep;
+  return std::string(text.substr(0, keep)) + " [... " + std::to_string(text.size() - keep) + " bytes cut]";
+}
+
 }  // namespace
 
 void log_write(LogLevel level, std::string_view text) {
   Ring& r = ring();
-  if (r.echo) std::fprintf(stderr, "%s%.*s\n", prefix(level), static_cast<int>(text.size()), text.data());
-  r.lines.push_back({level, std::string(text)});
-  if (r.lines.size() > kCapacity) r.lines.pop_front();
+  std::string line = bounded(text);
+  if (r.echo) std::fprintf(stderr, "%s%s\n", prefix(level), line.c_str());
+  r.bytes += line.size();
+  r.lines.push_back({level, std::move(line)});
+  while (r.lines.size() > kCapacity || r.bytes > kMaxBytes) {
+    r.bytes -= r.lines.front().text.size();
+    r.lines.pop_front();
+  }
 }
 
 void log_info(std::string_view text) { log_write(LogLevel::Info, text); }
@@ -56,8 +71,13 @@ std::size_t count(std::string_view fragment, LogLevel min_level) {
 }
 
 bool contains(std::string_view fragment, LogLevel min_level) { return count(fragment, min_level) > 0; }
-void clear() { ring().lines.clear(); }
+void clear() {
+  ring().lines.clear();
+  ring().bytes = 0;
+}
 std::size_t capacity() { return kCapacity; }
+std::size_t max_bytes() { return kMaxBytes; }
+std::size_t bytes() { return ring().bytes; }
 void set_echo(bool on) { ring().echo = on; }
 
 }  // namespace log

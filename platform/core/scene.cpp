@@ -2,9 +2,10 @@
 // documented in docs/scene-format.md.
 #include "platform/core/scene.h"
 
+#include <cstdint>
 #include <fstream>
-#include <sstream>
 
+#include "platform/core/json_text.h"
 #include "platform/core/layers.h"
 #include "platform/core/log.h"
 #include "platform/core/registry.h"
@@ -32,27 +33,36 @@ GameObject* Scene::find(std::string_view path) const {
 
 namespace {
 
+// [x, y] or [x, y, z] (z 0), or with uniform_ok one number for all three;
+// finite numbers that fit a float.
 bool read_vec3(const Json& j, Vec3& out, bool uniform_ok) {
+  float f[3] = {0, 0, 0};
   if (uniform_ok && j.is_number()) {
-    float f = j.get<float>();
-    out = {f, f, f};
+    if (!json_float(j, f[0])) return false;
+    out = {f[0], f[0], f[0]};
     return true;
   }
   if (!j.is_array() || j.size() < 2 || j.size() > 3) return false;
-  for (auto& e : j)
-    if (!e.is_number()) return false;
-  out = {j[0].get<float>(), j[1].get<float>(), j.size() > 2 ? j[2].get<float>() : 0.0f};
+  for (std::size_t i = 0; i < j.size(); ++i)
+    if (!json_float(j[i], f[i])) return false;
+  out = {f[0], f[1], f[2]};
   return true;
+}
+
+const Json* member(const Json& j, const char* key) {
+  auto it = j.find(key);
+  return it == j.end() ? nullptr : &*it;
 }
 
 }  // namespace
 
 void World::load_component(const Json& j, GameObject& o, LoadContext& ctx) {
-  if (!j.is_object() || !j.contains("type") || !j["type"].is_string()) {
+  const Json* type_json = j.is_object() ? member(j, "type") : nullptr;
+  if (!type_json || !type_json->is_string()) {
     log_error("scene " + ctx.scene()->name() + ": " + o.path() + ": a component without a \"type\"");
     return;
   }
-  std::string type = j["type"].get<std::string>();
+  const std::string& type = type_json->get_ref<const std::string&>();
   auto c = component_registry().create(type);
   if (!c) {
     log_error("scene " + ctx.scene()->name() + ": " + o.path() + ": unknown component type \"" + type + "\"");
@@ -64,8 +74,11 @@ void World::load_component(const Json& j, GameObject& o, LoadContext& ctx) {
     const std::string& key = it.key();
     if (key == "type") continue;
     if (key == "enabled") {
-      if (it->is_boolean()) raw->enabled_ = it->get<bool>();
-      else log_error("scene " + ctx.scene()->name() + ": " + o.path() + ": " + type + ".enabled is not a bool");
+      bool on;
+      LoadContext none(nullptr);
+      if (FieldCodec<bool>::load(on, *it, none)) raw->enabled_ = on;
+      else log_error("scene " + ctx.scene()->name() + ": " + o.path() + ": " + type + ".enabled: bad value " +
+                     json_excerpt(*it) + " (expected bool)");
       continue;
     }
     const FieldDesc* f = cls.find_field(key);
@@ -73,89 +86,104 @@ void World::load_component(const Json& j, GameObject& o, LoadContext& ctx) {
       log_error("scene " + ctx.scene()->name() + ": " + o.path() + ": " + type + " has no field \"" + key + "\"");
       continue;
     }
-    ctx.where = o.path() + ": " + type + "." + key;
-    bool ok = false;
-    try {
-      ok = f->load(*raw, *it, ctx);
-    } catch (const std::exception&) {
-      ok = false;
-    }
-    if (!ok)
+    ctx.set_where(&o, type, f->name);
+    if (!f->read(*raw, *it, ctx))
       log_error("scene " + ctx.scene()->name() + ": " + o.path() + ": " + type + "." + key + ": bad value " +
-                it->dump() + " (expected " + f->type + ")");
+                json_excerpt(*it) + " (expected " + f->type + (f->non_negative ? ", not negative" : "") + ")");
   }
 }
 
-void World::build_object(const Json& j, GameObject* parent, Scene& scene, LoadContext& ctx, const std::string& where) {
+void World::build_object(const Json& j, GameObject* parent, Scene& scene, LoadContext& ctx, std::size_t depth) {
+  auto where = [&] { return parent ? parent->path() : std::string("top level"); };
   if (!j.is_object()) {
-    log_error("scene " + scene.name() + ": " + where + ": an object entry is not a JSON object");
+    log_error("scene " + scene.name() + ": " + where() + ": an object entry is not a JSON object");
     return;
   }
-  std::string name = j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>() : "GameObject";
-  GameObject& o = create_object(name, parent, &scene);
-  auto bad = [&](const std::string& key) {
-    log_error("scene " + scene.name() + ": " + o.path() + ": bad value for \"" + key + "\": " + j[key].dump());
+  const Json* name_json = member(j, "name");
+  if (depth > kMaxObjectDepth) {
+    log_error("scene " + scene.name() + ": " + where() + ": objects nest deeper than " +
+              std::to_string(kMaxObjectDepth) + " levels; \"" +
+              (name_json && name_json->is_string() ? json_excerpt(*name_json, 60) : std::string("?")) +
+              "\" and everything below it are left out");
+    return;
+  }
+  GameObject& o = create_object(name_json && name_json->is_string() ? name_json->get<std::string>() : "GameObject",
+                                parent, &scene);
+  auto bad = [&](const std::string& key, const Json& v, const char* expected) {
+    log_error("scene " + scene.name() + ": " + o.path() + ": bad value for \"" + key + "\": " + json_excerpt(v) +
+              " (expected " + expected + ")");
   };
+  const Json* components = nullptr;
+  const Json* children = nullptr;
   for (auto it = j.begin(); it != j.end(); ++it) {
     const std::string& key = it.key();
     const Json& v = *it;
-    if (key == "name" || key == "components" || key == "children") continue;
-    if (key == "active") {
-      if (v.is_boolean()) o.active_ = v.get<bool>();
-      else bad(key);
+    if (key == "name") {
+      if (!v.is_string()) bad(key, v, "text");
+    } else if (key == "components") {
+      components = &v;
+    } else if (key == "children") {
+      children = &v;
+    } else if (key == "active") {
+      LoadContext none(nullptr);
+      if (!FieldCodec<bool>::load(o.active_, v, none)) bad(key, v, "bool");
     } else if (key == "tag") {
       if (v.is_string()) o.set_tag(v.get<std::string>());
-      else bad(key);
+      else bad(key, v, "text");
     } else if (key == "layer") {
-      if (v.is_number_integer() && v.get<int>() >= 0 && v.get<int>() < kLayerCount) o.set_layer(v.get<int>());
-      else if (v.is_string() && layer_from_name(v.get<std::string>()) >= 0) o.set_layer(layer_from_name(v.get<std::string>()));
-      else bad(key);
+      long long n;
+      int named = v.is_string() ? layer_from_name(v.get_ref<const std::string&>()) : -1;
+      if (json_integer(v, 0, kLayerCount - 1, n)) o.set_layer(static_cast<int>(n));
+      else if (named >= 0) o.set_layer(named);
+      else bad(key, v, "a layer number 0..31 or name");
     } else if (key == "position") {
       Vec3 p;
       if (read_vec3(v, p, false)) o.set_local_position(p);
-      else bad(key);
+      else bad(key, v, "[x, y] or [x, y, z] of finite numbers");
     } else if (key == "rotation") {
       Vec3 e;
-      if (v.is_number()) o.set_local_euler_angles({0, 0, v.get<float>()});
+      float z;
+      if (v.is_number() && json_float(v, z)) o.set_local_euler_angles({0, 0, z});
       else if (read_vec3(v, e, false)) o.set_local_euler_angles(e);
-      else bad(key);
+      else bad(key, v, "a finite number or [x, y, z]");
     } else if (key == "scale") {
       Vec3 s;
       if (read_vec3(v, s, true)) {
         if (v.is_array() && v.size() == 2) s.z = 1;
         o.set_local_scale(s);
       } else {
-        bad(key);
+        bad(key, v, "a finite number, [x, y] or [x, y, z]");
       }
     } else {
       log_error("scene " + scene.name() + ": " + o.path() + ": unknown object key \"" + key + "\"");
     }
   }
-  if (j.contains("components")) {
-    if (j["components"].is_array())
-      for (auto& c : j["components"]) load_component(c, o, ctx);
+  if (components) {
+    if (components->is_array())
+      for (auto& c : *components) load_component(c, o, ctx);
     else
-      bad("components");
+      bad("components", *components, "a list");
   }
-  if (j.contains("children")) {
-    if (j["children"].is_array())
-      for (auto& c : j["children"]) build_object(c, &o, scene, ctx, o.path());
+  if (children) {
+    if (children->is_array())
+      for (auto& c : *children) build_object(c, &o, scene, ctx, depth + 1);
     else
-      bad("children");
+      bad("children", *children, "a list");
   }
 }
 
 Scene* World::load_scene_json(const Json& doc, std::string name, LoadMode mode) {
-  if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array()) {
+  const Json* objects = doc.is_object() ? member(doc, "objects") : nullptr;
+  if (!objects || !objects->is_array()) {
     log_error("scene " + name + ": not a scene (expected an object with an \"objects\" list)");
     return nullptr;
   }
-  if (doc.contains("name") && doc["name"].is_string() && name.empty()) name = doc["name"].get<std::string>();
+  if (const Json* n = member(doc, "name"); n && n->is_string() && name.empty()) name = n->get<std::string>();
   if (mode == LoadMode::Single) unload_all();
   Scene& scene = create_scene(name);
   LoadContext ctx(&scene);
   ++loading_;
-  for (auto& o : doc["objects"]) build_object(o, nullptr, scene, ctx, "top level");
+  for (auto& o : *objects) build_object(o, nullptr, scene, ctx, 1);
   ctx.resolve();
   --loading_;
   if (mode == LoadMode::Single || !active_scene_) active_scene_ = &scene;
@@ -174,15 +202,28 @@ Scene* World::load_scene_file(const std::string& path, LoadMode mode) {
     log_error("scene file not found: " + path);
     return nullptr;
   }
-  std::stringstream ss;
-  ss << in.rdbuf();
-  Json doc = Json::parse(ss.str(), nullptr, false);
-  if (doc.is_discarded()) {
-    log_error("scene file is not valid JSON: " + path);
+  std::string text;
+  in.seekg(0, std::ios::end);
+  const std::streamoff size = in.tellg();
+  in.seekg(0, std::ios::beg);
+  if (size < 0 || static_cast<std::uint64_t>(size) > kMaxSceneFileBytes) {
+    log_error("scene file " + path + " is larger than " + std::to_string(kMaxSceneFileBytes >> 20) + " MB");
+    return nullptr;
+  }
+  text.resize(static_cast<std::size_t>(size));
+  in.read(text.data(), size);
+  if (!in) {
+    log_error("scene file could not be read: " + path);
+    return nullptr;
+  }
+  Json doc;
+  std::string error;
+  if (!parse_json(text, doc, error)) {
+    log_error("scene file is not valid JSON: " + path + ": " + error);
     return nullptr;
   }
   std::string name;
-  if (doc.is_object() && doc.contains("name") && doc["name"].is_string()) name = doc["name"].get<std::string>();
+  if (const Json* n = doc.is_object() ? member(doc, "name") : nullptr; n && n->is_string()) name = n->get<std::string>();
   if (name.empty()) {
     auto slash = path.find_last_of('/');
     name = path.substr(slash == std::string::npos ? 0 : slash + 1);
@@ -221,16 +262,22 @@ GameObject* World::instantiate(const GameObject& source, GameObject* parent, std
     log_error("instantiate: the source object is destroyed");
     return nullptr;
   }
+  GameObject* target_parent = parent ? parent : source.parent();
+  Scene* scene = target_parent ? target_parent->scene() : (source.scene() ? source.scene() : active_scene_);
+  if ((target_parent && target_parent->destroyed()) || (scene && scene->unloading())) {
+    log_error("instantiate: " + source.path() + ": the place for the copy is being destroyed");
+    return nullptr;
+  }
   CloneContext ctx;
   std::vector<ClonePair> pairs;
   ++loading_;
   // Structure first, so that references inside the copied tree map to the copies.
   std::function<std::unique_ptr<GameObject>(const GameObject&, GameObject*, Scene*)> build =
-      [&](const GameObject& src, GameObject* new_parent, Scene* scene) {
+      [&](const GameObject& src, GameObject* new_parent, Scene* in_scene) {
         auto o = clone_tree(*this, src, ctx);
         o->active_ = src.active_self();
         o->parent_ = new_parent;
-        o->scene_ = scene;
+        o->scene_ = in_scene;
         for (auto& c : src.components()) {
           if (c->destroyed()) continue;
           std::unique_ptr<Component> copy = component_registry().create(c->type_name());
@@ -250,12 +297,10 @@ GameObject* World::instantiate(const GameObject& source, GameObject* parent, std
         for (std::size_t i = 0; i < src.child_count(); ++i) {
           const GameObject* ch = src.child(i);
           if (ch->destroyed()) continue;
-          o->children_.push_back(build(*ch, o.get(), scene));
+          o->children_.push_back(build(*ch, o.get(), in_scene));
         }
         return o;
       };
-  GameObject* target_parent = parent ? parent : source.parent();
-  Scene* scene = target_parent ? target_parent->scene() : (source.scene() ? source.scene() : active_scene_);
   if (!scene) scene = &create_scene("Untitled");
   auto root = build(source, target_parent, scene);
   for (auto& p : pairs)

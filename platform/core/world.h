@@ -69,6 +69,9 @@ class World {
   void set_screen_size(int w, int h) { screen_w_ = w; screen_h_ = h; }
 
   // Scenes.
+  // Objects in a scene file nest at most this deep; deeper ones are left out (logged).
+  static constexpr std::size_t kMaxObjectDepth = 100;
+  static constexpr std::uint64_t kMaxSceneFileBytes = 64ull << 20;
   Scene& create_scene(std::string name);
   enum class LoadMode { Single, Additive };
   // Loads a scene file; nullptr (with a logged error) when it cannot be read at all.
@@ -195,7 +198,7 @@ class World {
   bool in_frame_ = false;
   int loading_ = 0;  // > 0 while a scene is being built: no hooks run
   std::vector<std::unique_ptr<Scene>> dead_scenes_;
-  void build_object(const Json& j, GameObject* parent, Scene& scene, LoadContext& ctx, const std::string& where);
+  void build_object(const Json& j, GameObject* parent, Scene& scene, LoadContext& ctx, std::size_t depth);
   void load_component(const Json& j, GameObject& o, LoadContext& ctx);
   World* previous_current_ = nullptr;
 };

@@ -226,10 +226,15 @@ bool FieldCodec<UiCall>::load(UiCall& v, const Json& j, LoadContext& ctx) {
   v.arg = arg;
   v.target = nullptr;
   if (!target.empty()) {
-    GameObject** slot = &v.target;
+    Ref<GameObject>* slot = &v.target;
     ctx.defer(target, [slot](GameObject* o) { *slot = o; });
   }
   return true;
+}
+
+void FieldCodec<UiCall>::copy(UiCall& d, const UiCall& s, const CloneContext& c) {
+  d = s;
+  d.target = c.map(s.target.get());
 }
 
 Json FieldCodec<UiCall>::save(const UiCall& v) {

@@ -18,10 +18,9 @@ std::vector<std::function<void()>>& renewals() {
   return v;
 }
 
-// The hub a copy's class keeps, as the hub's tracked slot.
+// The hub a copy's class keeps.
 struct HubSlot {
-  ::er::Global* hub = nullptr;
-  bool tracked = false;
+  Ref<::er::Global> hub;
 };
 
 void kill_tweens_below(GameObject& o) {
@@ -74,10 +73,6 @@ void Puzzle::describe(Describe<Puzzle>& d) {
 
 void Puzzle::find_hub() const {
   HubSlot& slot = class_wide<HubSlot>(*this);
-  if (!slot.tracked) {
-    Global::track_hub_slot(&slot.hub);
-    slot.tracked = true;
-  }
   slot.hub = Global::of(game_object());
   if (!slot.hub) log_error(type_name() + ": no Global on the scene root");
 }

@@ -91,7 +91,7 @@ class Puzzle : public Component {
   // Set by a skip: the next check succeeds without counting (the clue gate still decides).
   bool skip_val = false;
   // The object hit by the latest tap.
-  GameObject* current_target = nullptr;
+  Ref<GameObject> current_target;
 
   static void describe(Describe<Puzzle>& d);
 

@@ -18,8 +18,8 @@ class Probe : public Component {
  public:
   int val = 0;
   std::string id;
-  GameObject* target = nullptr;
-  std::vector<GameObject*> list;
+  Ref<GameObject> target;
+  std::vector<Ref<GameObject>> list;
   Vec3 where{};
   bool hide_self_on_enable = false;
 
