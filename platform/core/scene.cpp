@@ -102,9 +102,9 @@ void World::build_object(const Json& j, GameObject* parent, Scene& scene, LoadCo
   const Json* name_json = member(j, "name");
   if (depth > kMaxObjectDepth) {
     log_error("scene " + scene.name() + ": " + where() + ": objects nest deeper than " +
-              std::to_string(kMaxObjectDepth) + " levels; \"" +
-              (name_json && name_json->is_string() ? json_excerpt(*name_json, 60) : std::string("?")) +
-              "\" and everything below it are left out");
+              std::to_string(kMaxObjectDepth) + " levels; " +
+              (name_json && name_json->is_string() ? json_excerpt(*name_json, 60) : std::string("an object")) +
+              " and everything below it are left out");
     return;
   }
   GameObject& o = create_object(name_json && name_json->is_string() ? name_json->get<std::string>() : "GameObject",

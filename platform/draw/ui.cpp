@@ -15,8 +15,8 @@ namespace er {
 // ---------------------------------------------------------------- rects
 
 void RectTransform::describe(Describe<RectTransform>& d) {
-  d.field("width", &RectTransform::width)
-      .field("height", &RectTransform::height)
+  d.field("width", &RectTransform::width).non_negative()
+      .field("height", &RectTransform::height).non_negative()
       .field("pivot", &RectTransform::pivot)
       .field("anchored_position", &RectTransform::anchored_);
 }
@@ -55,7 +55,7 @@ void Canvas::describe(Describe<Canvas>& d) {
   d.field("sorting_layer", &Canvas::sorting_layer)
       .field("sorting_order", &Canvas::sorting_order)
       .field("screen_space", &Canvas::screen_space)
-      .field("reference_height", &Canvas::reference_height);
+      .field("reference_height", &Canvas::reference_height).non_negative();
 }
 
 void Canvas::fit_to_camera(const Camera& cam) {
@@ -97,7 +97,7 @@ void RawImage::describe(Describe<RawImage>& d) {
 void Text::describe(Describe<Text>& d) {
   d.field("text", &Text::text)
       .field("font", &Text::font)
-      .field("font_size", &Text::font_size)
+      .field("font_size", &Text::font_size).non_negative()
       .field("bold", &Text::bold)
       .field("alignment", &Text::alignment)
       .field("rich_text", &Text::rich_text)

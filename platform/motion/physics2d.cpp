@@ -138,7 +138,7 @@ void set_collider_looks(const ColliderLooks& looks) { g_looks = looks; }
 void Collider2D::on_enable() { world().service<Physics2D>().add(this); }
 void Collider2D::on_disable() { world().service<Physics2D>().remove(this); }
 
-void BoxCollider2D::describe(Describe<BoxCollider2D>& d) { d.field("size", &BoxCollider2D::size); }
+void BoxCollider2D::describe(Describe<BoxCollider2D>& d) { d.field("size", &BoxCollider2D::size).non_negative(); }
 
 void BoxCollider2D::awake() {
   if (size.x > 0 && size.y > 0) return;

@@ -1,6 +1,7 @@
 // Engine core: life cycle, delayed calls, routines, instantiate, lookup, scenes.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -158,6 +159,14 @@ TEST_F(CoreTest, DelayedCallsOrderAndTiming) {
   EXPECT_EQ(g_events, (std::vector<std::string>{"a.mark:zero", "a.mark:second", "a.mark:third"}));
   h.step();  // t = 0.4
   EXPECT_EQ(g_events.back(), "a.mark:late");
+  // Within one long frame they run in the order due.
+  g_events.clear();
+  p->invoke("mark_arg", 0.5f, "late");
+  p->invoke("mark_arg", 0.2f, "early");
+  p->invoke("mark_arg", 0.5f, "late2");
+  h.set_dt(1.0f);
+  h.step();
+  EXPECT_EQ(g_events, (std::vector<std::string>{"a.mark:early", "a.mark:late", "a.mark:late2"}));
 }
 
 TEST_F(CoreTest, DelayedCallsRunWhileInactiveAndDieWithComponent) {
@@ -302,12 +311,16 @@ TEST_F(CoreTest, EulerAnglesReadBackInRange) {
   GameObject& a = w.create_object("a");
   struct Case {
     float in, out;
-  } cases[] = {{-90, 270}, {450, 90}, {0, 0}, {180, 180}, {359.5f, 359.5f}, {-360, 0}};
+  } cases[] = {{-90, 270}, {450, 90}, {0, 0}, {180, 180}, {359.5f, 359.5f}, {-360, 0}, {360, 0}, {-0.0f, 0}};
   for (auto c : cases) {
     a.set_local_euler_angles({0, 0, c.in});
-    EXPECT_NEAR(a.local_euler_angles().z, c.out, 1e-3) << c.in;
-    EXPECT_GE(a.local_euler_angles().z, 0.0f);
-    EXPECT_LT(a.local_euler_angles().z, 360.0f);
+    Vec3 e = a.local_euler_angles();
+    EXPECT_NEAR(e.z, c.out, 1e-3) << c.in;
+    EXPECT_GE(e.z, 0.0f);
+    EXPECT_LT(e.z, 360.0f);
+    // Never -0: it would show as "-0" in logs and text.
+    EXPECT_FALSE(std::signbit(e.x) || std::signbit(e.y) || std::signbit(e.z)) << c.in;
+    EXPECT_FALSE(std::signbit(normalize_angle(c.in))) << c.in;
   }
 }
 
