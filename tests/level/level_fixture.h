@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <unistd.h>
 
@@ -20,6 +22,13 @@ namespace er::test {
 
 inline std::string level_fixture(const std::string& name) {
   return std::string(ER_FIXTURE_DIR) + "/level/" + name;
+}
+
+inline Json read_json_file(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return Json::parse(text.str());
 }
 
 inline bool file_exists(const std::string& path) { return std::filesystem::exists(path); }

@@ -4,8 +4,6 @@
 // opens and closes views as the room does, taps objects and steps time.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -77,10 +75,7 @@ class PuzzleScene : public LevelTest {
   // Loads the level with `boards` (objects) inside the views zoom1, zoom2...
   // and runs the hub's start-up.
   Global* load_level(const std::vector<Json>& boards) {
-    std::ifstream in(puzzle_fixture("level.json"));
-    std::stringstream ss;
-    ss << in.rdbuf();
-    Json doc = Json::parse(ss.str());
+    Json doc = read_json_file(puzzle_fixture("level.json"));
     Json& canvas = doc["objects"][1];
     for (Json& c : canvas["children"])
       if (c["name"] == "zoom_container")

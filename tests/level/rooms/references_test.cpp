@@ -1,8 +1,5 @@
 // Hub fields that name objects the scene destroys read null, and the level
 // plays on: the timer label, the menu, the solved-view handler.
-#include <fstream>
-#include <sstream>
-
 #include "level/rooms/controls.h"
 #include "tests/level/rooms_fixture.h"
 
@@ -13,10 +10,7 @@ class ReferencesTest : public RoomsTest {
  protected:
   // The rooms fixture with a timer label, and an Auto_Destroy on `doomed`.
   Json fixture_with(const std::string& doomed) {
-    std::ifstream in(level_fixture("rooms/rooms.json"));
-    std::stringstream text;
-    text << in.rdbuf();
-    Json doc = Json::parse(text.str());
+    Json doc = read_json_file(level_fixture("rooms/rooms.json"));
     Json& canvas = doc["objects"][1];
     for (Json& c : canvas["components"])
       if (c["type"] == "Global") c["timerText"] = "Canvas/timer";
