@@ -1,6 +1,7 @@
 #include "platform/core/game_object.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/core/log.h"
 #include "platform/core/world.h"
@@ -245,7 +246,25 @@ void GameObject::remove_component(Component* c) {
   if (c && &c->game_object() == this) world_->destroy_component_now(c);
 }
 
+bool unturned_world_rect(const GameObject& o, const Rect& local, Rect& out) {
+  // The box stays axis-aligned: carry two corners up (multiplications only).
+  float x0 = local.x, y0 = local.y, x1 = local.x + local.w, y1 = local.y + local.h;
+  for (const GameObject* g = &o; g; g = g->parent()) {
+    const Quat q = g->local_rotation();
+    if (q.x != 0 || q.y != 0 || q.z != 0) return false;
+    const Vec3 s = g->local_scale(), p = g->local_position();
+    x0 = x0 * s.x + p.x;
+    x1 = x1 * s.x + p.x;
+    y0 = y0 * s.y + p.y;
+    y1 = y1 * s.y + p.y;
+  }
+  out = {std::min(x0, x1), std::min(y0, y1), std::fabs(x1 - x0), std::fabs(y1 - y0)};
+  return true;
+}
+
 Rect world_rect(const GameObject& o, const Rect& local) {
+  Rect r;
+  if (unturned_world_rect(o, local, r)) return r;
   float xs[2] = {local.x, local.x + local.w};
   float ys[2] = {local.y, local.y + local.h};
   float minx = INFINITY, miny = INFINITY, maxx = -INFINITY, maxy = -INFINITY;

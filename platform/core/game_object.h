@@ -236,5 +236,8 @@ T* GameObject::get_component_in_parent() const {
 
 // World-space axis-aligned box around a rectangle of the object's local space.
 Rect world_rect(const GameObject& o, const Rect& local);
+// The same when no rotation is set anywhere up the chain (the usual 2D case,
+// at less cost); false when one is.
+bool unturned_world_rect(const GameObject& o, const Rect& local, Rect& out);
 
 }  // namespace er

@@ -109,25 +109,9 @@ const Rect& Collider2D::cached_bounds() {
 }
 
 bool Collider2D::overlap_point(Vec2 world) const {
-  // Without rotation anywhere up the chain the box stays axis-aligned: carry
-  // its corners up (multiplications only) and compare.
   Rect r = local_rect();
-  float x0 = r.x, y0 = r.y, x1 = r.x + r.w, y1 = r.y + r.h;
-  bool turned = false;
-  for (const GameObject* g = &game_object(); g; g = g->parent()) {
-    if (!identity(g->local_rotation())) {
-      turned = true;
-      break;
-    }
-    Vec3 s = g->local_scale(), p = g->local_position();
-    x0 = x0 * s.x + p.x;
-    x1 = x1 * s.x + p.x;
-    y0 = y0 * s.y + p.y;
-    y1 = y1 * s.y + p.y;
-  }
-  if (!turned)
-    return world.x >= std::min(x0, x1) && world.x <= std::max(x0, x1) && world.y >= std::min(y0, y1) &&
-           world.y <= std::max(y0, y1);
+  Rect w;
+  if (unturned_world_rect(game_object(), r, w)) return w.contains(world);
   // The cast runs along z, so the point's depth does not matter for a flat shape.
   Vec3 l = to_local(game_object(), {world.x, world.y, 0});
   return r.contains(l.xy());
@@ -299,10 +283,7 @@ void Physics2D::step_triggers() {
     // Boxes of everything a trigger can touch, by coordinate, so that one
     // trigger's tests against them run as a plain loop.
     const std::size_t n = colliders_.size();
-    x0_.resize(n);
-    y0_.resize(n);
-    x1_.resize(n);
-    y1_.resize(n);
+    for (auto* v : {&x0_, &y0_, &x1_, &y1_}) v->resize(n);
     for (std::size_t j = 0; j < n; ++j) {
       const Rect& r = colliders_[j]->cached_bounds();
       x0_[j] = r.x;
@@ -310,19 +291,34 @@ void Physics2D::step_triggers() {
       x1_[j] = r.x + r.w;
       y1_[j] = r.y + r.h;
     }
-    std::vector<unsigned char> hit(n);
+    // Padded to whole blocks with boxes that touch nothing.
+    constexpr std::size_t kBlock = 16;
+    const std::size_t padded = (n + kBlock - 1) / kBlock * kBlock;
+    for (auto* v : {&x0_, &y0_}) v->resize(padded, INFINITY);
+    for (auto* v : {&x1_, &y1_}) v->resize(padded, -INFINITY);
+    const float* x0 = x0_.data();
+    const float* y0 = y0_.data();
+    const float* x1 = x1_.data();
+    const float* y1 = y1_.data();
     for (Collider2D* t : triggers_) {
       const std::size_t i = static_cast<std::size_t>(t->slot_);
-      const float tx0 = x0_[i], ty0 = y0_[i], tx1 = x1_[i], ty1 = y1_[i];
-      for (std::size_t j = 0; j < n; ++j)
-        hit[j] = (tx0 <= x1_[j]) & (x0_[j] <= tx1) & (ty0 <= y1_[j]) & (y0_[j] <= ty1);
-      for (std::size_t j = 0; j < n; ++j) {
-        if (!hit[j] || j == i) continue;
-        Collider2D* o = colliders_[j];
-        // A pair of triggers is found from both sides: keep one.
-        if (o->is_trigger && o->serial() < t->serial()) continue;
-        if (&o->game_object() == &t->game_object()) continue;
-        now.push_back(t->serial() < o->serial() ? Contact{t, o} : Contact{o, t});
+      const float tx0 = x0[i], ty0 = y0[i], tx1 = x1[i], ty1 = y1[i];
+      auto touches = [&](std::size_t j) {
+        return (tx0 <= x1[j]) & (x0[j] <= tx1) & (ty0 <= y1[j]) & (y0[j] <= ty1);
+      };
+      for (std::size_t b = 0; b < padded; b += kBlock) {
+        // Most blocks touch nothing: a test without branches or stores first.
+        int any = 0;
+        for (std::size_t k = 0; k < kBlock; ++k) any |= touches(b + k);
+        if (!any) continue;
+        for (std::size_t j = b; j < b + kBlock; ++j) {
+          if (!touches(j) || j == i) continue;
+          Collider2D* o = colliders_[j];
+          // A pair of triggers is found from both sides: keep one.
+          if (o->is_trigger && o->serial() < t->serial()) continue;
+          if (&o->game_object() == &t->game_object()) continue;
+          now.push_back(t->serial() < o->serial() ? Contact{t, o} : Contact{o, t});
+        }
       }
     }
   }
