@@ -15,10 +15,8 @@
 namespace er {
 
 std::string LoadContext::Where::text() const {
-  if (!object) return {};
-  std::string out = object->path();
-  if (!type.empty()) out.append(": ").append(type).append(".").append(field);
-  return out;
+  if (!component) return {};
+  return component->game_object().path() + ": " + component->type_name() + "." + field->name;
 }
 
 std::string LoadContext::where() const { return where_.text(); }

@@ -23,6 +23,7 @@ namespace er {
 class Component;
 class GameObject;
 class Scene;
+struct FieldDesc;
 
 using Json = nlohmann::json;
 
@@ -32,9 +33,8 @@ class LoadContext {
  public:
   explicit LoadContext(Scene* scene) : scene_(scene) {}
   Scene* scene() const { return scene_; }
-  // The field being read ("<object path>: <Type>.<field>"), for messages;
-  // the strings must outlive the read.
-  void set_where(const GameObject* o, std::string_view type, std::string_view field) { where_ = {o, type, field}; }
+  // The field being read, for messages: "<object path>: <Type>.<field>".
+  void set_where(const Component* c, const FieldDesc* field) { where_ = {c, field}; }
   std::string where() const;
   void defer(std::string path, std::function<void(GameObject*)> assign);
   // Resolves every deferred reference; unknown paths are logged errors and stay null.
@@ -42,8 +42,8 @@ class LoadContext {
 
  private:
   struct Where {
-    const GameObject* object = nullptr;
-    std::string_view type, field;
+    const Component* component = nullptr;  // kept until the references are resolved
+    const FieldDesc* field = nullptr;
     std::string text() const;
   };
   struct Pending {

@@ -1,5 +1,7 @@
 #include "platform/core/json_text.h"
 
+#include "platform/core/json_reader.h"
+
 #include <algorithm>
 #include <utility>
 #include <vector>
@@ -7,74 +9,16 @@
 namespace er {
 namespace {
 
-// Builds the document like nlohmann's own DOM parser, and stops at the nesting limit.
-class DomBuilder {
+// Stops at the nesting limit.
+class LimitedBuilder : public JsonBuilder {
  public:
-  DomBuilder(Json& root, std::size_t max_depth) : root_(root), max_depth_(max_depth) {}
-
-  bool null() { return put(nullptr); }
-  bool boolean(bool v) { return put(v); }
-  bool number_integer(Json::number_integer_t v) { return put(v); }
-  bool number_unsigned(Json::number_unsigned_t v) { return put(v); }
-  bool number_float(Json::number_float_t v, const Json::string_t&) { return put(v); }
-  bool string(Json::string_t& v) { return put(std::move(v)); }
-  bool binary(Json::binary_t& v) { return put(Json::binary(std::move(v))); }
-  bool start_object(std::size_t) { return open(Json::value_t::object); }
-  bool start_array(std::size_t) { return open(Json::value_t::array); }
-  bool end_object() { return close(); }
-  bool end_array() { return close(); }
-  bool key(Json::string_t& k) {
-    slot_ = &stack_.back()->get_ref<Json::object_t&>()[std::move(k)];
-    return true;
-  }
-  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& ex) {
-    error_ = ex.what();
-    return false;
-  }
-
-  bool too_deep() const { return too_deep_; }
-  const std::string& error() const { return error_; }
+  explicit LimitedBuilder(std::size_t max_depth) : max_depth_(max_depth) {}
+  bool start_object(std::size_t n) { return room() && JsonBuilder::start_object(n); }
+  bool start_array(std::size_t n) { return room() && JsonBuilder::start_array(n); }
 
  private:
-  template <class V>
-  Json* place(V&& v) {
-    if (stack_.empty()) {
-      root_ = Json(std::forward<V>(v));
-      return &root_;
-    }
-    Json* top = stack_.back();
-    if (top->is_array()) {
-      auto& a = top->get_ref<Json::array_t&>();
-      a.emplace_back(std::forward<V>(v));
-      return &a.back();
-    }
-    *slot_ = Json(std::forward<V>(v));
-    return slot_;
-  }
-  template <class V>
-  bool put(V&& v) {
-    place(std::forward<V>(v));
-    return true;
-  }
-  bool open(Json::value_t t) {
-    if (stack_.size() >= max_depth_) {
-      too_deep_ = true;
-      return false;
-    }
-    stack_.push_back(place(t));
-    return true;
-  }
-  bool close() {
-    stack_.pop_back();
-    return true;
-  }
-
-  Json& root_;
+  bool room() { return depth() < max_depth_; }
   std::size_t max_depth_;
-  std::vector<Json*> stack_;
-  Json* slot_ = nullptr;
-  bool too_deep_ = false;
-  std::string error_;
 };
 
 void cut_utf8(std::string& s, std::size_t max) {
@@ -100,21 +44,47 @@ void append_scalar(const Json& j, std::size_t room, std::string& out) {
 
 }  // namespace
 
+bool JsonBuilder::open(Json::value_t t) {
+  Json* at;
+  if (stack_.empty()) {
+    root_ = Json(t);
+    at = &root_;
+  } else if (stack_.back()->is_array()) {
+    auto& a = stack_.back()->get_ref<Json::array_t&>();
+    a.emplace_back(t);
+    at = &a.back();
+  } else {
+    *slot_ = Json(t);
+    at = slot_;
+  }
+  stack_.push_back(at);
+  return true;
+}
+
+bool JsonBuilder::close() {
+  stack_.pop_back();
+  if (stack_.empty()) complete_ = true;
+  return true;
+}
+
+bool JsonBuilder::key(Json::string_t& k) {
+  slot_ = &stack_.back()->get_ref<Json::object_t&>()[std::move(k)];
+  return true;
+}
+
+Json JsonBuilder::take() {
+  complete_ = false;
+  stack_.clear();
+  return std::move(root_);
+}
+
 bool parse_json(std::string_view text, Json& out, std::string& error, std::size_t max_depth) {
-  Json doc;
-  DomBuilder b(doc, max_depth);
-  bool ok = false;
-  try {
-    ok = Json::sax_parse(text.begin(), text.end(), &b);
-  } catch (const std::exception& e) {
-    error = e.what();
+  LimitedBuilder b(max_depth);
+  if (!read_json(text, b, error)) {
+    if (error.empty()) error = "nested deeper than " + std::to_string(max_depth) + " levels";
     return false;
   }
-  if (!ok) {
-    error = b.too_deep() ? "nested deeper than " + std::to_string(max_depth) + " levels" : b.error();
-    return false;
-  }
-  out = std::move(doc);
+  out = b.take();
   return true;
 }
 

@@ -63,7 +63,7 @@ class Graphic : public Component {
   ER_COMPONENT(Graphic, Component)
  public:
   Color color = Color::white();
-  bool raycast_target = true;
+  bool raycast_target = true;  // false: taps go through this object (its colliders are not picked)
   // Transient tint of a control's state (pressed, disabled); multiplies `color`.
   Color tint = Color::white();
 

@@ -99,7 +99,7 @@ TEST_F(SceneLimitsTest, LogLinesAndTheRingAreBounded) {
   EXPECT_LT(log::lines()[0].text.size(), 300u);
   // A line longer than the limit is cut, with a mark; the ring keeps its byte budget.
   log_error(big);
-  const std::string& cut = log::lines().back().text;
+  const std::string cut = log::lines().back().text;
   EXPECT_EQ(cut.size(), log::kMaxLineBytes + std::string(" [... 10483712 bytes cut]").size());
   EXPECT_NE(cut.find(" [... 10483712 bytes cut]"), std::string::npos);
   for (int i = 0; i < 2000; ++i) log_error(big);
@@ -109,6 +109,30 @@ TEST_F(SceneLimitsTest, LogLinesAndTheRingAreBounded) {
   log::clear();
   log_error(std::string(log::kMaxLineBytes - 1, 'a') + "\xC3\xA9");
   EXPECT_EQ(log::lines().back().text.substr(0, log::kMaxLineBytes), std::string(log::kMaxLineBytes - 1, 'a') + " ");
+}
+
+// The loader's reader takes and refuses what nlohmann's parser does, with the same values.
+TEST_F(SceneLimitsTest, ReaderAgreesWithNlohmann) {
+  const char* texts[] = {
+      R"({"a": [1, -2, 3.5, -0, 0.5e+3, 1E-2, true, false, null, "x"], "b": {}, "c": [], "a": 2})",
+      "18446744073709551615", "18446744073709551616", "-9223372036854775808", "-9223372036854775809",
+      "1e400", "-1e400", "1e-400", "01", "1.", ".5", "-", "+1", "1e", "--1", "0x10",
+      R"("\\" \/ \b\f\n\r\t \u00e9 \uD83D\uDE00 \u0000")", R"("\uD83D")", R"("\uDE00")", R"("\uD83Dx")",
+      R"("\x")", "\"\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80\"", "\"\xC3\"", "\"\xC0\xAF\"", "\"\xED\xA0\x80\"",
+      "\"\xF4\x90\x80\x80\"", "\"\xFF\"", "\"a\tb\"", "\"unterminated", "\xEF\xBB\xBF[1]", " [ 1 , 2 ] ",
+      "[1,]", "[,1]", "{\"a\" 1}", "{\"a\":}", "{1: 2}", "[1] 2", "", "   ", "tru", "nul", "[true false]",
+      "{\"a\":1,}", "[[[[[]]]]]", "\"\"", "[1e5, -1.25E-7, 123456789012345678901234567890]"};
+  for (const char* text : texts) {
+    SCOPED_TRACE(text);
+    const Json theirs = Json::parse(text, nullptr, false);
+    Json ours;
+    std::string error;
+    const bool ok = parse_json(text, ours, error);
+    EXPECT_EQ(ok, !theirs.is_discarded()) << error;
+    if (ok && !theirs.is_discarded()) {
+      EXPECT_EQ(ours, theirs);
+    }
+  }
 }
 
 TEST_F(SceneLimitsTest, ExcerptsAreShortAtAnyDepth) {
