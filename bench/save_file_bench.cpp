@@ -2,6 +2,7 @@
 // file save. The app record for comparison.
 #include <benchmark/benchmark.h>
 
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -61,6 +62,28 @@ void BM_AppEncodeDecode(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_AppEncodeDecode);
+
+// A level stream with `n` library records before its end: the reading time
+// must grow linearly with n (each library is looked up by id, never compared
+// with all earlier ones).
+void BM_DecodeManyLibraries(benchmark::State& state) {
+  std::vector<std::uint8_t> bytes;
+  er::save::encode(level_record(), bytes);
+  std::vector<std::uint8_t> libraries;
+  for (std::int64_t k = 0; k < state.range(0); ++k) {
+    const auto id = static_cast<std::int32_t>(1000000 + k);
+    const std::uint8_t record[] = {0x0C, 0, 0, 0, 0, 1, 'a'};
+    libraries.insert(libraries.end(), std::begin(record), std::end(record));
+    std::memcpy(libraries.data() + libraries.size() - 6, &id, 4);
+  }
+  bytes.insert(bytes.end() - 1, libraries.begin(), libraries.end());
+  er::save::GlobalSaveData r;
+  std::string error;
+  for (auto _ : state)
+    if (!er::save::decode(bytes, r, error)) state.SkipWithError(error.c_str());
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_DecodeManyLibraries)->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMillisecond)->Complexity();
 
 // Encode, temporary file, flush to disk, rename.
 void BM_LevelAtomicSave(benchmark::State& state) {

@@ -1,5 +1,6 @@
 #include "level/register.h"
 
+#include "level/effects/effects.h"
 #include "level/hub/android_complete.h"
 #include "level/hub/audio_manager.h"
 #include "level/hub/global.h"
@@ -17,6 +18,7 @@ void register_level_components() {
   r.add<AudioPlay>();
   r.add<AndroidComplete>();
   register_room_components();
+  register_effect_components();
 }
 
 void reset_level_program_state() {
@@ -25,6 +27,7 @@ void reset_level_program_state() {
   Property::Global = nullptr;
   AndroidComplete::Global = nullptr;
   reset_room_program_state();
+  reset_effect_program_state();
 }
 
 }  // namespace er

@@ -11,6 +11,7 @@
 #include "platform/motion/pointer_events.h"
 #include "platform/audio/audio.h"
 #include "platform/draw/pictures.h"
+#include "platform/draw/screenshot_manager.h"
 #include "platform/draw/sprite.h"
 #include "platform/draw/ui.h"
 
@@ -47,6 +48,7 @@ void register_platform_components() {
   r.add<InputField>();
   r.add<ScrollView>();
   r.add<AudioSource>();
+  r.add<ScreenshotManager>();
 }
 
 }  // namespace er

@@ -2,9 +2,13 @@
 //   savefile dump FILE                     the record in FILE as JSON, members in order
 //   savefile write level|app JSON_FILE OUT_FILE
 //                                          a save file from such JSON (missing members
-//                                          take the defaults of a new record)
+//                                          take the defaults of a new record); unknown
+//                                          members, numbers that do not fit and records
+//                                          the game would not take are refused
 // Any failure prints one line to stderr and exits with 1; bad usage exits with 2.
+// A file dumped and written back gives the same bytes when the game wrote it.
 #include <cstdio>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -58,15 +62,14 @@ int write(const char* json_path, const char* out_path) {
   if (!read_file(json_path, bytes, error)) return fail(error);
   Record r;
   const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-  if (!er::json_record::parse(text, r, error)) return fail(std::string(json_path) + ": " + error);
+  if (!er::json_record::parse(text, r, error, true) || !er::save::check(r, error))
+    return fail(std::string(json_path) + ": " + error);
   er::save::encode(r, bytes);
   if (!er::files::write_atomic(out_path, bytes, error)) return fail(error);
   return 0;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
   const std::string_view cmd = argc > 1 ? argv[1] : "";
   if (cmd == "dump" && argc == 3) return dump(argv[2]);
   if (cmd == "write" && argc == 5) {
@@ -75,4 +78,14 @@ int main(int argc, char** argv) {
     if (kind == "app") return write<er::save::GameManagerSaveData>(argv[3], argv[4]);
   }
   return usage();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    return run(argc, argv);
+  } catch (const std::bad_alloc&) {
+    return fail("not enough memory");
+  }
 }

@@ -12,6 +12,7 @@
 #include "platform/files/atomic_file.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
+#include "platform/services/device.h"
 
 namespace er {
 namespace {
@@ -149,7 +150,11 @@ void Global::set_program_start_values() {
   current_spcl_snd_vol = 0;
   website_name = kDefaultWebsite;
   jsonUrl = website_name + "/admin/json_data/moregames.json";
-  run_platform = RunPlatform::Desktop;
+  switch (services::Device::platform()) {
+    case services::PlatformKind::Desktop: run_platform = RunPlatform::Desktop; break;
+    case services::PlatformKind::Android: run_platform = RunPlatform::Android; break;
+    case services::PlatformKind::Browser: run_platform = RunPlatform::Browser; break;
+  }
   random_source() = nullptr;
 }
 
@@ -238,6 +243,19 @@ void Global::describe(Describe<Global>& d) {
       .op("hint_helper", &Global::hint_helper)
       .op("Coin_update", &Global::Coin_update)
       .op("android_Coin_update", &Global::android_Coin_update)
+      .op("left_menu_fun", &Global::left_menu_fun)
+      .op("RV_ad_calling", &Global::RV_ad_calling)
+      .op("RV_Popup_Close", &Global::RV_Popup_Close)
+      .op("link_open", &Global::link_open)
+      .op("ad_alert_hide", &Global::ad_alert_hide)
+      .op("special_obj", &Global::special_obj)
+      .op("spcl_obj_collected", &Global::spcl_obj_collected)
+      .op("obj_col_eff_fun", &Global::obj_col_eff_fun)
+      .op("open_eff_fun", &Global::open_eff_fun)
+      .op("down_arw_fun", &Global::down_arw_fun)
+      .op("up_arw_fun", &Global::up_arw_fun)
+      .op("i_box_move_enab_fun", &Global::i_box_move_enab_fun)
+      .op("CaptureAndApplyScreenshot", &Global::CaptureAndApplyScreenshot)
       .op("Play_Sound", &Global::op_play_sound)
       .op("Stop_Sound", &Global::op_stop_sound)
       .op("Spcl_Sound_play", &Global::Spcl_Sound_play)
@@ -296,9 +314,10 @@ void Global::start() {
   place_inventory_box();
 
   std::string path = save_path();
-  log_info(path);
+  log_info(files::shown_path(path));
   bool loaded = false;
-  if (std::filesystem::exists(path)) {
+  std::error_code ec;
+  if (std::filesystem::exists(path, ec)) {
     log_info("save file exist");
     loaded = load_save_file();
   } else {
@@ -506,8 +525,6 @@ void Global::shake_effect() {
   bridge::vibrate(world());
 }
 
-void Global::hint_helper(const std::string& name) { your_check_hints += "," + name; }
-
 void Global::set_random_source(std::function<int(int)> draw) { random_source() = std::move(draw); }
 
 void Global::Shuffle_int_Array(std::span<int> suff_arr) {
@@ -545,6 +562,10 @@ void Global::Coin_update() {
 }
 
 void Global::android_Coin_update(int Coin_val) {
+  if (Coin_val < 0) {
+    log_error("android_Coin_update: a coin count below 0 (" + std::to_string(Coin_val) + ") is refused");
+    return;
+  }
   Coin = Coin_val;
   bridge::set_text(Coin_txt, std::to_string(Coin));
   SaveGame();

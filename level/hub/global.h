@@ -204,8 +204,6 @@ class Global : public Component {
   void test_fun(const std::string& zoomnum, bool clue, const std::string& remove, int hint);
   void shake_effect();
   static void Shuffle_int_Array(std::span<int> suff_arr);
-  // Marks a hint target as done: "," and its name go onto your_check_hints.
-  void hint_helper(const std::string& name);
   // Draws for Shuffle_int_Array: a number in 0..n-1. Tests may replace it
   // (nullptr restores the default generator).
   static void set_random_source(std::function<int(int n)> draw);
@@ -213,7 +211,36 @@ class Global : public Component {
   // ------------------------------------------------------------ coins
   static void main_coin_update();
   void Coin_update();
+  // Sets the coins from the host; a count below 0 is refused (logged).
   void android_Coin_update(int Coin_val);
+
+  // ------------------------------------------------------- level menu
+  // The menu entry named by the pressed button (its path in the level).
+  void left_menu_fun(const std::string& click_mc);
+  void RV_ad_calling(const std::string& type);
+  void RV_Popup_Close();
+  // Opens an http or https address with the device's opener; others are refused (logged).
+  void link_open(const std::string& link);
+  void ad_alert_hide();
+
+  // ---------------------------------------- effects and special objects
+  // Collects the special object at that path: its icon flies to the panel.
+  void special_obj(const std::string& path);
+  void spcl_obj_collected();
+  // The collect or open particle effect, played at the object at that path.
+  void obj_col_eff_fun(const std::string& node);
+  void open_eff_fun(const std::string& node);
+  // Scroll the inventory strip by one step.
+  void down_arw_fun();
+  void up_arw_fun();
+  void i_box_move_enab_fun();
+  // Renders the room's "screenshot" layer into the view backdrop sprite.
+  void CaptureAndApplyScreenshot();
+  // Marks a hint target as done: "," and its name go onto your_check_hints.
+  void hint_helper(const std::string& name);
+  static constexpr const char* kScreenshotLayer = "screenshot";
+  static constexpr const char* kBackdropTexture = "bg_screenshot";
+  static constexpr float kStripStep = 95;
 
   // -------------------------------------------------- sound (the bank)
   static void Play_Sound(const std::string& name);
@@ -250,6 +277,12 @@ class Global : public Component {
   void update_progress_display();
   void send_host_message(const std::string& kind, const std::string& value);
   bool in_browser_build() const;
+  // An object of this level by its path ("Canvas/Menu/Book"), or nullptr (logged for `what`).
+  GameObject* level_object(const std::string& path, const char* what) const;
+  void play_effect(GameObject* effect, const std::string& node);
+  // Music and effects switches of the level menu.
+  void switch_entry(GameObject& button, bool music);
+  bool pay_menu_entry(GameObject& button);
   void forget_scene_objects();
   static void renew_progress();
   // Reads the file into the statics; false (logged) when it cannot be read.

@@ -1,10 +1,13 @@
 // The per-level save file: SaveGame, LoadGame, ResetData and the record.
-#include <cmath>
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
+#include <limits>
 
 #include "level/hub/data_folder.h"
 #include "level/hub/global.h"
 #include "level/hub/save_data.h"
+#include "platform/files/atomic_file.h"
 #include "platform/files/save_records.h"
 #include "platform/core/log.h"
 
@@ -17,7 +20,8 @@ std::string Global::save_path() const {
 void Global::SaveGame() { save::save(save_path(), SaveData::from_statics().to_record()); }
 
 void Global::LoadGame() {
-  if (!std::filesystem::exists(save_path())) {
+  std::error_code ec;
+  if (!std::filesystem::exists(save_path(), ec)) {
     log_info("There is no save data!");
     return;
   }
@@ -25,16 +29,13 @@ void Global::LoadGame() {
 }
 
 bool Global::load_save_file() {
-  std::string path = save_path();
+  const std::string path = save_path();
   save::GlobalSaveData record;
-  if (save::load(path, record) != save::LoadResult::Loaded) return false;  // logged
+  if (save::load(path, record) != save::LoadResult::Loaded) return false;  // logged, kept aside
   std::string error;
-  auto data = SaveData::from_record(record, error);
-  if (!data) {
-    log_error("save file " + path + " is damaged: " + error);
-    return false;
-  }
-  data->sanitize(path);
+  auto data = SaveData::from_record(record, error);  // save::load checked it
+  if (!data) return false;
+  data->sanitize(files::shown_path(path), {total_bg_count, total_progress_count});
   data->to_statics();
   return true;
 }
@@ -94,25 +95,31 @@ void Global::SaveData::to_statics() const {
   Global::obj_eff_arr1 = this->obj_eff_arr1;
 }
 
-void Global::SaveData::sanitize(const std::string& where) {
+void Global::SaveData::sanitize(const std::string& where, const Bounds& level) {
   auto bad = [&](const std::string& what) { log_error(where + ": " + what); };
+  auto clamp = [&](int& value, int low, int high, const char* what) {
+    if (value >= low && value <= high) return;
+    const int fixed = value < low ? low : high;
+    bad(std::string(what) + " " + std::to_string(value) + " is out of range (" + std::to_string(low) + " to " +
+        std::to_string(high) + "); using " + std::to_string(fixed));
+    value = fixed;
+  };
   std::vector<int> items;
   for (int id : inv_arr) {
     if (id >= 0 && id < kFlagCount) items.push_back(id);
     else bad("inventory item " + std::to_string(id) + " is out of range; dropped");
   }
   inv_arr = std::move(items);
-  if (current_bg < 1 || current_bg > kScanLimit) {
-    bad("background " + std::to_string(current_bg) + " is out of range; using 1");
-    current_bg = 1;
-  }
-  if (progress_count < 0) {
-    bad("progress count " + std::to_string(progress_count) + " is negative; using 0");
-    progress_count = 0;
-  }
-  if (!std::isfinite(gameTime) || gameTime < 0) {
-    bad("play time is not a time; using 0");
-    gameTime = 0;
+  clamp(current_bg, 1, std::max(1, level.rooms), "background");
+  clamp(progress_count, 0, std::max(1, level.progress_steps), "progress count");
+  clamp(Coin, 0, std::numeric_limits<int>::max(), "coin count");
+  if (!(gameTime >= 0 && gameTime <= kMaxPlayTime)) {
+    const float fixed = gameTime > kMaxPlayTime ? kMaxPlayTime : 0.0f;
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", static_cast<double>(gameTime));
+    bad(std::string("play time ") + text + " s is out of range (0 to " + std::to_string(static_cast<int>(kMaxPlayTime)) +
+        "); using " + std::to_string(static_cast<int>(fixed)));
+    gameTime = fixed;
   }
 }
 

@@ -10,14 +10,13 @@ save::BoolArray to_bytes(const std::array<bool, N>& a) {
   return save::BoolArray(a.begin(), a.end());
 }
 
+static_assert(Global::kFlagCount == save::kFlagCount && Global::kBookCount == save::kBookCount,
+              "the hub's flag arrays are the record's");
+
+// `b` has N flags (save::check).
 template <std::size_t N>
-bool from_bytes(const save::BoolArray& b, const char* name, std::array<bool, N>& out, std::string& error) {
-  if (b.size() != N) {
-    error = std::string(name) + " holds " + std::to_string(b.size()) + " flags, not " + std::to_string(N);
-    return false;
-  }
+void from_bytes(const save::BoolArray& b, std::array<bool, N>& out) {
   for (std::size_t i = 0; i < N; ++i) out[i] = b[i] != 0;
-  return true;
 }
 
 }  // namespace
@@ -50,31 +49,22 @@ save::GlobalSaveData Global::SaveData::to_record() const {
 }
 
 std::optional<Global::SaveData> Global::SaveData::from_record(const save::GlobalSaveData& r, std::string& error) {
+  if (!save::check(r, error)) return std::nullopt;
   SaveData d;
-  bool ok = from_bytes(r.hit_arr, "hit_arr", d.hit_arr, error) &&
-            from_bytes(r.obj_eff_arr1, "obj_eff_arr1", d.obj_eff_arr1, error) &&
-            from_bytes(r.obj_arr, "obj_arr", d.obj_arr, error) && from_bytes(r.seen_arr, "seen_arr", d.seen_arr, error) &&
-            from_bytes(r.code_arr, "code_arr", d.code_arr, error) && from_bytes(r.door_arr, "door_arr", d.door_arr, error) &&
-            from_bytes(r.puzzle_arr, "puzzle_arr", d.puzzle_arr, error) &&
-            from_bytes(r.book_arr, "book_arr", d.book_arr, error);
-  if (!ok) return std::nullopt;
+  from_bytes(r.hit_arr, d.hit_arr);
+  from_bytes(r.obj_eff_arr1, d.obj_eff_arr1);
+  from_bytes(r.obj_arr, d.obj_arr);
+  from_bytes(r.seen_arr, d.seen_arr);
+  from_bytes(r.code_arr, d.code_arr);
+  from_bytes(r.door_arr, d.door_arr);
+  from_bytes(r.puzzle_arr, d.puzzle_arr);
+  from_bytes(r.book_arr, d.book_arr);
   d.inv_arr.clear();
-  for (const save::ListItem& item : r.inv_arr) {
-    if (const std::int32_t* i = std::get_if<std::int32_t>(&item)) {
-      d.inv_arr.push_back(*i);
-    } else {
-      error = "inv_arr holds an entry that is not a number";
-      return std::nullopt;
-    }
-  }
+  for (const save::ListItem& item : r.inv_arr) d.inv_arr.push_back(std::get<std::int32_t>(item));
   d.story_viewed_arr.clear();
   for (const save::ListItem& item : r.story_viewed_arr) {
     if (const std::int32_t* i = std::get_if<std::int32_t>(&item)) d.story_viewed_arr.emplace_back(*i);
-    else if (const std::string* s = std::get_if<std::string>(&item)) d.story_viewed_arr.emplace_back(*s);
-    else {
-      error = "story_viewed_arr holds an empty entry";
-      return std::nullopt;
-    }
+    else d.story_viewed_arr.emplace_back(std::get<std::string>(item));
   }
   d.your_check_hints = r.your_check_hints;
   d.resume = r.resume;

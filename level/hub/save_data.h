@@ -37,11 +37,20 @@ struct Global::SaveData {
   static SaveData from_statics();
   // Sets the saved statics from this record.
   void to_statics() const;
-  // Checks the numbers that index or time things; logs and repairs what is out of range.
-  void sanitize(const std::string& where);
+  // What the open level can hold.
+  struct Bounds {
+    int rooms = 1;           // highest background number (total_bg_count)
+    int progress_steps = 1;  // total_progress_count
+  };
+  // The longest play time a timer that adds up frame times in a float can
+  // reach (2^24 s, 194 days): past it a frame no longer changes the sum.
+  static constexpr float kMaxPlayTime = 16777216.0f;
+  // Brings every number that indexes, counts or times something into what
+  // `level` can hold, to the nearest value it can; logs each change.
+  void sanitize(const std::string& where, const Bounds& level);
 
   // The platform's record of the file, and back; from_record fails (with
-  // `error` set) when an array has the wrong length or a list entry the wrong type.
+  // `error` set) on a record the game cannot take (save::check).
   save::GlobalSaveData to_record() const;
   static std::optional<SaveData> from_record(const save::GlobalSaveData& r, std::string& error);
   // The file's bytes, and back.

@@ -86,7 +86,7 @@ void Bg_Enter::start() {
   }
   G::Bg_Entered = true;
   hub->progress_testing_show();
-  SetLayerRecursively(game_object(), kScreenshotLayer);
+  SetLayerRecursively(game_object(), G::kScreenshotLayer);
 }
 
 void Bg_Enter::on_disable() {

@@ -32,8 +32,6 @@ class Bg_Enter : public Component {
 
   // Puts `o` and everything below it into the named layer; an unknown layer is logged.
   static void SetLayerRecursively(GameObject& o, const std::string& layer_name);
-  // The layer that the view backdrop capture renders.
-  static constexpr const char* kScreenshotLayer = "screenshot";
 };
 
 class Bgmove : public Component {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "level/hub/level_effects.h"
 #include "platform/core/component.h"
 #include "platform/core/math.h"
 
@@ -32,7 +33,7 @@ class Click_fun : public Component {
 };
 
 // Cursor textures and the level's particle effects, referenced by the hub.
-class Custom_Script : public Component {
+class Custom_Script : public Component, public LevelEffects {
   ER_COMPONENT(Custom_Script, Component)
  public:
   std::vector<std::string> cursor_arr;  // cursor pictures; the first is the level's pointer cursor
@@ -45,6 +46,8 @@ class Custom_Script : public Component {
   static void describe(Describe<Custom_Script>& d);
   // Makes the first cursor texture the pointer cursor.
   void apply_cursor() const;
+  GameObject* open_effect() const override { return open_eff; }
+  GameObject* collect_effect() const override { return obj_col_eff; }
 };
 
 // Sets the cursor from the hub's Custom_Script (when it has one).

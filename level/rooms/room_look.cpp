@@ -35,6 +35,11 @@ void RoomLook::start_reveal(Global& hub, float time) const {
   }
 }
 
+void play_open_sound(Global& hub, const std::string& clip, float volume, float delay, const char* fallback) {
+  if (!clip.empty()) hub.Spcl_Sound_advanced(clip, volume, delay);
+  else Global::Play_Sound(fallback);
+}
+
 void set_all_active(const std::vector<Ref<GameObject>>& objects, bool on) {
   for (GameObject* o : objects)
     if (o) o->set_active(on);

@@ -2,6 +2,7 @@
 // The two looks of a room object (hotspot, door, puzzle lock, board): a child
 // "panel" (the closed look; an animation on it is the reveal) and a child
 // "object" (the open look). Also the object's box collider and animation.
+#include <string>
 #include <vector>
 
 #include "platform/core/ref.h"
@@ -29,6 +30,10 @@ struct RoomLook {
   // hidden at once.
   void start_reveal(Global& hub, float animation_time) const;
 };
+
+// The opening sound of a room object: its special clip when it has one
+// (`Global::Spcl_Sound_advanced`), otherwise the named bank sound.
+void play_open_sound(Global& hub, const std::string& clip, float volume, float delay, const char* fallback);
 
 void set_all_active(const std::vector<Ref<GameObject>>& objects, bool on);
 

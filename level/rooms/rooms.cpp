@@ -4,7 +4,9 @@
 
 #include "level/rooms/background.h"
 #include "level/rooms/controls.h"
+#include "level/rooms/door.h"
 #include "level/hub/global.h"
+#include "level/rooms/puzzle_lock.h"
 #include "level/rooms/title_page.h"
 #include "level/rooms/view_container.h"
 #include "level/rooms/visibility.h"
@@ -63,8 +65,10 @@ void register_room_components() {
   r.add<getHint>();
   r.add<Container_Zoom>();
   r.add<Zoom_Fullscreen>();
+  r.add<Door_script>();
+  r.add<PuzzleLock>();
   // The layer the backdrop capture renders; the first free layer for levels.
-  if (layer_from_name(Bg_Enter::kScreenshotLayer) < 0) define_layer(Bg_Enter::kScreenshotLayer, 8);
+  if (layer_from_name(Global::kScreenshotLayer) < 0) define_layer(Global::kScreenshotLayer, 8);
   static bool hooked = false;
   if (!hooked) {
     hooked = true;
@@ -88,6 +92,8 @@ void reset_room_program_state() {
   show_hide_chk::Global = nullptr;
   Container_Zoom::Global = nullptr;
   Zoom_Fullscreen::Global = nullptr;
+  Door_script::Global = nullptr;
+  PuzzleLock::reset_program_state();
 }
 
 }  // namespace er

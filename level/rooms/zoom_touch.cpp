@@ -191,8 +191,7 @@ void Zoom_Touch::hide_show_fun() {
   hide_show_puzzle_lock(*hub, handled);
   if (handled) return;
 
-  if (!spcl_open_snd.empty()) hub->Spcl_Sound_advanced(spcl_open_snd, volume, sound_delay_time);
-  else G::Play_Sound("zoom_open");
+  play_open_sound(*hub, spcl_open_snd, volume, sound_delay_time, "zoom_open");
 
   G::progress_count += 1;
   hub->progress_testing_show();

@@ -309,7 +309,14 @@ bool feed_tree(const Json& doc, SceneReader& r) {
   return true;
 }
 
+std::vector<World::SceneLoadingHook>& scene_loading_hooks() {
+  static std::vector<World::SceneLoadingHook> hooks;
+  return hooks;
+}
+
 }  // namespace
+
+void World::add_scene_loading_hook(SceneLoadingHook fn) { scene_loading_hooks().push_back(std::move(fn)); }
 
 void World::load_component(const ComponentFields& fields, GameObject& o, LoadContext& ctx) {
   const Json* type_json = nullptr;
@@ -424,6 +431,7 @@ Scene* World::load_scene(const std::function<bool(SceneReader&, std::string& err
   scenes_.push_back(std::move(scene));
   Scene& s = *scenes_.back();
   if (mode == LoadMode::Single || !active_scene_) active_scene_ = &s;
+  for (auto& hook : scene_loading_hooks()) hook(s);
   // Now the scene is whole: awake and on_enable in tree order.
   std::vector<GameObject*> roots;
   for (auto& r : s.roots_) roots.push_back(r.get());

@@ -82,6 +82,10 @@ class World {
   Scene* load_scene_json(const Json& doc, std::string name, LoadMode mode = LoadMode::Additive);
   // The same from JSON text, read as it streams: no document tree is built.
   Scene* load_scene_text(std::string_view text, std::string name, LoadMode mode = LoadMode::Additive);
+  // Runs for every scene of every world once its objects and components are
+  // built, before any of its components wakes; in the order added.
+  using SceneLoadingHook = std::function<void(Scene&)>;
+  static void add_scene_loading_hook(SceneLoadingHook fn);
   void unload_scene(Scene* scene);
   void unload_all();
   const std::vector<std::unique_ptr<Scene>>& scenes() const { return scenes_; }

@@ -1,11 +1,17 @@
 #include "platform/files/atomic_file.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <new>
+#include <random>
 
 #include "platform/core/log.h"
 
@@ -13,27 +19,133 @@ namespace er::files {
 
 namespace {
 
+constexpr std::string_view kTempSuffix = ".tmp";
+constexpr std::size_t kTempTagLength = 6;
+constexpr std::time_t kStaleSeconds = 3600;
+constexpr char kTagChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+
 std::string sys_error(std::string_view what, const std::filesystem::path& p) {
-  return std::string(what) + " " + p.string() + ": " + std::strerror(errno);
+  return std::string(what) + " " + shown_path(p) + ": " + std::strerror(errno);
 }
 
+// A file-size limit sends SIGXFSZ, which would end the process; while it is
+// blocked the write fails with EFBIG instead, and a signal it left pending is
+// taken off before the mask is restored.
+class FileSizeSignalHeld {
+ public:
+  FileSizeSignalHeld() {
+    sigemptyset(&xfsz_);
+    sigaddset(&xfsz_, SIGXFSZ);
+    pthread_sigmask(SIG_BLOCK, &xfsz_, &old_);
+  }
+  ~FileSizeSignalHeld() {
+    sigset_t pending;
+    if (!sigismember(&old_, SIGXFSZ) && sigpending(&pending) == 0 && sigismember(&pending, SIGXFSZ)) {
+      const timespec now{};
+      sigtimedwait(&xfsz_, nullptr, &now);
+    }
+    pthread_sigmask(SIG_SETMASK, &old_, nullptr);
+  }
+  FileSizeSignalHeld(const FileSizeSignalHeld&) = delete;
+  FileSizeSignalHeld& operator=(const FileSizeSignalHeld&) = delete;
+
+ private:
+  sigset_t xfsz_{}, old_{};
+};
+
 bool write_fd(int fd, std::span<const std::uint8_t> bytes) {
+  FileSizeSignalHeld held;
   std::size_t done = 0;
   while (done < bytes.size()) {
     const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
+    if (n < 0) return false;
+    if (n == 0) {
+      errno = EIO;
+      return false;
+    }
     done += static_cast<std::size_t>(n);
   }
   return true;
 }
 
+// Creates "<path>.tmp.XXXXXX" with a fresh tag; never opens an existing file
+// or follows a link.
+int create_temporary(const std::filesystem::path& path, std::filesystem::path& tmp) {
+  std::random_device random;
+  std::uniform_int_distribution<std::size_t> pick(0, sizeof kTagChars - 2);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string tag(kTempTagLength, 'x');
+    for (char& c : tag) c = kTagChars[pick(random)];
+    tmp = path;
+    tmp += std::string(kTempSuffix) + "." + tag;
+    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  errno = EEXIST;
+  return -1;
+}
+
+// "<name>.tmp" (as older builds named it) or "<name>.tmp.XXXXXX".
+bool is_temporary_of(std::string_view file, std::string_view name) {
+  if (file.size() < name.size() + kTempSuffix.size() || file.substr(0, name.size()) != name ||
+      file.substr(name.size(), kTempSuffix.size()) != kTempSuffix)
+    return false;
+  const std::string_view tag = file.substr(name.size() + kTempSuffix.size());
+  if (tag.empty()) return true;
+  if (tag.size() != kTempTagLength + 1 || tag[0] != '.') return false;
+  for (char c : tag.substr(1))
+    if (!std::isalnum(static_cast<unsigned char>(c))) return false;
+  return true;
+}
+
+// Removes temporaries of `path` that no live writer can still be using: plain
+// files of the pattern not touched for an hour.
+void remove_stale_temporaries(const std::filesystem::path& path) {
+  const std::string name = path.filename().string();
+  const std::filesystem::path dir = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+  const std::time_t now = std::time(nullptr);
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    if (!is_temporary_of(it->path().filename().string(), name)) continue;
+    struct stat st {};
+    if (::lstat(it->path().c_str(), &st) == 0 && S_ISREG(st.st_mode) && now - st.st_mtime >= kStaleSeconds)
+      ::unlink(it->path().c_str());
+  }
+}
+
+ReadStatus read_fd(int fd, const std::filesystem::path& path, std::vector<std::uint8_t>& out, std::string& error,
+                   std::size_t max_bytes) {
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    error = shown_path(path) + " is not a regular file";
+    return ReadStatus::Failed;
+  }
+  if (static_cast<std::uint64_t>(st.st_size) > max_bytes) {
+    error = shown_path(path) + " is too large (" + std::to_string(st.st_size) + " bytes)";
+    return ReadStatus::Failed;
+  }
+  out.resize(static_cast<std::size_t>(st.st_size));
+  std::size_t done = 0;
+  while (done < out.size()) {
+    const ssize_t n = ::read(fd, out.data() + done, out.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      error = sys_error("cannot read", path);
+      return ReadStatus::Failed;
+    }
+    if (n == 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  out.resize(done);
+  return ReadStatus::Ok;
+}
+
 }  // namespace
 
 bool write_atomic(const std::filesystem::path& path, std::span<const std::uint8_t> bytes, std::string& error) {
-  std::filesystem::path tmp = path;
-  tmp += ".tmp";
-  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  std::filesystem::path tmp;
+  const int fd = create_temporary(path, tmp);
   if (fd < 0) {
     error = sys_error("cannot create", tmp);
     return false;
@@ -53,40 +165,24 @@ bool write_atomic(const std::filesystem::path& path, std::span<const std::uint8_
     ok = false;
   }
   if (!ok) ::unlink(tmp.c_str());
+  else remove_stale_temporaries(path);
   return ok;
 }
 
 ReadStatus read_all(const std::filesystem::path& path, std::vector<std::uint8_t>& out, std::string& error,
                     std::size_t max_bytes) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Without O_NONBLOCK opening a FIFO would wait for a writer.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {
     if (errno == ENOENT) return ReadStatus::Missing;
     error = sys_error("cannot open", path);
     return ReadStatus::Failed;
   }
-  struct stat st {};
-  ReadStatus status = ReadStatus::Ok;
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    error = path.string() + " is not a readable file";
-    status = ReadStatus::Failed;
-  } else if (static_cast<std::uint64_t>(st.st_size) > max_bytes) {
-    error = path.string() + " is too large (" + std::to_string(st.st_size) + " bytes)";
-    status = ReadStatus::Failed;
-  } else {
-    out.resize(static_cast<std::size_t>(st.st_size));
-    std::size_t done = 0;
-    while (done < out.size()) {
-      const ssize_t n = ::read(fd, out.data() + done, out.size() - done);
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) {
-        error = sys_error("cannot read", path);
-        status = ReadStatus::Failed;
-        break;
-      }
-      if (n == 0) break;
-      done += static_cast<std::size_t>(n);
-    }
-    out.resize(done);
+  ReadStatus status = ReadStatus::Failed;
+  try {
+    status = read_fd(fd, path, out, error, max_bytes);
+  } catch (const std::bad_alloc&) {
+    error = "not enough memory to read " + shown_path(path);
   }
   ::close(fd);
   return status;
@@ -105,6 +201,11 @@ std::string plain_name_or(std::string_view name, std::string_view fallback) {
   if (is_plain_name(name)) return std::string(name);
   log_error("file name \"" + std::string(name) + "\" is not a plain name; using \"" + std::string(fallback) + "\"");
   return std::string(fallback);
+}
+
+std::string shown_path(const std::filesystem::path& path) {
+  const char* whole = std::getenv("ER_LOG_PATHS");
+  return whole && std::string_view(whole) == "1" ? path.string() : path.filename().string();
 }
 
 }  // namespace er::files

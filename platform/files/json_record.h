@@ -12,7 +12,9 @@
 //
 // Writing emits the fields in that order. Reading is tolerant: a missing
 // member keeps the field's default, an unknown member is ignored, and a member
-// of the wrong type keeps the default and is reported. Fields may be bool,
+// of the wrong type keeps the default and is reported. A strict read also
+// reports unknown members. Numbers must fit their field: a float field takes
+// only finite values within its range. Fields may be bool,
 // int32, float, double, std::string, nested records, std::vector of any of
 // these, or a std::variant of null (std::monostate), int32 and string. A
 // std::vector<std::uint8_t> is an array of flags: JSON booleans.
@@ -102,12 +104,16 @@ Json to_value(const V& v) {
   }
 }
 
-// Reports one problem of a tolerant read; the first one is kept.
+// Reports one problem of a read; the first one is kept.
 struct Problems {
   std::string first;
   int count = 0;
+  bool strict = false;  // unknown members are problems too
+  void note(std::string text) {
+    if (count++ == 0) first = std::move(text);
+  }
   void add(std::string_view path, std::string_view expected) {
-    if (count++ == 0) first = std::string(path) + " is not " + std::string(expected);
+    note(std::string(path) + " is not " + std::string(expected));
   }
 };
 
@@ -117,6 +123,11 @@ void from_value(const Json& j, V& out, const std::string& path, Problems& p);
 template <Record T>
 void from_json(const Json& j, T& r, const std::string& path, Problems& p) {
   if (!j.is_object()) return p.add(path.empty() ? "the record" : path, "an object");
+  if (p.strict)
+    for (auto it = j.begin(); it != j.end(); ++it) {
+      const bool known = std::apply([&](const auto&... f) { return ((it.key() == f.name) || ...); }, T::json_fields());
+      if (!known) p.note("unknown member " + (path.empty() ? "" : path + ".") + it.key());
+    }
   std::apply(
       [&](const auto&... f) {
         (
@@ -180,7 +191,11 @@ void from_value(const Json& j, V& out, const std::string& path, Problems& p) {
     out = j.get<std::int32_t>();
   } else if constexpr (std::is_floating_point_v<V>) {
     if (!j.is_number()) return p.add(path, "a number");
-    out = static_cast<V>(j.get<double>());
+    const double d = j.get<double>();
+    if (!(d >= -static_cast<double>(std::numeric_limits<V>::max()) &&
+          d <= static_cast<double>(std::numeric_limits<V>::max())))
+      return p.add(path, std::is_same_v<V, float> ? "a finite 32-bit number" : "a finite number");
+    out = static_cast<V>(d);
   } else if constexpr (std::is_same_v<V, std::string>) {
     if (!j.is_string()) return p.add(path, "a string");
     out = j.get<std::string>();
@@ -191,9 +206,11 @@ void from_value(const Json& j, V& out, const std::string& path, Problems& p) {
 
 // Reads `r` from a parsed value. Returns false (with `error` naming the first
 // bad member) when a member had the wrong type; every other member is read.
+// With `strict`, an unknown member is reported as well.
 template <Record T>
-bool read(const Json& j, T& r, std::string& error) {
+bool read(const Json& j, T& r, std::string& error, bool strict = false) {
   Problems p;
+  p.strict = strict;
   from_json(j, r, "", p);
   if (p.count) error = p.first;
   return p.count == 0;
@@ -202,13 +219,13 @@ bool read(const Json& j, T& r, std::string& error) {
 // Parses `text` into `r` as read() does; text that is not JSON is an error
 // and leaves `r` unchanged.
 template <Record T>
-bool parse(std::string_view text, T& r, std::string& error) {
+bool parse(std::string_view text, T& r, std::string& error, bool strict = false) {
   Json j = Json::parse(text, nullptr, false);
   if (j.is_discarded()) {
     error = "not valid JSON";
     return false;
   }
-  return read(j, r, error);
+  return read(j, r, error, strict);
 }
 
 // The record as JSON text; indent < 0 gives one line.

@@ -4,6 +4,7 @@
 #include <array>
 #include <bit>
 #include <cstring>
+#include <new>
 #include <unordered_map>
 #include <utility>
 
@@ -35,6 +36,13 @@ constexpr std::string_view kArrayListName = "System.Collections.ArrayList";
 // of items in five bytes, and no record of ours comes near it.
 constexpr std::int32_t kMaxObjectArrayItems = 1 << 16;
 constexpr int kMaxDepth = 32;
+// What one stream may make in all, sized for the save records at their
+// largest: two lists of kMaxObjectArrayItems items, a string for each item,
+// and the record around them. The writer (like .NET) numbers objects and
+// libraries from 1 as it meets them, so no id exceeds their count.
+constexpr std::size_t kMaxObjects = 2 * kMaxObjectArrayItems + 256;  // objects and libraries
+constexpr std::size_t kMaxValues = 2 * kMaxObjectArrayItems + 4096;  // member values and array items
+constexpr std::size_t kMaxClassParts = 1024;                         // class descriptions and their members
 
 std::size_t primitive_size(Primitive p) {
   switch (p) {
@@ -405,7 +413,7 @@ class Reader {
     if (!resolve()) return false;
     if (!lookup(root, g_.root)) return fail_at(1, "the root object " + std::to_string(root) + " is missing");
     if (g_.at(g_.root).kind != ObjectKind::Class) return fail_at(1, "the root object is not a class");
-    return true;
+    return all_reachable();
   }
 
  private:
@@ -417,6 +425,12 @@ class Reader {
   bool need(std::size_t n) {
     if (b_.size() - pos_ >= n) return true;
     return fail("the stream ends early");
+  }
+  // Counts what the stream makes against its limit, before it is made.
+  bool spend(std::size_t& used, std::size_t n, std::size_t limit, std::string_view what) {
+    if (n > limit - used) return fail("the stream makes more than " + std::to_string(limit) + " " + std::string(what));
+    used += n;
+    return true;
   }
   std::size_t remaining() const { return b_.size() - pos_; }
   bool u8(std::uint8_t& v) {
@@ -484,23 +498,46 @@ class Reader {
   bool library() {
     std::int32_t id;
     std::string_view name;
-    if (!i32(id) || !str_view(name)) return false;
-    for (const auto& [known, n] : libraries_)
-      if (known == id) return fail("library id " + std::to_string(id) + " appears twice");
-    libraries_.emplace_back(id, name);
+    if (!i32(id) || !str_view(name) || !spend(objects_, 1, kMaxObjects, "objects and libraries")) return false;
+    if (!libraries_.emplace(id, name).second) return fail("library id " + std::to_string(id) + " appears twice");
     return true;
   }
 
   // Registers a new object under its stream id; returns its index.
   bool add(std::int32_t id, Object o, std::uint32_t& index) {
-    if (id <= 0 || static_cast<std::size_t>(id) > b_.size())
+    if (id <= 0 || static_cast<std::size_t>(id) > std::min(b_.size(), kMaxObjects))
       return fail("object id " + std::to_string(id) + " is out of range");
+    if (!spend(objects_, 1, kMaxObjects, "objects and libraries")) return false;
     if (index_of_id_.size() <= static_cast<std::size_t>(id)) index_of_id_.resize(id + 1, 0);
     if (index_of_id_[id]) return fail("object id " + std::to_string(id) + " appears twice");
     index = static_cast<std::uint32_t>(g_.objects.size());
     g_.objects.push_back(std::move(o));
     index_of_id_[id] = index + 1;
     return true;
+  }
+
+  // .NET writes only what the root reaches; anything else would be read,
+  // held and never used.
+  bool all_reachable() {
+    std::vector<std::uint8_t> seen(g_.objects.size(), 0);
+    std::vector<std::uint32_t> todo{g_.root.index};
+    seen[g_.root.index] = 1;
+    std::size_t reached = 1;
+    while (!todo.empty()) {
+      const std::uint32_t i = todo.back();
+      todo.pop_back();
+      for (const Value& v : g_.objects[i].values)
+        if (const Ref* r = std::get_if<Ref>(&v); r && !seen[r->index]) {
+          seen[r->index] = 1;
+          ++reached;
+          todo.push_back(r->index);
+        }
+    }
+    if (reached == g_.objects.size()) return true;
+    std::size_t id = 1;
+    while (!index_of_id_[id] || seen[index_of_id_[id] - 1]) ++id;
+    error_ = "object " + std::to_string(id) + " is not reachable from the root";
+    return false;
   }
 
   bool lookup(std::int32_t id, Ref& r) const {
@@ -588,7 +625,7 @@ class Reader {
       if (tag == kClassWithMembersAndTypes && !library_of(library)) return false;
       if (!library || *library == c.cls->library) {
         cls = c.cls;
-        return true;
+        return spend(class_parts_, 1 + cls->members.size(), kMaxClassParts, "class descriptions and members");
       }
       pos_ = start;
     }
@@ -598,6 +635,8 @@ class Reader {
     if (!str(c->name) || !count(n, "member count")) return false;
     if (static_cast<std::size_t>(n) > remaining() / 2)
       return fail(std::to_string(n) + " members cannot fit in the rest of the stream");
+    if (!spend(class_parts_, 1 + static_cast<std::size_t>(n), kMaxClassParts, "class descriptions and members"))
+      return false;
     c->members.resize(n);
     for (auto& m : c->members)
       if (!str(m.name)) return false;
@@ -620,8 +659,7 @@ class Reader {
           // The library of a member's class, when it came before.
           std::int32_t lib;
           if (!str(m.class_name) || !i32(lib)) return false;
-          for (const auto& [known, n] : libraries_)
-            if (known == lib) m.library = n;
+          if (auto it = libraries_.find(lib); it != libraries_.end()) m.library = it->second;
           cacheable = false;
           break;
         }
@@ -647,9 +685,9 @@ class Reader {
   bool library_of(const std::string_view*& name) {
     std::int32_t lib;
     if (!i32(lib)) return false;
-    for (const auto& [known, n] : libraries_)
-      if (known == lib) name = &n;
-    if (!name) return fail("unknown library id " + std::to_string(lib));
+    auto it = libraries_.find(lib);
+    if (it == libraries_.end()) return fail("unknown library id " + std::to_string(lib));
+    name = &it->second;
     return true;
   }
 
@@ -671,6 +709,7 @@ class Reader {
     o.cls = cls;
     std::uint32_t index;
     if (!add(id, std::move(o), index)) return false;
+    if (!spend(values_, cls->members.size(), kMaxValues, "member values and array items")) return false;
     std::vector<Value> values(cls->members.size());
     for (std::size_t i = 0; i < values.size(); ++i) {
       const MemberInfo& m = cls->members[i];
@@ -706,6 +745,7 @@ class Reader {
     std::int32_t n;
     if (!i32(id) || !count(n, "array length")) return false;
     if (n > kMaxObjectArrayItems) return fail("an object array of " + std::to_string(n) + " items is too long");
+    if (!spend(values_, static_cast<std::size_t>(n), kMaxValues, "member values and array items")) return false;
     Object o;
     o.kind = ObjectKind::ObjectArray;
     std::uint32_t index;
@@ -743,7 +783,8 @@ class Reader {
   const bool copy_arrays_;
   std::size_t pos_ = 0;
   std::vector<std::uint32_t> index_of_id_;
-  std::vector<std::pair<std::int32_t, std::string_view>> libraries_;  // names within the input
+  std::unordered_map<std::int32_t, std::string_view> libraries_;  // names within the input
+  std::size_t objects_ = 0, values_ = 0, class_parts_ = 0;
 };
 
 }  // namespace
@@ -834,7 +875,12 @@ bool write(const Graph& g, std::vector<std::uint8_t>& out, std::string& error) {
 
 bool read(std::span<const std::uint8_t> bytes, Graph& out, std::string& error, bool copy_arrays) {
   error.clear();
-  return Reader(bytes, out, error, copy_arrays).run();
+  try {
+    return Reader(bytes, out, error, copy_arrays).run();
+  } catch (const std::bad_alloc&) {
+    error = "not enough memory to read the stream";
+    return false;
+  }
 }
 
 // ---------------------------------------------------------------- typed access
@@ -874,12 +920,16 @@ bool get_list(const Graph& g, const Value& v, std::string_view what, std::span<c
   const Object* list = object_of(g, v, ObjectKind::Class);
   if (!list || list->cls->name != kArrayListName || !list->cls->library.empty())
     return wrong(error, what, "a list");
+  // Exactly the list's three fields, as .NET requires to rebuild it.
   const int items_at = member_index(*list->cls, "_items");
   const int size_at = member_index(*list->cls, "_size");
-  if (items_at < 0 || size_at < 0) return wrong(error, what, "a complete list");
+  const int version_at = member_index(*list->cls, "_version");
+  if (list->cls->members.size() != 3 || items_at < 0 || size_at < 0 || version_at < 0)
+    return wrong(error, what, "a list of _items, _size and _version");
   const Object* array = object_of(g, list->values[items_at], ObjectKind::ObjectArray);
   const auto* size = std::get_if<std::int32_t>(&list->values[size_at]);
-  if (!array || !size) return wrong(error, what, "a complete list");
+  if (!array || !size || !std::holds_alternative<std::int32_t>(list->values[version_at]))
+    return wrong(error, what, "a complete list");
   if (*size < 0 || static_cast<std::size_t>(*size) > array->values.size())
     return wrong(error, what, "a list with a size within its items");
   items = std::span<const Value>(array->values.data(), static_cast<std::size_t>(*size));

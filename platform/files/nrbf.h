@@ -104,6 +104,13 @@ bool write(const Graph& g, std::vector<std::uint8_t>& out, std::string& error);
 // one-line description (with the byte offset where one applies); `out` is
 // then unspecified. Without `copy_arrays` primitive arrays view into `bytes`,
 // which must then outlive `out`.
+//
+// What a stream may make is bounded by what the save records can hold (two
+// lists of at most 65536 items, a string for each): about 131,000 objects and
+// libraries, as many member values and array items in all, and 1024 class
+// descriptions and members. Every object must be reachable from the root.
+// Time is linear in the input; running out of memory is an error, not an
+// exception.
 bool read(std::span<const std::uint8_t> bytes, Graph& out, std::string& error, bool copy_arrays = true);
 
 // Reading helpers for decoders of known records. Each returns false and sets

@@ -27,16 +27,19 @@ inline constexpr std::string_view kAppClassName = "GameManager+SaveData";
 // File names used when the configured one is not a plain name.
 inline constexpr std::string_view kLevelDefaultName = "Ririvi1";
 inline constexpr std::string_view kAppDefaultName = "Wyndmere";
+// Entries of the level record's seven progress flag arrays and of its book array.
+inline constexpr std::size_t kFlagCount = 315;
+inline constexpr std::size_t kBookCount = 49;
 
 struct GlobalSaveData {
-  BoolArray hit_arr = BoolArray(315, 0);
-  BoolArray obj_eff_arr1 = BoolArray(315, 0);
-  BoolArray obj_arr = BoolArray(315, 0);
-  BoolArray seen_arr = BoolArray(315, 0);
-  BoolArray code_arr = BoolArray(315, 0);
-  BoolArray door_arr = BoolArray(315, 0);
-  BoolArray puzzle_arr = BoolArray(315, 0);
-  BoolArray book_arr = BoolArray(49, 0);
+  BoolArray hit_arr = BoolArray(kFlagCount, 0);
+  BoolArray obj_eff_arr1 = BoolArray(kFlagCount, 0);
+  BoolArray obj_arr = BoolArray(kFlagCount, 0);
+  BoolArray seen_arr = BoolArray(kFlagCount, 0);
+  BoolArray code_arr = BoolArray(kFlagCount, 0);
+  BoolArray door_arr = BoolArray(kFlagCount, 0);
+  BoolArray puzzle_arr = BoolArray(kFlagCount, 0);
+  BoolArray book_arr = BoolArray(kBookCount, 0);
   ObjectList inv_arr = ObjectList(5, ListItem(std::int32_t{0}));
   ObjectList story_viewed_arr = ObjectList(5, ListItem(std::int32_t{0}));
   std::string your_check_hints;
@@ -99,6 +102,13 @@ bool decode(std::span<const std::uint8_t> bytes, GameManagerSaveData& out, std::
 using AnyRecord = std::variant<GlobalSaveData, GameManagerSaveData>;
 bool decode_any(std::span<const std::uint8_t> bytes, AnyRecord& out, std::string& error);
 
+// Whether the game can take a record its stream holds: the level needs seven
+// flag arrays of kFlagCount and one of kBookCount, inventory entries that are
+// numbers and story entries that are not null; the app takes any. `error`
+// names the first misfit.
+bool check(const GlobalSaveData& r, std::string& error);
+bool check(const GameManagerSaveData& r, std::string& error);
+
 // "<folder>/<name>.txt", where `name` is `game_name` when it is a plain file
 // name and `default_name` otherwise (logged as an error).
 std::filesystem::path save_path(const std::filesystem::path& folder, std::string_view game_name,
@@ -106,9 +116,11 @@ std::filesystem::path save_path(const std::filesystem::path& folder, std::string
 
 enum class LoadResult { Loaded, Missing, Damaged };
 
-// Reads a save file. A file that cannot be read or does not hold the record
-// is Damaged, with a logged error naming the file; callers treat it as
-// absent. `out` is changed only when Loaded.
+// Reads a save file. A file that cannot be read, does not hold the record or
+// holds one the game cannot take (check()) is Damaged: a logged error names
+// the file, which (unless it is a FIFO, a device or a folder) is moved aside
+// to "<file>.damaged", replacing an earlier copy, so that the fresh save
+// callers then write loses nothing. `out` is changed only when Loaded.
 LoadResult load(const std::filesystem::path& path, GlobalSaveData& out);
 LoadResult load(const std::filesystem::path& path, GameManagerSaveData& out);
 

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "puzzles/common/clue.h"
+
 namespace er::swap_move {
 
 constexpr int kMaxSlots = 20;  // size of the neighbour table (entries 1..20)
@@ -41,10 +43,7 @@ struct BoardData {
   int how_many_empty = 0;  // the last E pieces are empty
   int total_buttons = 0;   // K loop buttons btn1..btnK
 
-  int seen_val = 0;          // 0: no clue gate; else gate on seen_arr[current_zoom]
-  int saw_another_hint = 0;  // clue flag set on success; 0: none
-  std::string iobj_remove;   // item-removal string applied on success
-  std::string iobj_conditions = "0";
+  PuzzleClue clue;  // the clue gate (seen_val), the further clue and the items removed on success
   bool move_condition = true;  // a swap needs neighbouring slots
 
   std::vector<Neighbours> neighbours;  // slots not named have none

@@ -22,7 +22,7 @@ std::vector<BoardData> build() {
     BoardData d;
     d.name = "Swap_Move_G1_L18";
     d.total_objects = 8, d.how_many_empty = 0, d.total_buttons = 2;
-    d.seen_val = 10, d.iobj_remove = "13", d.iobj_conditions = "0";
+    d.clue.seen_val = 10, d.clue.iobj_remove = "13", d.clue.iobj_conditions = "0";
     d.neighbours = {{1, {6}}, {6, {1}}};
     d.loops = {{5, 6, 7, 5}, {1, 8, 3, 2, 4, 1}};
     d.ans_arr = {6, 3, 5, 8, 7, 2, 4, 1};
@@ -33,7 +33,7 @@ std::vector<BoardData> build() {
     BoardData d;
     d.name = "Swap_Move_G1_L20";
     d.total_objects = 9, d.how_many_empty = 0, d.total_buttons = 3;
-    d.seen_val = 13, d.iobj_remove = "26", d.iobj_conditions = "0";
+    d.clue.seen_val = 13, d.clue.iobj_remove = "26", d.clue.iobj_conditions = "0";
     d.neighbours = {{2, {7}}, {7, {2}}};
     d.loops = {{3, 4, 1, 9, 8, 3}, {4, 5, 1, 4}, {8, 9, 2, 6, 8}};
     d.ans_arr = {9, 7, 1, 5, 3, 2, 6, 8, 4};
@@ -44,7 +44,7 @@ std::vector<BoardData> build() {
     BoardData d;
     d.name = "Swap_Move_G1_L3";
     d.total_objects = 10, d.how_many_empty = 0, d.total_buttons = 1;
-    d.seen_val = 2, d.iobj_remove = "17", d.iobj_conditions = "code2";
+    d.clue.seen_val = 2, d.clue.iobj_remove = "17", d.clue.iobj_conditions = "code2";
     d.neighbours = {{1, {5}}, {2, {5}}, {3, {6}}, {4, {6}}, {5, {1, 8, 2}},
                     {6, {3, 10, 4}}, {8, {5}}, {10, {6}}};
     d.loops = {{7, 8, 9, 10, 7}};
@@ -56,7 +56,7 @@ std::vector<BoardData> build() {
     BoardData d;
     d.name = "Swap_Move_G1_L4";
     d.total_objects = 12, d.how_many_empty = 0, d.total_buttons = 2;
-    d.seen_val = 7, d.iobj_remove = "22", d.iobj_conditions = "code7";
+    d.clue.seen_val = 7, d.clue.iobj_remove = "22", d.clue.iobj_conditions = "code7";
     d.neighbours = {{1, {12}}, {2, {6}}, {6, {2}}, {12, {1}}};
     d.loops = {{12, 11, 4, 6, 5, 3, 12}, {1, 7, 8, 2, 9, 10, 1}};
     d.tested = 12;
@@ -67,7 +67,7 @@ std::vector<BoardData> build() {
     BoardData d;
     d.name = "Swap_Move_G1_L6";
     d.total_objects = 16, d.how_many_empty = 0, d.total_buttons = 4;
-    d.seen_val = 8, d.iobj_remove = "28", d.iobj_conditions = "code8";
+    d.clue.seen_val = 8, d.clue.iobj_remove = "28", d.clue.iobj_conditions = "code8";
     d.neighbours = {{5, {9}}, {7, {12}}, {8, {10}}, {9, {5}}, {10, {8}}, {12, {7}}};
     d.loops = {{1, 8, 13, 5, 1}, {9, 14, 11, 3, 9}, {15, 12, 2, 6, 15}, {10, 4, 7, 16, 10}};
     d.tested = 16;
@@ -81,7 +81,7 @@ std::vector<BoardData> build() {
     BoardData d;
     d.name = "Swap_Move_G1_L8";
     d.total_objects = 13, d.how_many_empty = 0, d.total_buttons = 1;
-    d.seen_val = 11, d.iobj_remove = "20", d.iobj_conditions = "code11";
+    d.clue.seen_val = 11, d.clue.iobj_remove = "20", d.clue.iobj_conditions = "code11";
     d.neighbours = {{5, {12, 13}}, {8, {10, 11}}, {10, {8}}, {11, {8}}, {12, {5}}, {13, {5}}};
     d.loops = {{1, 2, 3, 6, 4, 5, 7, 8, 9, 1}};
     d.tested = 13;
@@ -92,7 +92,7 @@ std::vector<BoardData> build() {
     BoardData d;
     d.name = "Swap_Move_G1_L9";
     d.total_objects = 16, d.how_many_empty = 0, d.total_buttons = 2;
-    d.seen_val = 9, d.iobj_remove = "20", d.iobj_conditions = "code9";
+    d.clue.seen_val = 9, d.clue.iobj_remove = "20", d.clue.iobj_conditions = "code9";
     d.neighbours = {{3, {15}}, {15, {3}}};
     d.loops = {{1, 2, 3, 4, 5, 6, 7, 8, 1}, {9, 10, 11, 12, 13, 14, 15, 16, 9}};
     d.tested = 16;
@@ -105,7 +105,7 @@ std::vector<BoardData> build() {
     BoardData d;
     d.name = "Swap_Move_G3_L1";
     d.total_objects = 15, d.how_many_empty = 6, d.total_buttons = 4;
-    d.seen_val = 12, d.iobj_remove = "12", d.iobj_conditions = "code12";
+    d.clue.seen_val = 12, d.clue.iobj_remove = "12", d.clue.iobj_conditions = "code12";
     d.neighbours = {{3, {10}}, {10, {3}}};
     d.loops = {{1, 2, 3, 9, 11, 12, 13, 14, 15, 1},
                {1, 15, 14, 13, 12, 11, 9, 3, 2, 1},
@@ -123,7 +123,7 @@ std::vector<BoardData> build() {
     BoardData d;
     d.name = "Swap_Move";
     d.total_objects = 16, d.how_many_empty = 4, d.total_buttons = 1;
-    d.seen_val = 5, d.iobj_remove = "9", d.iobj_conditions = "0";
+    d.clue.seen_val = 5, d.clue.iobj_remove = "9", d.clue.iobj_conditions = "0";
     d.neighbours = paired_ring;
     d.loops = {{9, 14, 10, 16, 11, 15, 12, 13, 9}};
     d.ans_arr = {15, 8, 6, 7, 4, 16, 3, 13, 14, 2, 5, 1};
@@ -134,7 +134,7 @@ std::vector<BoardData> build() {
     BoardData d;
     d.name = "Swap_Move1";
     d.total_objects = 14, d.how_many_empty = 3, d.total_buttons = 1;
-    d.seen_val = 11, d.iobj_remove = "22", d.iobj_conditions = "";
+    d.clue.seen_val = 11, d.clue.iobj_remove = "22", d.clue.iobj_conditions = "";
     d.neighbours = {{4, {14}}, {10, {13}}, {13, {10}}, {14, {4}}};
     d.loops = {{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 1}};
     d.ans_arr = {1, 5, 2, 10, 4, 6, 7, 8, 3, 12, 9, 11};
@@ -146,7 +146,7 @@ std::vector<BoardData> build() {
     BoardData d;
     d.name = "Swap_Move2";
     d.total_objects = 12, d.how_many_empty = 4, d.total_buttons = 1;
-    d.seen_val = 16, d.iobj_remove = "22", d.iobj_conditions = "";
+    d.clue.seen_val = 16, d.clue.iobj_remove = "22", d.clue.iobj_conditions = "";
     d.neighbours = {{1, {9}}, {3, {10}}, {5, {11}}, {7, {12}},
                     {9, {1}}, {10, {3}}, {11, {5}}, {12, {7}}};
     d.loops = {{1, 2, 3, 4, 5, 6, 7, 8, 1}};
@@ -159,7 +159,7 @@ std::vector<BoardData> build() {
     BoardData d;
     d.name = "Swap_Move_G4_L11";
     d.total_objects = 10, d.how_many_empty = 4, d.total_buttons = 2;
-    d.seen_val = 16, d.iobj_remove = "15", d.iobj_conditions = "code16";
+    d.clue.seen_val = 16, d.clue.iobj_remove = "15", d.clue.iobj_conditions = "code16";
     d.neighbours = {{1, {10, 2}}, {2, {1, 3}}, {3, {9, 2}}, {4, {8, 5}}, {5, {4, 6}},
                     {6, {5, 7}},  {7, {6}},    {8, {4}},    {9, {3}},    {10, {1}}};
     d.loops = {{8, 10, 8}, {7, 9, 7}};
@@ -171,7 +171,7 @@ std::vector<BoardData> build() {
     BoardData d;
     d.name = "Swap_Move_G4_L2";
     d.total_objects = 13, d.how_many_empty = 0, d.total_buttons = 1;
-    d.seen_val = 18, d.iobj_remove = "14", d.iobj_conditions = "code18";
+    d.clue.seen_val = 18, d.clue.iobj_remove = "14", d.clue.iobj_conditions = "code18";
     d.neighbours = {{1, {13}}, {2, {4}}, {3, {6}}, {4, {8, 2}}, {5, {7}},
                     {6, {3}},  {7, {5}}, {8, {4}}, {13, {1}}};
     d.loops = {{3, 9, 13, 12, 4, 11, 5, 10, 3}};
@@ -184,7 +184,7 @@ std::vector<BoardData> build() {
     d.name = "Swap_Move_G4_L3";
     d.variant = Variant::Glow;
     d.total_objects = 16, d.how_many_empty = 4, d.total_buttons = 1;
-    d.seen_val = 0, d.iobj_remove = "", d.iobj_conditions = "0";
+    d.clue.seen_val = 0, d.clue.iobj_remove = "", d.clue.iobj_conditions = "0";
     d.neighbours = {{1, {15}}, {2, {9}},  {3, {10}}, {4, {16}}, {5, {12}}, {6, {13}},
                     {7, {11}}, {8, {14}}, {9, {2}},  {10, {3}}, {11, {7}}, {12, {5}},
                     {13, {6}}, {14, {8}}, {15, {1}}, {16, {4}}};
@@ -199,7 +199,7 @@ std::vector<BoardData> build() {
     BoardData d;
     d.name = "Swap_Move_G5_L12_P1";
     d.total_objects = 13, d.how_many_empty = 2, d.total_buttons = 1;
-    d.seen_val = 8, d.iobj_remove = "6", d.iobj_conditions = "0";
+    d.clue.seen_val = 8, d.clue.iobj_remove = "6", d.clue.iobj_conditions = "0";
     d.neighbours = {{4, {12}}, {10, {13}}, {12, {4}}, {13, {10}}};
     d.loops = {{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 1}};
     d.ans_arr = {9, 11, 10, 8, 1, 5, 3, 2, 7, 4, 6};
@@ -210,7 +210,7 @@ std::vector<BoardData> build() {
     BoardData d;
     d.name = "Swap_Move_G5_L12_P2";
     d.total_objects = 16, d.how_many_empty = 0, d.total_buttons = 2;
-    d.seen_val = 28, d.iobj_remove = "32", d.iobj_conditions = "0";
+    d.clue.seen_val = 28, d.clue.iobj_remove = "32", d.clue.iobj_conditions = "0";
     d.neighbours = {{1, {10}}, {2, {16}}, {6, {14}}, {10, {1}},
                     {11, {12}}, {12, {11}}, {14, {6}}, {16, {2}}};
     d.loops = {{10, 7, 11, 5, 14, 4, 16, 3, 10}, {1, 9, 12, 13, 6, 15, 2, 8, 1}};
@@ -222,7 +222,7 @@ std::vector<BoardData> build() {
     BoardData d;
     d.name = "Swap_Move_G5_L13";
     d.total_objects = 16, d.how_many_empty = 4, d.total_buttons = 1;
-    d.seen_val = 5, d.iobj_remove = "33", d.iobj_conditions = "0";
+    d.clue.seen_val = 5, d.clue.iobj_remove = "33", d.clue.iobj_conditions = "0";
     d.neighbours = paired_ring;
     d.loops = {{9, 14, 10, 16, 11, 15, 12, 13, 9}};
     d.ans_arr = {15, 8, 6, 7, 4, 16, 3, 13, 14, 2, 5, 1};
@@ -233,7 +233,7 @@ std::vector<BoardData> build() {
     BoardData d;
     d.name = "Swap_Move_G5_L3";
     d.total_objects = 9, d.how_many_empty = 0, d.total_buttons = 4;
-    d.seen_val = 12, d.iobj_remove = "18", d.iobj_conditions = "0";
+    d.clue.seen_val = 12, d.clue.iobj_remove = "18", d.clue.iobj_conditions = "0";
     d.neighbours = {{5, {6}}, {6, {5}}};
     d.loops = {{8, 9, 4, 7, 3, 8}, {7, 2, 6, 7}, {7, 4, 2, 7}, {4, 1, 2, 4}};
     d.ans_arr = {7, 3, 5, 8, 1, 4, 9, 2, 6};
@@ -247,7 +247,7 @@ std::vector<BoardData> build() {
     d.name = "Hand_Rot_Swap_Move_G0_L0";
     d.variant = Variant::HandRot;
     d.total_objects = 14, d.how_many_empty = 2, d.total_buttons = 2;
-    d.seen_val = 0, d.iobj_remove = "", d.iobj_conditions = "0";
+    d.clue.seen_val = 0, d.clue.iobj_remove = "", d.clue.iobj_conditions = "0";
     d.neighbours = {{4, {13}}, {10, {14}}, {13, {4}}, {14, {10}}};
     d.loops = {range(1, 12), {1, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1}};
     d.loops[0].push_back(1);
@@ -260,7 +260,7 @@ std::vector<BoardData> build() {
     d.name = "Swap_Moveauto_G4_L2";
     d.variant = Variant::Levers;
     d.total_objects = 16, d.how_many_empty = 0, d.total_buttons = 1;
-    d.seen_val = 0, d.iobj_remove = "", d.iobj_conditions = "0";
+    d.clue.seen_val = 0, d.clue.iobj_remove = "", d.clue.iobj_conditions = "0";
     for (int n = 1; n <= 8; ++n) d.neighbours.push_back({n, {n + 8}});
     for (int n = 1; n <= 8; ++n) d.neighbours.push_back({n + 8, {n}});
     d.loops = {{9, 10, 11, 12, 13, 14, 15, 16, 9}};
@@ -273,7 +273,7 @@ std::vector<BoardData> build() {
     d.name = "swap_path_move_G5_L11";
     d.variant = Variant::Wheel;
     d.total_objects = 8, d.how_many_empty = 0, d.total_buttons = 1;
-    d.seen_val = 0, d.iobj_remove = "", d.iobj_conditions = "0";
+    d.clue.seen_val = 0, d.clue.iobj_remove = "", d.clue.iobj_conditions = "0";
     d.neighbours = {{1, {4}}, {2, {7}}, {3, {6}}, {4, {1}}, {5, {8}}, {6, {3}}, {7, {2}}, {8, {5}}};
     d.neighbours_alt = {{1, {6}}, {2, {5}}, {3, {8}}, {4, {7}}, {5, {2}}, {6, {1}}, {7, {4}}, {8, {3}}};
     d.ans_arr = {1, 4, 8, 2, 7, 5, 6, 3};

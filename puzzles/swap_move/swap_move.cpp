@@ -9,6 +9,7 @@
 #include "platform/motion/physics2d.h"
 #include "platform/core/registry.h"
 #include "platform/draw/sprite.h"
+#include "puzzles/common/copies.h"
 
 namespace er {
 
@@ -20,6 +21,14 @@ Vec3 flat(Vec3 v) { return {v.x, v.y, 0}; }
 
 void show(GameObject* o, bool on) {
   if (o) o->set_active(on);
+}
+
+// "b" and 3 -> "b3" (built by appending: the literal-plus-string form trips a
+// false overlap warning of GCC 12 in optimised builds).
+std::string numbered(std::string_view prefix, int n) {
+  std::string s(prefix);
+  s += std::to_string(n);
+  return s;
 }
 
 // The number after the first three characters of a name ("btn2" -> 2), or 0.
@@ -40,10 +49,7 @@ int number_after_prefix(const std::string& name) {
 
 Swap_Move::Swap_Move(const swap_move::BoardData& d)
     : empty_object(d.empty_object_default), data_(d), board_(d, d.empty_object_default) {
-  clue_.seen_val = d.seen_val;
-  clue_.saw_another_hint = d.saw_another_hint;
-  clue_.iobj_remove = d.iobj_remove;
-  clue_.iobj_conditions = d.iobj_conditions;
+  set_clue(d.clue);
   // Swap boards: skip checks at once, no door sound, wrong taps leave input alone,
   // and the board keeps its state while a view is still open.
   rules_.skip_check_delay = 0;
@@ -57,7 +63,7 @@ Swap_Move::Swap_Move(const swap_move::BoardData& d)
 
 void Swap_Move::describe(Describe<Swap_Move>& d) {
   d.field("empty_object", &Swap_Move::empty_object)
-      .op("move_fun", &Swap_Move::move_fun)
+      .op("move_fun", &Puzzle::held<&Swap_Move::move_fun>)
       .op("click_fun", &Swap_Move::click_fun);
 }
 
@@ -86,7 +92,7 @@ void Swap_Move::sync() {
 }
 
 Property* Swap_Move::take_piece(int i) {
-  GameObject* o = game_object().find("b" + std::to_string(i));
+  GameObject* o = game_object().find(numbered("b", i));
   if (!o) {
     log_error(type_name() + ": no piece b" + std::to_string(i));
     return nullptr;
@@ -108,9 +114,8 @@ void Swap_Move::setup() {
     if (board_.is_empty(i)) p->id = "empty";
   }
   for (int k = 1; k <= data_.total_buttons; ++k) {
-    const std::string name = "btn" + std::to_string(k);
-    GameObject* b = game_object().find_descendant(name);
-    if (!b) b = game_object().root()->find_descendant(name);
+    const std::string name = numbered("btn", k);
+    GameObject* b = find_in_view(name);
     if (!b) {
       log_error(type_name() + ": no button " + name);
       continue;
@@ -316,6 +321,7 @@ void Swap_Move::reset_piece(int i) {
   if (p->started()) {
     o->set_local_position(p->position);
     o->set_local_scale(p->scale);
+    o->set_local_euler_angles(p->rotation);
     set_order(o, p->sort_order);
   }
   if (data_.variant == swap_move::Variant::Glow) show(o->find_child("glow"), false);
@@ -456,7 +462,7 @@ void Swap_Moveauto::lever_tap(GameObject& lever) {
 
 void Swap_Moveauto::reset_board() {
   for (int i = 1; i <= data_.total_objects; ++i) {
-    if (GameObject* lever = game_object().find("bg/a" + std::to_string(i))) {
+    if (GameObject* lever = game_object().find(numbered("bg/a", i))) {
       if (GameObject* l = lever->find_child("l")) tweens().local_rotate_z(l, -30.0f, 0.1f);
       if (GameObject* r = lever->find_child("r")) tweens().local_rotate_z(r, -55.0f, 0.1f);
       if (Property* lp = lever->get_component<Property>()) lp->pro = 0;
@@ -490,7 +496,7 @@ void swap_path_move::button_tapped(GameObject& button) {
 void swap_path_move::swap_motion(GameObject* p, GameObject* t) {
   const int va = board_.slot_of(board_.selected()), vb = board_.slot_of(board_.second());
   const int a = std::min(va, vb), b = std::max(va, vb);
-  GameObject* way = game_object().find("m" + std::to_string(a) + std::to_string(b));
+  GameObject* way = game_object().find(numbered("m", a) + std::to_string(b));
   if (!way) {
     log_error(type_name() + ": no waypoint m" + std::to_string(a) + std::to_string(b));
     Swap_Move::swap_motion(p, t);
@@ -512,31 +518,29 @@ void register_swap_move_components() {
   if (done) return;
   done = true;
   register_puzzle_common();
-  auto& reg = component_registry();
-  for (const swap_move::BoardData& d : swap_move::level_tables()) {
-    const auto faults = swap_move::validate(d);
-    if (!faults.empty()) {
-      log_error(d.name + ": board record refused: " + faults.front());
-      continue;
-    }
-    const swap_move::BoardData* rec = &d;
+  CopyKind<swap_move::BoardData> kind;
+  kind.faults = swap_move::validate;
+  kind.cls = [](const swap_move::BoardData& d) -> const ClassDesc& {
     switch (d.variant) {
+      case swap_move::Variant::HandRot: return Hand_Rot_Swap_Move::class_desc();
+      case swap_move::Variant::Levers: return Swap_Moveauto::class_desc();
+      case swap_move::Variant::Wheel: return swap_path_move::class_desc();
       case swap_move::Variant::Plain:
-      case swap_move::Variant::Glow:
-        reg.add(d.name, Swap_Move::class_desc(), [rec] { return std::make_unique<Swap_Move>(*rec); });
-        break;
-      case swap_move::Variant::HandRot:
-        reg.add(d.name, Hand_Rot_Swap_Move::class_desc(),
-                [rec] { return std::make_unique<Hand_Rot_Swap_Move>(*rec); });
-        break;
-      case swap_move::Variant::Levers:
-        reg.add(d.name, Swap_Moveauto::class_desc(), [rec] { return std::make_unique<Swap_Moveauto>(*rec); });
-        break;
-      case swap_move::Variant::Wheel:
-        reg.add(d.name, swap_path_move::class_desc(), [rec] { return std::make_unique<swap_path_move>(*rec); });
-        break;
+      case swap_move::Variant::Glow: break;
     }
-  }
+    return Swap_Move::class_desc();
+  };
+  kind.make = [](const swap_move::BoardData& d) -> std::unique_ptr<Component> {
+    switch (d.variant) {
+      case swap_move::Variant::HandRot: return std::make_unique<Hand_Rot_Swap_Move>(d);
+      case swap_move::Variant::Levers: return std::make_unique<Swap_Moveauto>(d);
+      case swap_move::Variant::Wheel: return std::make_unique<swap_path_move>(d);
+      case swap_move::Variant::Plain:
+      case swap_move::Variant::Glow: break;
+    }
+    return std::make_unique<Swap_Move>(d);
+  };
+  register_copies(swap_move::level_tables(), kind);
 }
 
 }  // namespace er

@@ -28,6 +28,7 @@ void round_trip(const R& r) {
   }
   // Strings the reader accepts are valid UTF-8: a strict JSON dump must not throw.
   (void)er::json_record::to_json(r).dump();
+  (void)er::save::check(r, error);
 }
 
 }  // namespace

@@ -106,6 +106,7 @@ TEST_F(Interop, OurFilesLoadInNetWithEveryMemberEqual) {
 
 TEST_F(Interop, SavefileDumpsNetFilesAndWritesFilesNetLoads) {
   net_write();
+  std::size_t written = 0;
   for (const auto& [name, sample] : interop::samples()) {
     const fs::path json = dir_ / (name + ".json");
     const Result dump = savefile("dump " + quoted(dir_ / ("net_" + name + ".bin")));
@@ -117,9 +118,33 @@ TEST_F(Interop, SavefileDumpsNetFilesAndWritesFilesNetLoads) {
     std::ofstream(json) << dump.output;
     const Result write = savefile(std::string("write ") + kind(sample.record) + " " + quoted(json) + " " +
                                quoted(dir_ / ("our_" + name + ".bin")));
-    ASSERT_EQ(write.code, 0) << name << ": " << write.output;
+    // A record the game would not take is not written.
+    std::string misfit;
+    const bool takes = std::visit([&](const auto& r) { return save::check(r, misfit); }, sample.record);
+    EXPECT_EQ(write.code, takes ? 0 : 1) << name << ": " << write.output;
+    if (!takes) {
+      EXPECT_NE(write.output.find(misfit), std::string::npos) << name << ": " << write.output;
+    }
+    written += takes ? 1 : 0;
   }
-  expect_net_check(interop::samples().size());
+  EXPECT_EQ(written, interop::samples().size() - 1);  // all but level_odd
+  expect_net_check(written);
+}
+
+TEST_F(Interop, SavefileDumpThenWriteGivesBackTheGamesBytes) {
+  for (const auto& [name, sample] : interop::samples()) {
+    std::string misfit;
+    if (!std::visit([&](const auto& r) { return save::check(r, misfit); }, sample.record)) continue;
+    const fs::path file = dir_ / (name + ".txt");
+    std::visit([&](const auto& r) { ASSERT_TRUE(save::save(file, r)); }, sample.record);
+    const Result dump = savefile("dump " + quoted(file));
+    ASSERT_EQ(dump.code, 0) << name << ": " << dump.output;
+    std::ofstream(dir_ / (name + ".json")) << dump.output;
+    const Result write = savefile(std::string("write ") + kind(sample.record) + " " + quoted(dir_ / (name + ".json")) +
+                                  " " + quoted(dir_ / (name + ".again")));
+    ASSERT_EQ(write.code, 0) << name << ": " << write.output;
+    EXPECT_TRUE(read(dir_ / (name + ".again")) == read(file)) << name;
+  }
 }
 
 TEST_F(Interop, SavefileReportsBadInputOnOneLine) {
@@ -130,6 +155,11 @@ TEST_F(Interop, SavefileReportsBadInputOnOneLine) {
   ASSERT_TRUE(files::write_atomic(dir_ / "cut.bin", cut, error));
   std::ofstream(dir_ / "bad.json") << "{\"Coin\": \"many\"}";
   std::ofstream(dir_ / "partial.json") << "{\"Coin\": 5}";
+  std::ofstream(dir_ / "typo.json") << "{\"coin\": 5}";
+  std::ofstream(dir_ / "app.json") << "{\"recent_games_arr\": [], \"Coins\": 5}";
+  std::ofstream(dir_ / "short.json") << "{\"hit_arr\": [true, false]}";
+  std::ofstream(dir_ / "null_item.json") << "{\"inv_arr\": [3, null]}";
+  std::ofstream(dir_ / "huge.json") << "{\"gameTime\": 1e39}";
   struct Case {
     std::string args;
     int code;
@@ -141,7 +171,14 @@ TEST_F(Interop, SavefileReportsBadInputOnOneLine) {
       {"dump " + quoted(dir_ / "bad.json"), 1, "not a serialization stream"},
       {"write level " + quoted(dir_ / "bad.json") + " " + quoted(dir_ / "x.bin"), 1, "Coin is not a 32-bit integer"},
       {"write app " + quoted(dir_ / "cut.bin") + " " + quoted(dir_ / "x.bin"), 1, "not valid JSON"},
-      {"write app " + quoted(dir_ / "partial.json") + " " + quoted(dir_ / "no/x.bin"), 1, "cannot create"},
+      {"write level " + quoted(dir_ / "partial.json") + " " + quoted(dir_ / "no/x.bin"), 1, "cannot create"},
+      {"write level " + quoted(dir_ / "typo.json") + " " + quoted(dir_ / "x.bin"), 1, "unknown member coin"},
+      {"write level " + quoted(dir_ / "app.json") + " " + quoted(dir_ / "x.bin"), 1, "unknown member recent_games_arr"},
+      {"write level " + quoted(dir_ / "short.json") + " " + quoted(dir_ / "x.bin"), 1, "hit_arr holds 2 flags, not 315"},
+      {"write level " + quoted(dir_ / "null_item.json") + " " + quoted(dir_ / "x.bin"), 1,
+       "inv_arr entry 1 is not a number"},
+      {"write level " + quoted(dir_ / "huge.json") + " " + quoted(dir_ / "x.bin"), 1,
+       "gameTime is not a finite 32-bit number"},
       {"write other " + quoted(dir_ / "partial.json") + " " + quoted(dir_ / "x.bin"), 2, "usage"},
       {"", 2, "usage"},
   };

@@ -33,7 +33,7 @@ inline std::map<std::string, Sample> samples() {
   set(f.book_arr, {0, 48});
   f.inv_arr = {3, 0, 12, 0, 7};
   const std::string dialog = "Dialog_\u03a9_\u00e9\u65e5";
-  f.story_viewed_arr = {0, 4, dialog, dialog, ListItem{}, std::string(), std::string("Cut_scene1"), INT32_MIN};
+  f.story_viewed_arr = {0, 4, dialog, dialog, std::string(), std::string("Cut_scene1"), INT32_MIN};
   f.your_check_hints = "1,5,9,\u00fc";
   f.resume = true;
   f.Coin = 250;

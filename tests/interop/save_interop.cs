@@ -95,7 +95,7 @@ static class Samples {
     Set(f.book_arr, 0, 48);
     f.inv_arr = List(3, 0, 12, 0, 7);
     string dialog = "Dialog_\u03a9_\u00e9\u65e5";
-    f.story_viewed_arr = List(0, 4, dialog, dialog, null, "", "Cut_scene1", -2147483648);
+    f.story_viewed_arr = List(0, 4, dialog, dialog, "", "Cut_scene1", -2147483648);
     f.your_check_hints = "1,5,9,\u00fc";
     f.resume = true;
     f.Coin = 250;

@@ -10,6 +10,7 @@ set(rules
   "platform/services|platform/core platform/files platform/services"
   "level/hub|platform level/hub"
   "level/rooms|platform level/hub level/rooms"
+  "level/effects|platform level/hub level/rooms level/effects"
   "puzzles/common|platform level puzzles/common")
 set(bad "")
 foreach(rule IN LISTS rules)

@@ -72,15 +72,18 @@ class PuzzleScene : public LevelTest {
     SetUp();
   }
 
-  // Loads the level with `boards` (objects) inside the views zoom1, zoom2...
-  // and runs the hub's start-up.
-  Global* load_level(const std::vector<Json>& boards) {
+  // The level with `boards` (objects) inside the views zoom1, zoom2...
+  Json level_doc(const std::vector<Json>& boards) const {
     Json doc = read_json_file(puzzle_fixture("level.json"));
     Json& canvas = doc["objects"][1];
     for (Json& c : canvas["children"])
       if (c["name"] == "zoom_container")
         for (std::size_t i = 0; i < boards.size() && i < c["children"].size(); ++i)
           c["children"][i]["children"].push_back(boards[i]);
+    return doc;
+  }
+  // Loads a level and runs its first frame (the hub's start-up).
+  Global* load_doc(const Json& doc) {
     scene = h.world().load_scene_json(doc, "puzzle_level");
     if (!scene) return nullptr;
     h.step();
@@ -89,6 +92,7 @@ class PuzzleScene : public LevelTest {
     if (GameObject* menu = scene->find("Canvas/Menu")) menu->set_active(true);
     return hub;
   }
+  Global* load_level(const std::vector<Json>& boards) { return load_doc(level_doc(boards)); }
   Global* load_level(const Json& board) { return load_level(std::vector<Json>{board}); }
 
   GameObject* view(int k) const { return scene->find("Canvas/zoom_container/zoom" + std::to_string(k)); }

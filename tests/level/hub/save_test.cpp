@@ -23,7 +23,7 @@ Global::SaveData sample_record() {
   d.resume = true;
   d.Coin = 55;
   d.progress_count = 6;
-  d.current_bg = 4;
+  d.current_bg = 3;  // the fixture level's last room
   d.gameTime = 123.25f;
   d.area_activated = true;
   d.book_activated = true;
@@ -35,11 +35,14 @@ TEST_F(SaveTest, RoundTripOfAllMembersInANewRun) {
   Global::SaveData want = sample_record();
   want.to_statics();
   g->SaveGame();
-  EXPECT_FALSE(file_exists(data_file("LevelA") + ".tmp"));
 
-  Global::set_program_start_values();  // a new run of the program
+  // A new run of the program opens the level, whose start-up loads the file.
+  h.world().unload_scene(g->game_object().scene());
+  h.step();
+  Global::set_program_start_values();
   ASSERT_NE(Global::SaveData::from_statics(), want);
-  g->LoadGame();
+  ASSERT_NE(open_level(), nullptr);
+  EXPECT_TRUE(log::contains("save file exist"));
   EXPECT_EQ(Global::SaveData::from_statics(), want);
   EXPECT_EQ(Global::book_arr.size(), 49u);
 }

@@ -1,5 +1,11 @@
 // Level start-up: renewed state, measured scene, save file, screen fit and
 // what carries over to the next level of the same run.
+#include <sys/stat.h>
+
+#include <climits>
+#include <cmath>
+#include <functional>
+
 #include "level/hub/audio_manager.h"
 #include "tests/level/level_fixture.h"
 #include "platform/motion/input.h"
@@ -24,7 +30,9 @@ TEST_F(StartupTest, WithoutSaveFileWritesFreshFileAndShowsTitle) {
   EXPECT_TRUE(g->global_init);
   EXPECT_FALSE(g->testing);
   EXPECT_TRUE(log::contains("save file not exist"));
-  EXPECT_TRUE(log::contains(data_file("LevelA")));
+  // The save file by its name: the data folder (the home folder) stays out of the log.
+  EXPECT_TRUE(log::contains("LevelA.txt"));
+  EXPECT_FALSE(log::contains(dir_.string()));
 
   auto rec = read_record("LevelA");
   ASSERT_TRUE(rec.has_value());
@@ -73,27 +81,85 @@ TEST_F(StartupTest, WithSaveFileLoadsIt) {
   EXPECT_TRUE(Global::resume);
 }
 
-TEST_F(StartupTest, DamagedOrOutOfRangeSaveFile) {
-  ASSERT_TRUE(write_file(data_file("LevelA"), "not a record"));
-  open_level();
-  EXPECT_TRUE(log::contains(data_file("LevelA") + " is damaged", LogLevel::Error));
-  // Treated as absent: a fresh file replaces it.
-  auto rec = read_record("LevelA");
-  ASSERT_TRUE(rec.has_value());
-  EXPECT_EQ(rec->current_bg, 1);
+TEST_F(StartupTest, DamagedSaveFileIsKeptAsideAndReplaced) {
+  const std::string kept = data_file("LevelA") + ".damaged";
+  for (const char* content : {"not a record", "another damaged one"}) {
+    ASSERT_TRUE(write_file(data_file("LevelA"), content));
+    log::clear();
+    open_level();
+    EXPECT_TRUE(log::contains("LevelA.txt is damaged", LogLevel::Error));
+    EXPECT_TRUE(log::contains("kept the damaged save file as LevelA.txt.damaged", LogLevel::Warning));
+    // Treated as absent: a fresh file replaces it, and one copy of the newest
+    // damaged file stays beside it.
+    auto rec = read_record("LevelA");
+    ASSERT_TRUE(rec.has_value());
+    EXPECT_EQ(rec->current_bg, 1);
+    std::vector<std::uint8_t> copy;
+    std::string error;
+    ASSERT_EQ(files::read_all(kept, copy, error), files::ReadStatus::Ok) << error;
+    EXPECT_EQ(std::string(copy.begin(), copy.end()), content);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), {}), 3);  // content/, file, copy
+  }
 }
 
-TEST_F(StartupTest, SaveFileNumbersAreRangeChecked) {
-  Global::SaveData saved;
-  saved.inv_arr = {4, 900, -1, 7};
-  saved.current_bg = 4000;
-  saved.gameTime = -5;
-  ASSERT_TRUE(write_file(data_file("LevelA"), saved.encode()));
+TEST_F(StartupTest, AFifoAtTheSavePathDoesNotHoldUpTheStart) {
+  ASSERT_EQ(mkfifo(data_file("LevelA").c_str(), 0600), 0);
+  alarm(20);  // opening it to read would wait for a writer
   open_level();
-  EXPECT_EQ(Global::inv_arr, (std::vector<int>{4, 7}));
-  EXPECT_EQ(Global::current_bg, 1);
-  EXPECT_EQ(Global::gameTime, 0);
-  EXPECT_EQ(log::count("out of range", LogLevel::Error), 3u);
+  alarm(0);
+  EXPECT_TRUE(log::contains("LevelA.txt is not a regular file", LogLevel::Error));
+  EXPECT_TRUE(std::filesystem::is_regular_file(data_file("LevelA")));
+  EXPECT_TRUE(read_record("LevelA").has_value());
+}
+
+TEST_F(StartupTest, SaveFileNumbersAreBroughtIntoWhatTheLevelHolds) {
+  // The fixture level has rooms Bg1 to Bg3 and 8 progress steps.
+  struct Case {
+    const char* name;
+    std::function<void(Global::SaveData&)> set;
+    std::function<bool()> fixed;
+    const char* log;
+  };
+  const float huge_time = 1e13f;
+  const Case cases[] = {
+      {"inventory ids", [](auto& d) { d.inv_arr = {4, 900, -1, 7}; },
+       [] { return Global::inv_arr == std::vector<int>{4, 7}; }, "inventory item 900 is out of range; dropped"},
+      {"room past the last", [](auto& d) { d.current_bg = 50; }, [] { return Global::current_bg == 3; },
+       "background 50 is out of range (1 to 3); using 3"},
+      {"room 0", [](auto& d) { d.current_bg = 0; }, [] { return Global::current_bg == 1; }, "background 0"},
+      {"progress past the steps", [](auto& d) { d.progress_count = INT_MAX; },
+       [] { return Global::progress_count == 8; }, "progress count 2147483647 is out of range (0 to 8); using 8"},
+      {"negative progress", [](auto& d) { d.progress_count = -2; }, [] { return Global::progress_count == 0; },
+       "progress count -2"},
+      {"negative coins", [](auto& d) { d.Coin = -5; }, [] { return Global::Coin == 0; }, "coin count -5"},
+      {"unreachable play time", [&](auto& d) { d.gameTime = huge_time; },
+       [] { return Global::gameTime == Global::SaveData::kMaxPlayTime; }, "play time 1e+13 s is out of range"},
+      {"negative play time", [](auto& d) { d.gameTime = -5; }, [] { return Global::gameTime == 0; }, "play time -5 s"},
+      {"play time not a number", [](auto& d) { d.gameTime = std::nanf(""); }, [] { return Global::gameTime == 0; },
+       "play time nan s"},
+  };
+  for (const Case& c : cases) {
+    Global::SaveData saved;
+    saved.current_bg = 2;
+    saved.progress_count = 3;
+    saved.Coin = 7;
+    saved.gameTime = 61;
+    c.set(saved);
+    ASSERT_TRUE(write_file(data_file("LevelA"), saved.encode()));
+    log::clear();
+    Global* g = open_level();
+    ASSERT_NE(g, nullptr);
+    EXPECT_TRUE(c.fixed()) << c.name;
+    EXPECT_TRUE(log::contains("LevelA.txt: " + std::string(c.log), LogLevel::Error)) << c.name;
+    EXPECT_EQ(log::count("out of range", LogLevel::Error), std::string(c.name) == "inventory ids" ? 2u : 1u) << c.name;
+    // The fixed numbers show and count without overflow.
+    g->game_progress_update();
+    EXPECT_GE(Global::game_progress, 0.0f) << c.name;
+    EXPECT_LE(Global::game_progress, 1.0f) << c.name;
+    EXPECT_FALSE(Global::timer_text(Global::gameTime).empty()) << c.name;
+    h.world().unload_scene(g->game_object().scene());
+    h.step();
+  }
 }
 
 TEST_F(StartupTest, GameNameMustBeAPlainFileName) {

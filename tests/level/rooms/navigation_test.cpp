@@ -140,7 +140,7 @@ TEST_F(NavigationTest, BannerNamesTheRoomAndRoomsBeyondTheTableAreLogged) {
 
 TEST_F(NavigationTest, ScreenshotLayerAndAMissingLayer) {
   play();
-  EXPECT_EQ(layer_name(obj("Canvas/Bg1/zoom3/panel")->layer()), Bg_Enter::kScreenshotLayer);
+  EXPECT_EQ(layer_name(obj("Canvas/Bg1/zoom3/panel")->layer()), Global::kScreenshotLayer);
   Bg_Enter::SetLayerRecursively(*obj("Canvas/Bg2"), "no_such_layer");
   EXPECT_TRUE(log::contains("layer \"no_such_layer\" does not exist", LogLevel::Error));
 }

@@ -417,6 +417,23 @@ TEST_F(CoreTest, SceneLoadsWithBadPartsSkipped) {
   EXPECT_EQ(g_events, (std::vector<std::string>{"obj1.awake", "obj1.on_enable", "obj1.awake", "obj1.on_enable"}));
 }
 
+// A scene-loading hook sees the scene whole, before anything of it wakes.
+TEST_F(CoreTest, SceneLoadingHooksRunBeforeAnythingWakes) {
+  static bool watching = false;
+  static const bool added = [] {
+    World::add_scene_loading_hook([](Scene& s) {
+      GameObject* b = s.find("A/b");
+      if (watching) g_events.push_back(s.name() + ".loading" + (b && b->get_component<Probe>() ? ":built" : ""));
+    });
+    return true;
+  }();
+  ASSERT_TRUE(added);
+  watching = true;
+  h.load_json(R"({"objects": [{"name": "A", "children": [{"name": "b", "components": [{"type": "Probe"}]}]}]})", "s");
+  watching = false;
+  EXPECT_EQ(g_events, (std::vector<std::string>{"s.loading:built", "b.awake", "b.on_enable"}));
+}
+
 TEST_F(CoreTest, SceneLoadModesAndBrokenFiles) {
   EXPECT_EQ(h.load_json("{not json"), nullptr);
   EXPECT_EQ(h.load_json(R"({"objects": 3})"), nullptr);

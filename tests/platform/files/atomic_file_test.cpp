@@ -3,9 +3,12 @@
 
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -38,7 +41,13 @@ class AtomicFile : public ::testing::Test {
   std::vector<std::string> names() {
     std::vector<std::string> n;
     for (const auto& e : fs::directory_iterator(dir_)) n.push_back(e.path().filename().string());
+    std::sort(n.begin(), n.end());
     return n;
+  }
+  // A file of `text` last written `age` ago.
+  void put(const std::string& name, const std::string& text, std::chrono::seconds age) {
+    std::ofstream(dir_ / name) << text;
+    fs::last_write_time(dir_ / name, fs::file_time_type::clock::now() - age);
   }
   fs::path dir_, path_;
 };
@@ -48,8 +57,6 @@ TEST_F(AtomicFile, ReplacesTheWholeFileAndLeavesNothingBeside) {
   Bytes out;
   EXPECT_EQ(files::read_all(path_, out, error), files::ReadStatus::Missing);
   ASSERT_TRUE(files::write_atomic(path_, Bytes(5000, 7), error)) << error;
-  // A temporary file left by an earlier crash does not get in the way.
-  std::ofstream(dir_ / "save.txt.tmp") << "stale";
   ASSERT_TRUE(files::write_atomic(path_, Bytes{1, 2, 3}, error)) << error;
   EXPECT_EQ(content(), (Bytes{1, 2, 3}));
   EXPECT_EQ(names(), std::vector<std::string>{"save.txt"});
@@ -57,23 +64,49 @@ TEST_F(AtomicFile, ReplacesTheWholeFileAndLeavesNothingBeside) {
   EXPECT_TRUE(content().empty());
 }
 
+TEST_F(AtomicFile, TemporaryFilesNeverFollowLinksAndStaleOnesAreCleanedUp) {
+  // A link where older builds put their temporary file, aimed at another file.
+  std::ofstream(dir_ / "victim") << "keep me";
+  fs::create_symlink(dir_ / "victim", dir_ / "save.txt.tmp");
+  const auto hours = std::chrono::hours(2);
+  put("save.txt.tmp.Ab12Cd", "crashed writer", hours);  // ours, stale
+  put("save.txt.tmp.Zz99zz", "live writer", std::chrono::seconds(0));
+  put("save.txt.tmp.toolong", "not ours", hours);
+  put("save.txt.tmp.a-b_cd", "not ours", hours);
+  put("other.txt.tmp.Ab12Cd", "another file's", hours);
+  std::string error;
+  ASSERT_TRUE(files::write_atomic(path_, Bytes{4, 5}, error)) << error;
+  EXPECT_EQ(content(), (Bytes{4, 5}));
+  EXPECT_FALSE(fs::is_symlink(path_));
+  std::ifstream victim(dir_ / "victim");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(victim), {}), "keep me");
+  EXPECT_EQ(names(), (std::vector<std::string>{"other.txt.tmp.Ab12Cd", "save.txt", "save.txt.tmp", "save.txt.tmp.Zz99zz",
+                                               "save.txt.tmp.a-b_cd", "save.txt.tmp.toolong", "victim"}));
+  // A stale temporary of the old fixed name goes too, once it is a plain file.
+  fs::remove(dir_ / "save.txt.tmp");
+  put("save.txt.tmp", "crashed old writer", hours);
+  ASSERT_TRUE(files::write_atomic(path_, Bytes{6}, error)) << error;
+  EXPECT_FALSE(fs::exists(dir_ / "save.txt.tmp"));
+}
+
 TEST_F(AtomicFile, AFailedWriteKeepsTheOldFile) {
   std::string error;
   ASSERT_TRUE(files::write_atomic(path_, Bytes(100, 1), error)) << error;
   // The process may write no more than 1000 bytes to any file: the write of
-  // the new content fails halfway, as on a full disk.
+  // the new content fails halfway, as on a full disk, and the limit's signal
+  // does not end the process.
   const pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
-    signal(SIGXFSZ, SIG_IGN);
     rlimit limit{1000, 1000};
     setrlimit(RLIMIT_FSIZE, &limit);
     std::string e;
-    _exit(files::write_atomic(path_, Bytes(50000, 2), e) ? 0 : e.find("cannot write") != std::string::npos ? 3 : 4);
+    const bool ok = files::write_atomic(path_, Bytes(50000, 2), e);
+    _exit(ok ? 0 : e.find("cannot write") != std::string::npos ? 3 : 4);
   }
   int status = 0;
   waitpid(child, &status, 0);
-  ASSERT_TRUE(WIFEXITED(status));
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
   EXPECT_EQ(WEXITSTATUS(status), 3);
   EXPECT_EQ(content(), Bytes(100, 1));
   EXPECT_EQ(names(), std::vector<std::string>{"save.txt"});
@@ -83,16 +116,59 @@ TEST_F(AtomicFile, AFailedWriteKeepsTheOldFile) {
   fs::create_directory(dir_ / "taken");
   EXPECT_FALSE(files::write_atomic(dir_ / "taken", Bytes{1}, error));
   EXPECT_NE(error.find("cannot rename"), std::string::npos) << error;
-  EXPECT_FALSE(fs::exists(dir_ / "taken.tmp"));
+  EXPECT_EQ(names(), (std::vector<std::string>{"save.txt", "taken"}));
 }
 
-TEST_F(AtomicFile, ReadRefusesDirectoriesAndLargeFiles) {
+TEST_F(AtomicFile, TwoWriterProcessesNeverTearTheFile) {
+  // Each writer writes its own byte over the whole file, again and again;
+  // meanwhile every read must see one writer's whole content.
+  constexpr int kWrites = 300;
+  constexpr std::size_t kSize = 20000;
+  std::vector<pid_t> writers;
+  for (std::uint8_t mark : {std::uint8_t{'a'}, std::uint8_t{'b'}}) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      std::string e;
+      int failed = 0;
+      for (int i = 0; i < kWrites; ++i) failed += files::write_atomic(path_, Bytes(kSize, mark), e) ? 0 : 1;
+      _exit(failed ? 1 : 0);
+    }
+    writers.push_back(child);
+  }
+  int torn = 0, reads = 0;
+  std::vector<int> status(writers.size(), -1);
+  while (std::count(status.begin(), status.end(), -1) > 0) {
+    Bytes b;
+    std::string error;
+    if (files::read_all(path_, b, error) == files::ReadStatus::Ok) {
+      ++reads;
+      if (b.size() != kSize || std::count(b.begin(), b.end(), b[0]) != static_cast<long>(kSize)) ++torn;
+    }
+    for (std::size_t i = 0; i < writers.size(); ++i)
+      if (status[i] == -1 && waitpid(writers[i], &status[i], WNOHANG) != writers[i]) status[i] = -1;
+  }
+  for (int st : status) EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0) << "a writer failed a write";
+  EXPECT_EQ(torn, 0) << "of " << reads << " reads";
+  const Bytes last = content();
+  EXPECT_TRUE(last == Bytes(kSize, 'a') || last == Bytes(kSize, 'b'));
+  EXPECT_EQ(names(), std::vector<std::string>{"save.txt"});
+}
+
+TEST_F(AtomicFile, ReadTakesOnlyRegularFilesAndNeverBlocks) {
   Bytes out;
   std::string error;
   EXPECT_EQ(files::read_all(dir_, out, error), files::ReadStatus::Failed);
+  EXPECT_NE(error.find("is not a regular file"), std::string::npos) << error;
+  ASSERT_EQ(mkfifo((dir_ / "fifo").c_str(), 0600), 0);
+  alarm(20);  // a read that waits for a writer would hang here
+  EXPECT_EQ(files::read_all(dir_ / "fifo", out, error), files::ReadStatus::Failed);
+  alarm(0);
+  EXPECT_NE(error.find("fifo is not a regular file"), std::string::npos) << error;
   ASSERT_TRUE(files::write_atomic(path_, Bytes(65, 0), error));
   EXPECT_EQ(files::read_all(path_, out, error, 64), files::ReadStatus::Failed);
-  EXPECT_NE(error.find("too large"), std::string::npos) << error;
+  EXPECT_NE(error.find("save.txt is too large"), std::string::npos) << error;
+  EXPECT_EQ(error.find(dir_.string()), std::string::npos) << error;  // the file's name, not its folder
   EXPECT_EQ(files::read_all(path_, out, error, 65), files::ReadStatus::Ok);
 }
 

@@ -1,4 +1,4 @@
-// JSON records: member order on writing, tolerant reading.
+// JSON records: member order on writing, tolerant and strict reading.
 #include <gtest/gtest.h>
 
 #include "platform/files/cloud_records.h"
@@ -66,6 +66,22 @@ TEST(JsonRecord, ReadsTolerantly) {
   }
   EXPECT_FALSE(json_record::parse("{\"Player_Key\": 4294967296}", p, error));
   EXPECT_EQ(error, "Player_Key is not a 32-bit integer");
+  // A float takes only what a float holds.
+  save::GlobalSaveData level;
+  EXPECT_FALSE(json_record::parse("{\"gameTime\": 1e39}", level, error));
+  EXPECT_EQ(error, "gameTime is not a finite 32-bit number");
+  EXPECT_EQ(level.gameTime, 0);
+  EXPECT_TRUE(json_record::parse("{\"gameTime\": -3.4028234e38}", level, error)) << error;
+}
+
+TEST(JsonRecord, StrictReadsReportUnknownMembersAtAnyDepth) {
+  GameLevelsData levels;
+  std::string error;
+  ASSERT_TRUE(json_record::parse(R"({"Games":[{"Id":"1","SubLevels":[{"Id":"L1"}]}]})", levels, error, true));
+  EXPECT_FALSE(json_record::parse(R"({"PlayerID":"x"})", levels, error, true));
+  EXPECT_EQ(error, "unknown member PlayerID");
+  EXPECT_FALSE(json_record::parse(R"({"Games":[{"Id":"1","SubLevels":[{"Id":"L1","state":0}]}]})", levels, error, true));
+  EXPECT_EQ(error, "unknown member Games[0].SubLevels[0].state");
 }
 
 TEST(JsonRecord, SaveRecordsShowFlagsListsAndShortFloats) {

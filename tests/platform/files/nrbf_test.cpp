@@ -2,8 +2,10 @@
 // records, and a table of damaged streams that the reader must refuse.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <new>
 #include <functional>
 #include <string>
 #include <vector>
@@ -12,6 +14,23 @@
 #include "platform/core/log.h"
 #include "platform/files/nrbf.h"
 #include "platform/files/save_records.h"
+
+namespace {
+// When not negative: how many allocations succeed before one fails.
+long allocations_until_failure = -1;
+}  // namespace
+
+void* operator new(std::size_t size) {
+  if (allocations_until_failure >= 0 && allocations_until_failure-- == 0) throw std::bad_alloc();
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+// The replaced operator new takes its memory from malloc.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
 
 namespace er {
 namespace {
@@ -40,6 +59,12 @@ Bytes cat(std::initializer_list<Bytes> parts) {
   for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
   return out;
 }
+// Takes the flag array of stream id `id` (315 flags) out of a level stream,
+// as when nothing refers to it any more.
+void erase_flag_array(Bytes& b, std::int32_t id) {
+  const auto at = static_cast<std::ptrdiff_t>(find(b, cat({{0x0F}, i32(id), i32(315), {0x01}})));
+  b.erase(b.begin() + at, b.begin() + at + 10 + 315);
+}
 
 GlobalSaveData filled_level() {
   GlobalSaveData r;
@@ -53,6 +78,13 @@ GlobalSaveData filled_level() {
   r.current_bg = 3;
   r.gameTime = 12.25f;
   r.book_activated = true;
+  return r;
+}
+
+// A record the game takes: no empty list entries.
+GlobalSaveData playable_level() {
+  GlobalSaveData r = filled_level();
+  std::erase(r.story_viewed_arr, ListItem{});
   return r;
 }
 
@@ -318,6 +350,7 @@ TEST(SaveRecords, DamagedLevelStreamsAndWrongRecordsAreRefused) {
       {"string where an array is due", [&](Bytes& b) {
          // The hit_arr slot refers to the hints string instead of its array.
          put_i32(b, find(b, cat({{0x09}, i32(3)})) + 1, 13);
+         erase_flag_array(b, 3);
        }, "hit_arr is not an array of the right type"},
   };
   for (const auto& d : table) {
@@ -335,6 +368,7 @@ TEST(SaveRecords, MembersSharingOneArrayBothReadIt) {
   // then refers to hit_arr (id 3).
   Bytes b = encoded(filled_level());
   put_i32(b, find(b, cat({{0x09}, i32(4)})) + 1, 3);
+  erase_flag_array(b, 4);
   GlobalSaveData r;
   std::string error;
   ASSERT_TRUE(save::decode(b, r, error)) << error;
@@ -351,6 +385,110 @@ TEST(Nrbf, DeepNestingIsRefused) {
   EXPECT_NE(error.find("nest too deeply"), std::string::npos) << error;
 }
 
+// A level stream with `extra` records added before its end.
+Bytes level_with(const Bytes& extra) {
+  Bytes b = encoded(filled_level());
+  b.insert(b.end() - 1, extra.begin(), extra.end());
+  return b;
+}
+// `n` copies of what `make(k)` gives for k = 0..n-1.
+Bytes repeated(int n, const std::function<Bytes(int)>& make) {
+  Bytes out;
+  for (int k = 0; k < n; ++k) {
+    const Bytes one = make(k);
+    out.insert(out.end(), one.begin(), one.end());
+  }
+  return out;
+}
+TEST(SaveRecords, WhatAStreamMakesIsBoundedAndReachableFromTheRoot) {
+  const auto library = [](int k) { return cat({{0x0C}, i32(1000000 + k), {1, 'a'}}); };
+  const std::vector<std::pair<const char*, Bytes>> fine = {
+      {"nothing added", level_with({})},
+      // Libraries need a lookup each; 100,000 of them are read in linear time (bench/).
+      {"100,000 libraries", level_with(repeated(100000, library))},
+  };
+  for (const auto& [name, b] : fine) {
+    GlobalSaveData out;
+    std::string error;
+    EXPECT_TRUE(save::decode(b, out, error)) << name << ": " << error;
+  }
+  // Both lists at their largest, each item its own string.
+  GlobalSaveData full;
+  full.inv_arr.assign(65536, ListItem{std::int32_t{3}});
+  full.story_viewed_arr.clear();
+  for (int k = 0; k < 65536; ++k) full.story_viewed_arr.emplace_back(std::to_string(k));
+  GlobalSaveData back;
+  std::string error;
+  ASSERT_TRUE(save::decode(encoded(full), back, error)) << error;
+  EXPECT_EQ(back, full);
+
+  // Five bytes claim 65,536 items: 1,200 such arrays (17 KB) would take a gigabyte.
+  const auto null_array = [](int k) { return cat({{0x10}, i32(1000 + k), i32(65536), {0x0E}, i32(65536)}); };
+  const auto class_record = [](int k) { return cat({{0x05}, i32(1000 + k), {1, 'C'}, i32(0), i32(2)}); };
+  const std::vector<Damage> table = {
+      {"null-run arrays nobody refers to", [&](Bytes& b) { b = level_with(repeated(1200, null_array)); },
+       "makes more than 135168 member values and array items"},
+      {"one array nobody refers to", [&](Bytes& b) { b = level_with(cat({{0x10}, i32(900), i32(3), {0x0D, 3}})); },
+       "object 900 is not reachable from the root"},
+      {"a string nobody refers to", [&](Bytes& b) { b = level_with(cat({{0x06}, i32(900), {1, 'x'}})); },
+       "object 900 is not reachable"},
+      {"140,000 libraries", [&](Bytes& b) { b = level_with(repeated(140000, library)); },
+       "makes more than 131328 objects and libraries"},
+      {"1,100 class descriptions", [&](Bytes& b) { b = level_with(repeated(1100, class_record)); },
+       "makes more than 1024 class descriptions and members"},
+      {"an id past any count", [&](Bytes& b) { b = level_with(cat({{0x06}, i32(200000), {1, 'x'}})); },
+       "object id 200000 is out of range"},
+  };
+  for (const auto& d : table) {
+    Bytes b;
+    d.apply(b);
+    GlobalSaveData out;
+    EXPECT_FALSE(save::decode(b, out, error)) << d.name;
+    EXPECT_NE(error.find(d.error), std::string::npos) << d.name << ": " << error;
+  }
+}
+
+TEST(SaveRecords, ListsNeedItemsSizeAndVersion) {
+  // As .NET, which cannot rebuild a list without all three fields.
+  const Bytes app = encoded(GameManagerSaveData{});
+  Bytes misnamed = app;
+  misnamed[find(misnamed, bytes_of("_version")) + 7] = 'x';
+  auto with_members = [](std::vector<std::string> names) {
+    auto list = std::make_shared<nrbf::ClassInfo>(*nrbf::array_list_class());
+    list->members.clear();
+    std::vector<nrbf::Value> values;
+    nrbf::Graph g;
+    for (const auto& n : names) {
+      list->members.push_back({n, n == "_items" ? nrbf::MemberType::ObjectArray : nrbf::MemberType::Primitive,
+                               nrbf::Primitive::Int32, "", ""});
+      values.push_back(n == "_items" ? nrbf::Value{g.add_object_array({})} : nrbf::Value{std::int32_t{0}});
+    }
+    auto root = std::make_shared<nrbf::ClassInfo>(nrbf::ClassInfo{
+        "R", "lib", {{"l", nrbf::MemberType::SystemClass, {}, "System.Collections.ArrayList", ""}}});
+    g.root = g.add_class(root, {g.add_class(list, values)});
+    Bytes out;
+    std::string error;
+    EXPECT_TRUE(nrbf::write(g, out, error)) << error;
+    return out;
+  };
+  // The error of reading the root's list, or "" when it reads.
+  auto list_error = [](const Bytes& b) {
+    nrbf::Graph g;
+    std::string error;
+    std::span<const nrbf::Value> items;
+    if (nrbf::read(b, g, error) && nrbf::get_list(g, g.at(g.root).values[0], "l", items, error)) return std::string();
+    return error;
+  };
+  EXPECT_EQ(list_error(with_members({"_version", "_size", "_items"})), "");  // in any order
+  for (const auto& [name, b] : {std::pair{"no _version", with_members({"_items", "_size"})},
+                                std::pair{"a fourth member", with_members({"_items", "_size", "_version", "_x"})}})
+    EXPECT_NE(list_error(b).find("l is not a list of _items, _size and _version"), std::string::npos) << name;
+  GameManagerSaveData out;
+  std::string error;
+  EXPECT_FALSE(save::decode(misnamed, out, error));
+  EXPECT_NE(error.find("recent_games_arr is not a list of _items, _size and _version"), std::string::npos) << error;
+}
+
 class SaveFiles : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -364,31 +502,54 @@ class SaveFiles : public ::testing::Test {
   std::filesystem::path dir_;
 };
 
-TEST_F(SaveFiles, SaveLoadMissingAndDamaged) {
+TEST_F(SaveFiles, SaveLoadMissingAndDamagedKeptAside) {
   const auto path = save::save_path(dir_, "Ririvi1", save::kLevelDefaultName);
+  const auto kept = dir_ / "Ririvi1.txt.damaged";
   EXPECT_EQ(path.filename(), "Ririvi1.txt");
   GlobalSaveData r;
   EXPECT_EQ(save::load(path, r), save::LoadResult::Missing);
   EXPECT_FALSE(log::contains("", LogLevel::Error));
 
-  ASSERT_TRUE(save::save(path, filled_level()));
+  ASSERT_TRUE(save::save(path, playable_level()));
   EXPECT_EQ(save::load(path, r), save::LoadResult::Loaded);
-  EXPECT_EQ(r, filled_level());
+  EXPECT_EQ(r, playable_level());
 
-  Bytes half = encoded(filled_level());
+  Bytes half = encoded(playable_level());
   half.resize(half.size() / 2);
-  std::string error;
-  ASSERT_TRUE(files::write_atomic(path, half, error)) << error;
-  GlobalSaveData kept;
-  kept.Coin = 9;
-  EXPECT_EQ(save::load(path, kept), save::LoadResult::Damaged);
-  EXPECT_EQ(kept.Coin, 9);
-  EXPECT_TRUE(log::contains("save file " + path.string() + " is damaged: ", LogLevel::Error));
-
-  GameManagerSaveData app;  // a level file is not an app file
-  ASSERT_TRUE(save::save(path, filled_level()));
-  EXPECT_EQ(save::load(path, app), save::LoadResult::Damaged);
-  EXPECT_TRUE(log::contains("not GameManager+SaveData", LogLevel::Error));
+  GlobalSaveData empty_item = playable_level();
+  empty_item.inv_arr[1] = ListItem{};
+  struct Case {
+    const char* name;
+    Bytes bytes;
+    bool as_app;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"cut short", half, false, "runs past the end"},
+      {"a record the game cannot take", encoded(empty_item), false, "inv_arr entry 1 is not a number"},
+      {"a level file read as the app's", encoded(playable_level()), true, "not GameManager+SaveData"},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    ASSERT_TRUE(files::write_atomic(path, c.bytes, error)) << error;
+    log::clear();
+    GlobalSaveData level;
+    level.Coin = 9;
+    GameManagerSaveData app;
+    app.Coins = 9;
+    EXPECT_EQ(c.as_app ? save::load(path, app) : save::load(path, level), save::LoadResult::Damaged) << c.name;
+    EXPECT_EQ(level.Coin + app.Coins, 18) << c.name;  // untouched
+    EXPECT_TRUE(log::contains("save file Ririvi1.txt is damaged: ", LogLevel::Error)) << c.name;
+    EXPECT_TRUE(log::contains(c.error, LogLevel::Error)) << c.name;
+    // Moved aside for the fresh save, replacing the copy kept before.
+    EXPECT_TRUE(log::contains("kept the damaged save file as Ririvi1.txt.damaged", LogLevel::Warning)) << c.name;
+    EXPECT_FALSE(std::filesystem::exists(path)) << c.name;
+    Bytes copy;
+    EXPECT_EQ(files::read_all(kept, copy, error), files::ReadStatus::Ok) << c.name;
+    EXPECT_EQ(copy, c.bytes) << c.name;
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), {}), 1) << c.name;
+    EXPECT_FALSE(log::contains(dir_.string())) << c.name;  // file names only
+  }
 }
 
 TEST_F(SaveFiles, NamesThatAreNotPlainFallBackToTheDefault) {
@@ -402,6 +563,39 @@ TEST_F(SaveFiles, NamesThatAreNotPlainFallBackToTheDefault) {
     const auto path = save::save_path(dir_, c.name, save::kAppDefaultName);
     EXPECT_EQ(path, dir_ / (c.plain ? std::string(c.name) + ".txt" : std::string("Wyndmere.txt"))) << c.name;
     EXPECT_EQ(log::contains("is not a plain name", LogLevel::Error), !c.plain) << c.name;
+  }
+}
+
+TEST_F(SaveFiles, RunningOutOfMemoryIsAnErrorNotACrash) {
+  const Bytes level = encoded(playable_level());
+  const auto path = dir_ / "Ririvi1.txt";
+  const char* ways[] = {"decode", "decode_any", "load"};
+  for (int way = 0; way < 3; ++way) {
+    // Each allocation that reading makes fails in turn.
+    for (long n = 0;; ++n) {
+      std::string error;
+      if (way == 2) {
+        ASSERT_TRUE(files::write_atomic(path, level, error)) << error;
+      }
+      log::clear();
+      GlobalSaveData out;
+      save::AnyRecord any;
+      allocations_until_failure = n;
+      const bool ok = way == 0   ? save::decode(level, out, error)
+                      : way == 1 ? save::decode_any(level, any, error)
+                                 : save::load(path, out) == save::LoadResult::Loaded;
+      const bool one_failed = allocations_until_failure < 0;
+      allocations_until_failure = -1;
+      if (!one_failed) {
+        EXPECT_TRUE(ok) << ways[way] << ": " << error;
+        EXPECT_GT(n, 5) << ways[way];
+        break;
+      }
+      EXPECT_FALSE(ok) << ways[way] << " with allocation " << n << " failing";
+      const bool said = way < 2 ? error.find("not enough memory") != std::string::npos
+                                : log::contains("not enough memory", LogLevel::Error);
+      EXPECT_TRUE(said) << ways[way] << " with allocation " << n << " failing: " << error;
+    }
   }
 }
 

@@ -1,63 +1,18 @@
-// The puzzle contract, once, on a tiny test kind: a lock whose "ok" piece
-// solves it, whose "near" piece checks without solving and whose "bad" piece
-// is a wrong move.
+// The puzzle contract, once, on small test kinds: each table runs one
+// behaviour over the rules a kind may set.
 #include <gtest/gtest.h>
 
-#include "level/hub/property.h"
+#include <functional>
+
 #include "platform/core/log.h"
-#include "tests/puzzles/puzzle_scene.h"
+#include "puzzles/common/copies.h"
+#include "tests/puzzles/common/test_kinds.h"
 
 namespace er::test {
 namespace {
 
-class Test_Lock : public Puzzle {
-  ER_COMPONENT(Test_Lock, Puzzle)
- public:
-  static inline PuzzleRules next_rules;
-  static inline PuzzleClue next_clue;
-  Test_Lock() {
-    rules_ = next_rules;
-    clue_ = next_clue;
-  }
-  bool right = false;
-  int resets = 0;
-  int setups = 0;
-
-  void check_fun() override {
-    log_info("cnt..." + std::to_string(right ? 1 : 0));
-    finish_check(right);
-  }
-
- protected:
-  void setup() override { ++setups; }
-  void click_fun() override {
-    const std::string& n = current_target->name();
-    if (n == "bad") {
-      wrong_move();
-      return;
-    }
-    right = n == "ok";
-    move = false;
-    invoke("check_fun", 0.3f);
-  }
-  void reset_board() override {
-    ++resets;
-    right = false;
-  }
-};
-
-Json piece(const std::string& name, float x) {
-  return {{"name", name},
-          {"position", {x, 0, 0}},
-          {"components",
-           {{{"type", "SpriteRenderer"}, {"size", {80, 80}}}, {{"type", "BoxCollider2D"}}, {{"type", "Property"}}}}};
-}
-
-Json lock_board() {
-  return {{"name", "lock"},
-          {"components", {{{"type", "Test_Lock"}}}},
-          {"children", {piece("ok", 0), piece("near", -200), piece("bad", 200), piece("skipper", 400)}}};
-}
+using Rules = PuzzleRules;
+using Tune = std::function<void(Rules&, PuzzleClue&)>;
 
 class PuzzleContract : public PuzzleScene {
  protected:
@@ -65,18 +20,43 @@ class PuzzleContract : public PuzzleScene {
     PuzzleScene::SetUp();
     register_puzzle_common();
     component_registry().add<Test_Lock>();
-    Test_Lock::next_rules = PuzzleRules{};
+    component_registry().add<Test_Dot>();
+    Test_Lock::next_rules = Rules{};
     Test_Lock::next_clue = PuzzleClue{};
+    Test_Dot::resets = 0;
+  }
+  // The level with these boards in zoom1, zoom2..., an object outside every
+  // board, and the hub's testing panel.
+  Json doc(const std::vector<Json>& boards) const {
+    Json d = level_doc(boards);
+    Json& canvas = d["objects"][1];
+    canvas["children"].push_back({{"name", "outside"}});
+    canvas["children"].push_back({{"name", "testing"}});
+    canvas["components"][0]["testing_mc"] = "Canvas/testing";
+    return d;
   }
   // Opens the level and view 1 with the lock in it.
-  Test_Lock* open(const PuzzleRules& rules = {}, const PuzzleClue& clue = {}) {
-    Test_Lock::next_rules = rules;
-    Test_Lock::next_clue = clue;
-    if (!load_level(lock_board())) return nullptr;
+  Test_Lock* open(const Tune& tune = {}) {
+    Rules r;
+    PuzzleClue c;
+    if (tune) tune(r, c);
+    Test_Lock::next_rules = r;
+    Test_Lock::next_clue = c;
+    if (!load_doc(doc({lock_json()}))) return nullptr;
     open_view(1);
-    return find("Canvas/zoom_container/zoom1/lock")->get_component<Test_Lock>();
+    return lock();
+  }
+  Test_Lock* lock(int k = 1) const {
+    GameObject* o = find("Canvas/zoom_container/zoom" + std::to_string(k) + "/lock");
+    return o ? o->get_component<Test_Lock>() : nullptr;
+  }
+  void tap_piece(const std::string& name, int k = 1) {
+    tap("Canvas/zoom_container/zoom" + std::to_string(k) + "/lock/" + name);
   }
   GameObject* skip_btn() { return find("Canvas/Menu/skip"); }
+  bool skip_shown() { return skip_btn()->active_self() && skip_btn()->local_position().x == -600; }
+  // Global.test_fun ran since the testing panel was put up (outside testing it takes the panel down).
+  bool test_fun_ran() { return !find("Canvas/testing")->active_self(); }
   // Steps until the log holds `line`; false when it did not come within `seconds`.
   bool run_until_logged(const std::string& line, float seconds = 2) {
     for (int i = 0; i < static_cast<int>(seconds * 60) && !log::contains(line); ++i) h.step();
@@ -85,14 +65,13 @@ class PuzzleContract : public PuzzleScene {
 };
 
 TEST_F(PuzzleContract, SuccessStepsRunInOrder) {
-  PuzzleClue clue;
-  clue.saw_another_hint = 7;
-  clue.iobj_remove = "3";
-  clue.iobj_conditions = "0";
   Global::inv_arr = {3, 0, 0, 0, 0};
-  Test_Lock* lock = open({}, clue);
+  Test_Lock* lock = open([](Rules&, PuzzleClue& c) {
+    c.saw_another_hint = 7;
+    c.iobj_remove = std::string(1, '3');
+  });
   ASSERT_NE(lock, nullptr);
-  tap("Canvas/zoom_container/zoom1/lock/ok");
+  tap_piece("ok");
   ASSERT_TRUE(run_until_logged("sucesss"));
   // The frame of success: input off, the view's flag set and saved before the
   // further clue (which reaches the file with the next save).
@@ -114,30 +93,8 @@ TEST_F(PuzzleContract, SuccessStepsRunInOrder) {
   EXPECT_TRUE(Global::mouse_enabled);
   EXPECT_FALSE(Global::zoom);  // the room closed the only view
   EXPECT_FALSE(played("Dooropen_snd"));
-  // The item goes 0.5 s after success.
   EXPECT_EQ(Global::inv_arr[0], 0);
   EXPECT_EQ(log::count("sucesss"), 1u);
-}
-
-TEST_F(PuzzleContract, DoorSoundAndDelayAreTheKinds) {
-  PuzzleRules r;
-  r.door_sound = true;
-  r.success_delay = 1.0f;
-  open(r);
-  tap("Canvas/zoom_container/zoom1/lock/ok");
-  ASSERT_TRUE(run_until_logged("sucesss"));
-  run(0.8f);
-  EXPECT_TRUE(FakeZoomTouch::calls.empty());
-  run(0.3f);
-  EXPECT_EQ(FakeZoomTouch::calls.size(), 1u);
-  EXPECT_TRUE(played("Dooropen_snd"));
-}
-
-TEST_F(PuzzleContract, OneSuccessPerSolve) {
-  Test_Lock* lock = open();
-  tap("Canvas/zoom_container/zoom1/lock/ok");
-  run(1);
-  ASSERT_EQ(FakeZoomTouch::calls.size(), 1u);
   // A late check or skip by name does nothing more.
   lock->call("check_fun");
   lock->call("skip_fun");
@@ -146,186 +103,524 @@ TEST_F(PuzzleContract, OneSuccessPerSolve) {
   EXPECT_EQ(FakeZoomTouch::calls.size(), 1u);
 }
 
-TEST_F(PuzzleContract, SkipButtonOfferedWhenAllowedAndTheClueIsSeen) {
+// The opening step: Global.test_fun, and the skip button by the offer, the
+// scene's Skip and the clue gate.
+TEST_F(PuzzleContract, OpeningStep) {
+  using O = Rules::SkipOffer;
+  using G = Rules::Gate;
+  enum Button { Shown, Hidden, LeftAlone };
   struct Case {
     const char* what;
+    Tune tune;
     bool skip;
-    int seen_val;
     bool clue_seen;
-    PuzzleRules::SkipOffer offer;
-    bool shown;
+    Button button;
+    bool test_fun;
   };
   const Case cases[] = {
-      {"offered", true, 0, false, PuzzleRules::SkipOffer::AtOnce, true},
-      {"delayed", true, 0, false, PuzzleRules::SkipOffer::Delayed, true},
-      {"direct", true, 0, false, PuzzleRules::SkipOffer::Direct, true},
-      {"never", true, 0, false, PuzzleRules::SkipOffer::Never, false},
-      {"not allowed by the scene", false, 0, false, PuzzleRules::SkipOffer::AtOnce, false},
-      {"clue not seen", true, 4, false, PuzzleRules::SkipOffer::AtOnce, false},
-      {"clue seen", true, 4, true, PuzzleRules::SkipOffer::AtOnce, true},
+      {"offered at once", {}, true, false, Shown, true},
+      {"offered later", [](Rules& r, PuzzleClue&) { r.skip_offer = O::Delayed, r.skip_offer_delay = 0.01f; }, true,
+       false, Shown, true},
+      {"offered directly", [](Rules& r, PuzzleClue&) { r.skip_offer = O::Direct; }, true, false, Shown, true},
+      {"never offered", [](Rules& r, PuzzleClue&) { r.skip_offer = O::Never; }, true, false, Hidden, true},
+      {"not allowed by the scene", {}, false, false, Hidden, true},
+      {"clue not seen", [](Rules&, PuzzleClue& c) { c.seen_val = 4; }, true, false, Hidden, true},
+      {"clue seen", [](Rules&, PuzzleClue& c) { c.seen_val = 4; }, true, true, Shown, true},
+      {"offer ignores the gate", [](Rules& r, PuzzleClue& c) { c.seen_val = 4, r.offer_ignores_gate = true; },
+       true, false, Shown, true},
+      {"self_puzzle set", [](Rules& r, PuzzleClue& c) { r.gate = G::SelfPuzzle, c.self_puzzle = true; }, true,
+       false, Shown, true},
+      {"self_puzzle clear", [](Rules& r, PuzzleClue&) { r.gate = G::SelfPuzzle; }, true, false, Hidden, true},
+      {"always gated", [](Rules& r, PuzzleClue&) { r.gate = G::Always; }, true, false, Hidden, true},
+      {"conditions unmet", [](Rules&, PuzzleClue& c) { c.need_conditions = "door5"; }, true, true, Hidden, true},
+      {"no gate", [](Rules& r, PuzzleClue& c) { r.gate = G::None, c.seen_val = 4; }, true, false, Shown, true},
+      {"no test_fun", [](Rules& r, PuzzleClue&) { r.opening_test_fun = false; }, true, false, Shown, false},
+      {"no skip: the button left alone", [](Rules& r, PuzzleClue&) { r.has_skip = false; }, true, false, LeftAlone,
+       true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     fresh();
-    PuzzleRules r;
-    r.skip_offer = c.offer;
-    r.skip_offer_delay = 0.01f;
+    Rules r;
     PuzzleClue clue;
-    clue.seen_val = c.seen_val;
+    if (c.tune) c.tune(r, clue);
     Test_Lock::next_rules = r;
     Test_Lock::next_clue = clue;
-    Json board = lock_board();
+    Json board = lock_json();
     board["components"][0]["Skip"] = c.skip;
-    ASSERT_NE(load_level(board), nullptr);
+    ASSERT_NE(load_doc(doc({board})), nullptr);
+    // Shown by an earlier board, halfway out.
+    hub->skip_btn_show_hide("show");
+    run(0.25f);
+    const float before = skip_btn()->local_position().x;
     Global::seen_arr[1] = c.clue_seen;
+    find("Canvas/testing")->set_active(true);
     open_view(1);
     run(0.6f);
-    EXPECT_EQ(skip_btn()->active_self() && skip_btn()->local_position().x == -600, c.shown);
+    EXPECT_EQ(test_fun_ran(), c.test_fun);
+    if (c.button == LeftAlone) {
+      EXPECT_EQ(skip_btn()->local_position().x, -600);  // the earlier slide ran on
+      close_view();
+      run(0.6f);
+      EXPECT_EQ(skip_btn()->local_position().x, -600);
+      EXPECT_NE(before, -600.0f);
+    } else {
+      EXPECT_EQ(skip_shown(), c.button == Shown);
+    }
   }
+}
+
+// Clue fields a kind makes scene fields: the scene's value replaces the
+// copy's default before the first opening step.
+TEST_F(PuzzleContract, ClueFieldsFromTheScene) {
+  struct Case {
+    const char* field;
+    Json value;
+    Rules::Gate gate;
+    bool offered;
+  };
+  const Case cases[] = {{"seen_val", 0, Rules::Gate::SeenVal, true},
+                        {"seen_val", 4, Rules::Gate::SeenVal, false},
+                        {"selfpuzzle", true, Rules::Gate::SelfPuzzle, true},
+                        {"selfpuzzle", false, Rules::Gate::SelfPuzzle, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.field) + c.value.dump());
+    fresh();
+    Test_Lock::next_rules.gate = c.gate;
+    Test_Lock::next_clue.seen_val = 4;  // the copy's defaults: gated
+    Test_Lock::next_clue.self_puzzle = false;
+    Json board = lock_json();
+    board["components"][0][c.field] = c.value;
+    ASSERT_NE(load_doc(doc({board})), nullptr);
+    open_view(1);
+    run(0.6f);
+    EXPECT_EQ(skip_shown(), c.offered);
+  }
+}
+
+// How a check ends, by the rules, the clue and the board's record.
+TEST_F(PuzzleContract, CheckOutcomes) {
+  using G = Rules::Gate;
+  enum Act { TapOk, TapNear, Skip };
+  struct Case {
+    const char* what;
+    Tune tune;
+    std::function<void()> before;
+    Act act;
+    bool success;
+    const char* log;       // a line that must be logged ("" for none)
+    LogLevel level;        // its level, at least
+    const char* not_log;   // a line that must not be logged
+    bool mouse_after;
+  };
+  auto unseen = [] { Global::seen_arr[1] = false; };
+  auto solved_before = [] { Global::code_arr[1] = true; };
+  const LogLevel I = LogLevel::Info, E = LogLevel::Error;
+  const Case cases[] = {
+      {"passes", {}, {}, TapOk, true, "sucesss", I, "Please", false},
+      {"success logged the kind's way", [](Rules& r, PuzzleClue&) { r.success_log = "success"; }, {}, TapOk, true,
+       "success", I, "sucesss", false},
+      {"success not logged", [](Rules& r, PuzzleClue&) { r.success_log.clear(); }, {}, TapOk, true, "", I,
+       "sucesss", false},
+      {"fails: move back only", {}, {}, TapNear, false, "cnt...0", I, "Please", false},
+      {"fails: the room's input back too", [](Rules& r, PuzzleClue&) { r.fail_gives_mouse = true; }, {}, TapNear,
+       false, "", I, "Please", true},
+      {"clue unseen: an error", [](Rules&, PuzzleClue& c) { c.seen_val = 3; }, unseen, TapOk, false,
+       "Please Watch Hint....1", E, "sucesss", false},
+      {"clue unseen: information",
+       [](Rules& r, PuzzleClue& c) {
+         c.seen_val = 3, r.gate_log = "hint_false", r.gate_log_level = I, r.gate_log_view = false;
+       },
+       unseen, TapOk, false, "hint_false", I, "hint_false1", false},
+      {"conditions unmet: their result first",
+       [](Rules& r, PuzzleClue& c) { c.need_conditions = "door5", r.gate_log_conditions = true; }, {}, TapOk,
+       false, "FalsePlease Watch Hint....1", E, "sucesss", false},
+      {"self_puzzle set: no gate", [](Rules& r, PuzzleClue& c) { r.gate = G::SelfPuzzle, c.self_puzzle = true; },
+       unseen, TapOk, true, "sucesss", I, "Please", false},
+      {"self_puzzle clear: the clue", [](Rules& r, PuzzleClue&) { r.gate = G::SelfPuzzle; }, unseen, TapOk, false,
+       "Please Watch Hint....1", E, "sucesss", false},
+      {"always gated", [](Rules& r, PuzzleClue&) { r.gate = G::Always; }, unseen, TapOk, false,
+       "Please Watch Hint....1", E, "sucesss", false},
+      {"no gate", [](Rules& r, PuzzleClue& c) { r.gate = G::None, c.seen_val = 2; }, unseen, TapOk, true, "sucesss",
+       I, "Please", false},
+      {"view already solved", [](Rules& r, PuzzleClue&) { r.refuse_when_solved = true; }, solved_before, TapOk,
+       false, "cnt...1", I, "sucesss", false},
+      {"view already solved, a skip", [](Rules& r, PuzzleClue&) { r.refuse_when_solved = true; }, solved_before,
+       Skip, false, "", I, "sucesss", true},
+      {"skip refused by the clue", [](Rules&, PuzzleClue& c) { c.seen_val = 3; }, unseen, Skip, false,
+       "Please Watch Hint....1", E, "sucesss", true},
+      {"skip without the coin test", [](Rules& r, PuzzleClue&) { r.skip_coin_test = false; },
+       [] { Global::Skip_need_Coin = 5, Global::Coin = 0; }, Skip, true, "sucesss", I, "Low..Coin", false},
+      {"skip short of coins", {}, [] { Global::Skip_need_Coin = 5, Global::Coin = 0; }, Skip, false, "Low..Coin", I,
+       "sucesss", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fresh();
+    Test_Lock* lock = open(c.tune);
+    ASSERT_NE(lock, nullptr);
+    Global::seen_arr[1] = true;
+    if (c.before) c.before();
+    Global::mouse_enabled = false;
+    switch (c.act) {
+      case TapOk: tap_piece("ok"); break;
+      case TapNear: tap_piece("near"); break;
+      case Skip: lock->call("skip_fun"); break;
+    }
+    run(0.35f);
+    EXPECT_EQ(lock->solved(), c.success);
+    if (*c.log) {
+      EXPECT_TRUE(log::contains(c.log, c.level));
+    }
+    EXPECT_FALSE(log::contains(c.not_log));
+    if (!c.success) {
+      EXPECT_TRUE(lock->move);
+      EXPECT_EQ(Global::mouse_enabled, c.mouse_after);
+      EXPECT_TRUE(FakeZoomTouch::calls.empty());
+    }
+  }
+}
+
+// A skip the clue gate refused is forgotten, or kept so a later check
+// succeeds without counting once the clue is seen.
+TEST_F(PuzzleContract, RefusedSkipForgottenOrKept) {
+  for (bool keep : {false, true}) {
+    SCOPED_TRACE(keep);
+    fresh();
+    Test_Lock* lock = open([keep](Rules& r, PuzzleClue& c) {
+      c.seen_val = 3;
+      r.keep_refused_skip = keep;
+    });
+    lock->call("skip_fun");
+    EXPECT_TRUE(Global::mouse_enabled);
+    EXPECT_TRUE(lock->move);
+    EXPECT_EQ(lock->skip_val, keep);
+    Global::seen_arr[1] = true;
+    tap_piece("near");
+    run(0.4f);
+    EXPECT_EQ(lock->solved(), keep);
+  }
+}
+
+// Success steps that mark another flag, save nothing and hand over nothing.
+TEST_F(PuzzleContract, SuccessOnAFixedFlagWithoutSaveOrHandOver) {
+  Test_Lock* lock = open([](Rules& r, PuzzleClue&) {
+    r.solved_flag = 100;
+    r.save_on_success = false;
+    r.hand_over = Rules::HandOver::None;
+  });
+  tap_piece("ok");
+  run(1);
+  EXPECT_TRUE(lock->solved());
+  EXPECT_TRUE(Global::code_arr[100]);
+  EXPECT_FALSE(Global::code_arr[1]);
+  auto rec = saved();
+  EXPECT_TRUE(!rec.has_value() || !rec->code_arr[100]);
+  EXPECT_TRUE(FakeZoomTouch::calls.empty());
+}
+
+TEST_F(PuzzleContract, HandOvers) {
+  using H = Rules::HandOver;
+  struct Case {
+    H hand_over;
+    bool door;
+    bool zoom_clear_before;  // the room cleared Global.zoom meanwhile
+    std::size_t zoom_touch_calls;
+    bool mouse_after;
+    bool own;
+    bool lists;  // show_arr shown, hide_arr hidden
+  };
+  const Case cases[] = {
+      {H::CloseView, false, false, 1, true, false, false}, {H::CloseView, true, false, 1, true, false, false},
+      {H::InputOnly, true, false, 0, true, false, false},  {H::ShowHide, false, false, 0, true, false, true},
+      {H::WhileZoom, true, false, 1, true, false, false},  {H::WhileZoom, true, true, 0, false, false, false},
+      {H::None, true, false, 0, false, false, false},      {H::Own, true, false, 0, false, true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.hand_over) * 10 + c.zoom_clear_before);
+    fresh();
+    Rules r;
+    r.hand_over = c.hand_over;
+    r.door_sound = c.door;
+    r.success_delay = 1.0f;
+    r.keep_on_hide = Rules::Keep::Always;
+    Test_Lock::next_rules = r;
+    Json board = lock_json();
+    board["components"][0]["show_arr"] = {"Canvas/outside"};
+    board["components"][0]["hide_arr"] = {"Canvas/zoom_container/zoom1"};
+    Json d = doc({board});
+    ASSERT_NE(load_doc(d), nullptr);
+    find("Canvas/outside")->set_active(false);
+    open_view(1);
+    tap_piece("ok");
+    run(0.4f);
+    ASSERT_TRUE(lock()->solved());
+    if (c.zoom_clear_before) Global::zoom = false;
+    run(0.8f);
+    run(0.3f);
+    EXPECT_EQ(FakeZoomTouch::calls.size(), c.zoom_touch_calls);
+    EXPECT_EQ(Global::mouse_enabled, c.mouse_after);
+    const bool acted = c.hand_over != H::None && !(c.hand_over == H::WhileZoom && c.zoom_clear_before);
+    EXPECT_EQ(played("Dooropen_snd"), c.door && acted && c.hand_over != H::Own);
+    EXPECT_EQ(lock()->own_hand_overs, c.own ? 1 : 0);
+    EXPECT_EQ(find("Canvas/outside")->active_self(), c.lists);
+    if (c.lists) {
+      EXPECT_FALSE(view(1)->active_self());
+    }
+  }
+}
+
+TEST_F(PuzzleContract, HandOverLeavesTheEnclosingViewOpen) {
+  ASSERT_NE(load_doc(doc({Json{{"name", "room_view"}}, lock_json()})), nullptr);
+  open_view(1);
+  open_view(2, true);
+  tap_piece("ok", 2);
+  run(1);
+  ASSERT_EQ(FakeZoomTouch::calls.size(), 1u);
+  EXPECT_TRUE(Global::zoom);
+  EXPECT_EQ(Global::current_zoom, 1);
+  EXPECT_TRUE(view(1)->active_self());
+  EXPECT_FALSE(view(2)->active_self());
+  // The solved board was hidden with the view flag set: kept, not reset.
+  EXPECT_EQ(lock(2)->resets, 0);
 }
 
 TEST_F(PuzzleContract, SkipPaysThenChecks) {
-  Test_Lock* lock = open();
-  run(0.6f);
-  Global::Skip_need_Coin = 5;
-  Global::Coin = 2;
-  tap(skip_btn());
-  EXPECT_TRUE(log::contains("Low..Coin"));
-  EXPECT_TRUE(lock->move);
-  EXPECT_FALSE(lock->skip_val);
-  run(1.2f);
-  EXPECT_FALSE(log::contains("sucesss"));
-  Global::Coin = 5;
-  tap(skip_btn());
-  // Checked at once: success in the same frame as the tap.
-  EXPECT_TRUE(log::contains("sucesss"));
-  EXPECT_TRUE(lock->skip_val);
+  struct Case {
+    float check_delay;
+    bool clears_mouse;
+  };
+  for (const Case c : {Case{0, true}, Case{0.1f, false}}) {
+    SCOPED_TRACE(c.check_delay);
+    fresh();
+    Test_Lock* lock = open([c](Rules& r, PuzzleClue&) {
+      r.skip_check_delay = c.check_delay;
+      r.skip_clears_mouse = c.clears_mouse;
+    });
+    run(0.6f);
+    tap(skip_btn());
+    EXPECT_TRUE(lock->skip_val);
+    EXPECT_FALSE(lock->move);
+    EXPECT_EQ(Global::mouse_enabled, !c.clears_mouse);
+    // At once: success in the frame of the tap; else a tenth later.
+    EXPECT_EQ(log::contains("sucesss"), c.check_delay == 0);
+    run(0.12f);
+    EXPECT_TRUE(log::contains("sucesss"));
+  }
 }
 
-TEST_F(PuzzleContract, SkipRefusedByTheClueGivesInputBack) {
-  PuzzleClue clue;
-  clue.seen_val = 1;
-  Test_Lock* lock = open({}, clue);
-  lock->call("skip_fun");
-  EXPECT_TRUE(log::contains("Please Watch Hint....1", LogLevel::Error));
-  EXPECT_TRUE(Global::mouse_enabled);
-  EXPECT_TRUE(lock->move);
-  EXPECT_FALSE(lock->skip_val);
-  // The next check counts again and still meets the gate.
-  tap("Canvas/zoom_container/zoom1/lock/near");
-  run(0.4f);
-  EXPECT_FALSE(log::contains("sucesss"));
-  tap("Canvas/zoom_container/zoom1/lock/ok");
-  run(0.4f);
-  EXPECT_FALSE(log::contains("sucesss"));
-  EXPECT_TRUE(lock->move);
-  Global::seen_arr[1] = true;
-  tap("Canvas/zoom_container/zoom1/lock/ok");
-  run(0.4f);
-  EXPECT_TRUE(log::contains("sucesss"));
-}
-
-TEST_F(PuzzleContract, TapGates) {
+TEST_F(PuzzleContract, TapRouting) {
   struct Case {
     const char* what;
-    bool gate_mouse;
-    bool move;
-    bool zoom;
-    bool mouse;
-    bool taken;
+    Tune tune;
+    std::function<void(Test_Lock&)> before;
+    const char* piece;
+    bool checked;  // "cnt..." logged
+    bool skipped;
   };
   const Case cases[] = {
-      {"all open", false, true, true, true, true},
-      {"move clear", false, false, true, true, false},
-      {"view flag clear", false, true, false, true, false},
-      {"room input off, not a gate", false, true, true, false, true},
-      {"room input off, a gate", true, true, true, false, false},
+      {"all open", {}, {}, "near", true, false},
+      {"move clear", {}, [](Test_Lock& l) { l.move = false; }, "near", false, false},
+      {"view flag clear", {}, [](Test_Lock&) { Global::zoom = false; }, "near", false, false},
+      {"room input off, not a gate", {}, [](Test_Lock&) { Global::mouse_enabled = false; }, "near", true, false},
+      {"room input off, a gate", [](Rules& r, PuzzleClue&) { r.gate_mouse = true; },
+       [](Test_Lock&) { Global::mouse_enabled = false; }, "near", false, false},
+      {"no tap poll", [](Rules& r, PuzzleClue&) { r.taps = false; }, {}, "near", false, false},
+      {"only the object named skip skips", {}, {}, "skipper", true, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     fresh();
-    PuzzleRules r;
-    r.gate_mouse = c.gate_mouse;
-    Test_Lock* lock = open(r);
-    lock->move = c.move;
-    Global::zoom = c.zoom;
-    Global::mouse_enabled = c.mouse;
-    tap("Canvas/zoom_container/zoom1/lock/near");
+    Test_Lock* lock = open(c.tune);
+    if (c.before) c.before(*lock);
+    tap_piece(c.piece);
+    EXPECT_EQ(lock->skip_val, c.skipped);
     run(0.4f);
-    EXPECT_EQ(log::contains("cnt..."), c.taken);
+    EXPECT_EQ(log::contains("cnt..."), c.checked);
+  }
+  // Without a skip, a hit named "skip" does nothing.
+  for (bool has_skip : {true, false}) {
+    fresh();
+    Test_Lock* lock = open([has_skip](Rules& r, PuzzleClue&) { r.has_skip = has_skip; });
+    hub->skip_btn_show_hide("show");
+    run(0.6f);
+    tap(skip_btn());
+    EXPECT_EQ(lock->solved(), has_skip);
   }
 }
 
-TEST_F(PuzzleContract, OnlyTheObjectNamedSkipSkips) {
-  Test_Lock* lock = open();
-  tap("Canvas/zoom_container/zoom1/lock/skipper");
-  EXPECT_FALSE(lock->skip_val);
+TEST_F(PuzzleContract, HeldKeysTapLikeThePointer) {
+  Test_Lock* lock = open([](Rules& r, PuzzleClue&) { r.held_keys = {{Key::Left, "near"}, {Key::Right, "ok"}}; });
+  Input& in = h.world().service<Input>();
+  Global::zoom = false;  // the tap gates hold for keys too
+  in.press_key(Key::Right);
+  h.step(2);
+  EXPECT_FALSE(lock->right);
+  Global::zoom = true;
+  h.step();
+  EXPECT_TRUE(lock->right);
+  EXPECT_FALSE(lock->move);
+  in.release_key(Key::Right);
   run(0.4f);
-  EXPECT_FALSE(log::contains("sucesss"));
+  EXPECT_TRUE(lock->solved());
+}
+
+TEST_F(PuzzleContract, DragsReachTheKindsHooks) {
+  Test_Lock* lock = open([](Rules& r, PuzzleClue&) {
+    r.drags = true;
+    r.taps = false;
+    r.gate_move = r.gate_zoom = false;
+  });
+  auto screen = [&](const char* name) {
+    const Vec3 s = Camera::main()->world_to_screen(find(std::string("Canvas/zoom_container/zoom1/lock/") + name)->position());
+    return Vec2{s.x, s.y};
+  };
+  h.world().service<Input>().drag(screen("near"), screen("ok"), 4);
+  h.step(8);
+  ASSERT_GE(lock->pointer.size(), 3u);
+  EXPECT_EQ(lock->pointer.front(), "press:near");
+  EXPECT_EQ(lock->pointer[lock->pointer.size() - 2], "drag:ok");
+  EXPECT_EQ(lock->pointer.back(), "release:ok");
+  EXPECT_FALSE(log::contains("cnt..."));  // no tap routing
+}
+
+TEST_F(PuzzleContract, ThreeDimensionalPick) {
+  Test_Lock::next_rules.pick = Rules::Pick::Camera3D;
+  Json board = lock_json();
+  board["children"].push_back(
+      {{"name", "ok"},
+       {"position", {0, 200, 0}},
+       {"components", {{{"type", "BoxCollider"}, {"size", {80, 80, 80}}}, {{"type", "Property"}}}}});
+  ASSERT_NE(load_doc(doc({board})), nullptr);
+  open_view(1);
+  tap(find("Canvas/zoom_container/zoom1/lock")->child(5));
+  run(0.4f);
+  EXPECT_TRUE(lock()->solved());
 }
 
 TEST_F(PuzzleContract, WrongMoveFeedback) {
-  PuzzleRules r;
-  r.wrong_sound = "wrong_click";
-  r.wrong_mouse_delay = 0.2f;
-  open(r);
-  Global::mouse_enabled = false;
-  const Vec3 root = find("Canvas")->local_position();
-  tap("Canvas/zoom_container/zoom1/lock/bad");
-  EXPECT_TRUE(played("wrong_click"));
-  h.step(3);
-  EXPECT_NE(find("Canvas")->local_position(), root);  // shaking
-  EXPECT_FALSE(Global::mouse_enabled);
-  run(0.25f);
-  EXPECT_TRUE(Global::mouse_enabled);
-  run(0.5f);
-  EXPECT_EQ(find("Canvas")->local_position(), root);
+  struct Case {
+    const char* sound;
+    bool shake;
+    float input_delay;
+  };
+  for (const Case c : {Case{"wrong_click", true, 0.2f}, Case{"", false, -1}}) {
+    SCOPED_TRACE(c.sound);
+    fresh();
+    open([c](Rules& r, PuzzleClue&) {
+      r.wrong_sound = c.sound;
+      r.wrong_shake = c.shake;
+      r.wrong_mouse_delay = c.input_delay;
+    });
+    Global::mouse_enabled = false;
+    const Vec3 root = find("Canvas")->local_position();
+    tap_piece("bad");
+    EXPECT_EQ(played("wrong_click"), *c.sound != 0);
+    EXPECT_FALSE(played("wrong_clk_snd"));
+    h.step(3);
+    EXPECT_EQ(find("Canvas")->local_position() != root, c.shake);
+    EXPECT_FALSE(Global::mouse_enabled);
+    run(0.25f);
+    EXPECT_EQ(Global::mouse_enabled, c.input_delay >= 0);
+    run(0.5f);
+    EXPECT_EQ(find("Canvas")->local_position(), root);
+  }
 }
 
+// The hiding step: the skip button goes; the board resets unless the kind
+// keeps it, and a reset restores the kind's input flag.
 TEST_F(PuzzleContract, HidingResetsUnlessTheKindKeeps) {
-  using K = PuzzleRules::Keep;
+  using K = Rules::Keep;
+  using R = Rules::Restore;
   enum How { CloseButton, ItemCloseUp };
   struct Case {
     K keep;
     How how;
+    R restores;
     bool reset;
   };
   const Case cases[] = {
-      {K::WhileZoom, CloseButton, true}, {K::WhileZoom, ItemCloseUp, false},
-      {K::WhileInnerOpen, ItemCloseUp, false}, {K::WhileInnerOpen, CloseButton, true},
-      {K::Never, ItemCloseUp, true},     {K::Always, CloseButton, false},
+      {K::WhileZoom, CloseButton, R::Move, true},       {K::WhileZoom, ItemCloseUp, R::Move, false},
+      {K::WhileInnerOpen, ItemCloseUp, R::Move, false}, {K::WhileInnerOpen, CloseButton, R::Move, true},
+      {K::Never, ItemCloseUp, R::Move, true},           {K::Always, CloseButton, R::Move, false},
+      {K::Never, CloseButton, R::Mouse, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.keep) * 10 + c.how);
     fresh();
-    PuzzleRules r;
-    r.keep_on_hide = c.keep;
-    Test_Lock* lock = open(r);
+    Test_Lock* lock = open([c](Rules& r, PuzzleClue&) {
+      r.keep_on_hide = c.keep;
+      r.reset_restores = c.restores;
+    });
     EXPECT_TRUE(skip_btn()->active_self());
+    tap_piece("near");  // a move under way
+    Global::mouse_enabled = false;
     if (c.how == CloseButton)
       close_view();
     else
       cover();
     EXPECT_EQ(lock->resets, c.reset ? 1 : 0);
+    EXPECT_EQ(lock->kept, c.reset ? 0 : 1);
+    EXPECT_EQ(lock->move, c.reset && c.restores == R::Move);
+    EXPECT_EQ(Global::mouse_enabled, c.reset && c.restores == R::Mouse);
     run(0.6f);
     EXPECT_EQ(skip_btn()->local_position().x, -700);
+    // A reset drops the pending check; a kept board's check waits for the view.
+    EXPECT_FALSE(log::contains("cnt..."));
   }
 }
 
-TEST_F(PuzzleContract, ResetStopsAnInterruptedMove) {
-  Test_Lock* lock = open();
-  tap("Canvas/zoom_container/zoom1/lock/near");
-  EXPECT_FALSE(lock->move);
-  close_view();
-  run(0.5f);
-  EXPECT_FALSE(log::contains("cnt..."));  // the pending check died with the reset
-  EXPECT_TRUE(lock->move);
+// A reset completes every tween of the board and of its outside pieces,
+// whole sequences included, before reset_board: nothing stops midway.
+TEST_F(PuzzleContract, ResetCompletesTheBoardsTweensFirst) {
+  for (bool own_reset : {false, true}) {
+    SCOPED_TRACE(own_reset);
+    fresh();
+    Test_Lock* lock = open([](Rules& r, PuzzleClue&) { r.keep_on_hide = Rules::Keep::Never; });
+    GameObject* mover = find("Canvas/zoom_container/zoom1/lock/mover");
+    GameObject* outside = find("Canvas/outside");
+    tap_piece("mover");
+    run(0.25f);  // halfway up the first of two steps, the check still pending
+    ASSERT_GT(mover->local_scale().x, 1.2f);
+    if (own_reset)
+      lock->reset_now();
+    else
+      close_view();
+    EXPECT_EQ(lock->mover_scale_at_reset, 1.0f);  // the end of the whole sequence
+    EXPECT_EQ(lock->outside_x_at_reset, 300.0f);
+    EXPECT_FALSE(tweens().is_tweening(mover));
+    EXPECT_FALSE(tweens().is_tweening(outside));
+    run(0.5f);
+    EXPECT_EQ(mover->local_scale().x, 1.0f);
+    EXPECT_FALSE(log::contains("cnt..."));
+    EXPECT_TRUE(lock->move);
+  }
+}
+
+// Delayed calls that a reset leaves pending: the hand-over of a solved board,
+// and the operations the kind names.
+TEST_F(PuzzleContract, CallsThatOutliveTheReset) {
+  for (bool outlives : {false, true}) {
+    SCOPED_TRACE(outlives);
+    fresh();
+    Test_Lock* lock = open([outlives](Rules& r, PuzzleClue&) {
+      r.keep_on_hide = Rules::Keep::Never;
+      if (outlives) r.outlive_reset = {"board_enable"};
+    });
+    lock->later_after_success = true;
+    tap_piece("ok");
+    run(0.4f);
+    ASSERT_TRUE(lock->solved());
+    run(0.4f);  // the hand-over closed the view, and the board reset
+    EXPECT_EQ(FakeZoomTouch::calls.size(), 1u);
+    EXPECT_EQ(lock->resets, 1);
+    run(0.7f);
+    EXPECT_EQ(lock->enables, outlives ? 1 : 0);
+  }
 }
 
 TEST_F(PuzzleContract, SkipCutShortByTheCloseGivesInputBack) {
-  PuzzleRules r;
-  r.skip_check_delay = 0.1f;
-  Test_Lock* lock = open(r);
+  Test_Lock* lock = open([](Rules& r, PuzzleClue&) { r.skip_check_delay = 0.1f; });
   lock->call("skip_fun");
   EXPECT_FALSE(Global::mouse_enabled);
   close_view();
@@ -336,45 +631,140 @@ TEST_F(PuzzleContract, SkipCutShortByTheCloseGivesInputBack) {
   EXPECT_FALSE(log::contains("sucesss"));
 }
 
-TEST_F(PuzzleContract, HandOverLeavesTheEnclosingViewOpen) {
-  Test_Lock::next_rules = PuzzleRules{};
-  ASSERT_NE(load_level(std::vector<Json>{Json{{"name", "room_view"}}, lock_board()}), nullptr);
-  open_view(1);
-  open_view(2, true);
-  tap("Canvas/zoom_container/zoom2/lock/ok");
-  run(1);
-  ASSERT_EQ(FakeZoomTouch::calls.size(), 1u);
-  EXPECT_TRUE(Global::zoom);
-  EXPECT_EQ(Global::current_zoom, 1);
-  EXPECT_TRUE(view(1)->active_self());
-  EXPECT_FALSE(view(2)->active_self());
-  // The solved board was hidden with the view flag set: kept, not reset.
-  EXPECT_EQ(find("Canvas/zoom_container/zoom2/lock")->get_component<Test_Lock>()->resets, 0);
+// A check or hand-over falling due while the board is hidden waits for the
+// board to show again, and marks the view the board was opened in.
+TEST_F(PuzzleContract, WorkDueWhileHiddenWaitsForTheView) {
+  enum Due { Check, HandOver };
+  for (Due due : {Check, HandOver}) {
+    SCOPED_TRACE(due);
+    fresh();
+    ASSERT_NE(load_doc(doc({Json{{"name", "room_view"}}, lock_json()})), nullptr);
+    open_view(1);
+    open_view(2, true);
+    tap_piece("ok", 2);
+    if (due == HandOver) run(0.32f);  // solved, the hand-over 0.3 s away
+    // Back to the enclosing view before it falls due: the board is kept.
+    view(2)->set_active(false);
+    Global::zoom_arr = {1};
+    Global::current_zoom = 1;
+    view(1)->set_active(true);
+    run(1);
+    EXPECT_EQ(log::contains("cnt..."), due == HandOver);
+    EXPECT_FALSE(Global::code_arr[1]);
+    EXPECT_TRUE(FakeZoomTouch::calls.empty());
+    EXPECT_TRUE(view(1)->active_self());
+    // Opened again: the work runs, for this view.
+    open_view(2, true);
+    run(0.4f);
+    EXPECT_TRUE(Global::code_arr[2]);
+    EXPECT_FALSE(Global::code_arr[1]);
+    ASSERT_EQ(FakeZoomTouch::calls.size(), 1u);
+    EXPECT_EQ(FakeZoomTouch::calls[0].view, 2);
+  }
 }
 
-TEST_F(PuzzleContract, EachLevelStartFindsItsOwnHub) {
-  Test_Lock* lock = open();
-  EXPECT_EQ(lock->hub(), hub);
-  EXPECT_EQ(lock->setups, 1);
-  h.world().unload_scene(scene);
-  h.step();
-  // The level again: its class finds the new hub.
-  Test_Lock* again = open();
-  ASSERT_NE(again, nullptr);
-  EXPECT_EQ(again->hub(), hub);
-  tap("Canvas/zoom_container/zoom1/lock/ok");
+TEST_F(PuzzleContract, SuccessMarksTheViewTheBoardWasOpenedIn) {
+  open();
+  tap_piece("ok");
+  // Another view opens over the room while the check is pending; the board stays shown.
+  Global::zoom_arr.push_back(2);
+  Global::current_zoom = 2;
+  run(0.4f);
+  EXPECT_TRUE(Global::code_arr[1]);
+  EXPECT_FALSE(Global::code_arr[2]);
+}
+
+// One board of several components: one success, one hand-over and one reset
+// for all of them.
+TEST_F(PuzzleContract, OneBoardOfSeveralComponents) {
+  ASSERT_NE(load_doc(doc({dots_json()})), nullptr);
+  open_view(1);
+  tap("Canvas/zoom_container/zoom1/dots/d1");
+  tap("Canvas/zoom_container/zoom1/dots/d2");
+  close_view();  // both checks pending: both dropped, one reset
+  EXPECT_EQ(Test_Dot::resets, 1);
+  run(0.5f);
+  EXPECT_FALSE(log::contains("sucesss"));
+  open_view(1);
+  tap("Canvas/zoom_container/zoom1/dots/d1");
+  run(0.4f);
+  EXPECT_EQ(log::count("sucesss"), 1u);
+  auto* d2 = find("Canvas/zoom_container/zoom1/dots/d2")->get_component<Test_Dot>();
+  EXPECT_TRUE(d2->solved());
+  d2->call("skip_fun");
   run(1);
+  EXPECT_EQ(log::count("sucesss"), 1u);
   EXPECT_EQ(FakeZoomTouch::calls.size(), 1u);
 }
 
+// Class-wide state a copy sets in its start-up survives the hub's start in
+// the same frame, and is renewed when the level loads again.
+TEST_F(PuzzleContract, ClassWideStateOfACopy) {
+  Json d = doc({lock_json()});
+  for (Json& c : d["objects"][1]["children"])
+    if (c["name"] == "zoom_container") c["children"][0]["active"] = true;  // the view open at load
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    scene = h.world().load_scene_json(d, "puzzle_level");
+    ASSERT_NE(scene, nullptr);
+    EXPECT_EQ(class_wide<LockCopyState>("Test_Lock").setups, 0);
+    h.step();  // the hub's start and the lock's, children first
+    EXPECT_EQ(lock()->setups, 1);
+    EXPECT_EQ(class_wide<LockCopyState>("Test_Lock").setups, 1);
+    EXPECT_EQ(lock()->hub(), scene->find("Canvas")->get_component<Global>());
+    h.world().unload_scene(scene);
+    h.step();
+  }
+}
+
+TEST_F(PuzzleContract, CopiesAsData) {
+  static const std::vector<LockRecord> records = [] {
+    std::vector<LockRecord> v(5);
+    v[0].name = "Test_Copy_G1_L1";
+    v[0].clue.iobj_remove = "4";
+    v[1].name = "Test_Copy_G1_L2";
+    v[1].clue.saw_another_hint = 400;
+    v[2].name = "Test_Copy_G1_L1";
+    v[3].name = "Test_Copy_G1_L3";
+    v[3].size = 0;
+    v[4].name = "Test_Copy_G1_L4";
+    v[4].clue.seen_val = 6;
+    return v;
+  }();
+  auto kind = copies_of<Test_Lock, LockRecord>(
+      "Test_Copy", [](const LockRecord& r) { return r.size < 1 ? std::vector<std::string>{"size below 1"} : std::vector<std::string>{}; },
+      {{"Test_Part", &Test_Dot::class_desc(), [] { return std::unique_ptr<Component>(new Test_Dot()); }}});
+  EXPECT_EQ(register_copies(records, kind), 2);
+  auto& reg = component_registry();
+  EXPECT_TRUE(reg.has("Test_Copy_G1_L1"));
+  EXPECT_TRUE(reg.has("Test_Copy_G1_L4"));
+  EXPECT_TRUE(reg.has("Test_Part_G1_L1"));
+  EXPECT_TRUE(reg.has("Test_Part_G1_L4"));
+  EXPECT_FALSE(reg.has("Test_Copy_G1_L2"));
+  EXPECT_FALSE(reg.has("Test_Copy_G1_L3"));
+  EXPECT_TRUE(log::contains("Test_Copy_G1_L2: copy refused: saw_another_hint 400 out of range", LogLevel::Error));
+  EXPECT_TRUE(log::contains("Test_Copy_G1_L1: copy refused: listed twice", LogLevel::Error));
+  EXPECT_TRUE(log::contains("Test_Copy_G1_L3: copy refused: size below 1", LogLevel::Error));
+  // Each copy in a level has its record and its own class-wide state.
+  ASSERT_NE(load_doc(doc({lock_json("Test_Copy_G1_L1"), lock_json("Test_Copy_G1_L4")})), nullptr);
+  open_view(1);
+  open_view(2);
+  EXPECT_EQ(lock(1)->type_name(), "Test_Copy_G1_L1");
+  EXPECT_EQ(lock(1)->iobj_remove, "4");
+  EXPECT_EQ(lock(2)->seen_val, 6);
+  EXPECT_EQ(class_wide<LockCopyState>("Test_Copy_G1_L1").setups, 1);
+  EXPECT_EQ(class_wide<LockCopyState>("Test_Copy_G1_L4").setups, 1);
+  EXPECT_EQ(class_wide<LockCopyState>("Test_Lock").setups, 0);
+}
+
 TEST_F(PuzzleContract, WithoutAHubStepsAreLoggedAndSkipped) {
-  Json doc = {{"objects",
-               {{{"name", "Main Camera"},
-                 {"tag", "MainCamera"},
-                 {"position", {0, 0, -10}},
-                 {"components", {{{"type", "Camera"}, {"orthographic_size", 3.2}}}}},
-                {{"name", "Room"}, {"scale", {0.01, 0.01, 1}}, {"children", {lock_board()}}}}}};
-  scene = h.world().load_scene_json(doc, "no_hub");
+  Json d = {{"objects",
+             {{{"name", "Main Camera"},
+               {"tag", "MainCamera"},
+               {"position", {0, 0, -10}},
+               {"components", {{{"type", "Camera"}, {"orthographic_size", 3.2}}}}},
+              {{"name", "Room"}, {"scale", {0.01, 0.01, 1}}, {"children", {lock_json()}}}}}};
+  scene = h.world().load_scene_json(d, "no_hub");
   ASSERT_NE(scene, nullptr);
   h.step();
   EXPECT_TRUE(log::contains("Test_Lock: no Global on the scene root", LogLevel::Error));
@@ -388,11 +778,14 @@ TEST_F(PuzzleContract, WithoutAHubStepsAreLoggedAndSkipped) {
 }
 
 TEST_F(PuzzleContract, NumbersOutOfRangeAreLoggedAndSkipped) {
-  PuzzleClue clue;
-  clue.saw_another_hint = 400;
-  open({}, clue);
+  Test_Lock::next_clue.saw_another_hint = 400;
+  ASSERT_NE(load_doc(doc({lock_json()})), nullptr);
+  Global::zoom_arr = {500};
+  Global::zoom = true;
   Global::current_zoom = 500;
-  find("Canvas/zoom_container/zoom1/lock")->get_component<Test_Lock>()->call("skip_fun");
+  view(1)->set_active(true);
+  h.step();
+  lock()->call("skip_fun");
   EXPECT_TRUE(log::contains("code_arr index 500 out of range", LogLevel::Error));
   EXPECT_TRUE(log::contains("seen_arr index 400 out of range", LogLevel::Error));
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <queue>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -21,11 +22,19 @@ struct Move {
   bool operator==(const Move&) const = default;
 };
 
+// "b" and 3 -> "b3", by appending (the literal-plus-string form trips a false
+// overlap warning of GCC 12 in optimised builds).
+inline std::string numbered(std::string_view prefix, int n) {
+  std::string s(prefix);
+  s += std::to_string(n);
+  return s;
+}
+
 inline std::string to_string(const Move& m) {
   switch (m.kind) {
-    case Move::Loop: return "btn" + std::to_string(m.a) + (m.b > 1 ? "x" + std::to_string(m.b) : "");
+    case Move::Loop: return numbered("btn", m.a) + (m.b > 1 ? numbered("x", m.b) : "");
     case Move::Swap: return std::to_string(m.a) + "-" + std::to_string(m.b);
-    case Move::Lever: return "a" + std::to_string(m.a);
+    case Move::Lever: return numbered("a", m.a);
     case Move::Wheel: return "wheel";
   }
   return "?";
@@ -386,5 +395,184 @@ inline SearchResult solve_by_hub(const Board& start) {
   }
   return r;
 }
+
+}  // namespace er::swap_move::search
+
+namespace er::swap_move::search {
+
+// Empty-piece mode on a board whose answer fills one loop (the ring): its
+// pieces are sorted by exchanges through the links from ring slots to slots
+// off the ring (pockets, or the slot where a second loop meets the ring),
+// where empty pieces wait. Two pieces exchange places thus: each in turn
+// goes out through a link, leaving an empty piece in its place, and comes
+// back into the other's place; the ring is turned back to where it was. A
+// counted empty piece (which cannot be selected) moves by a three-way turn:
+// a piece goes out, takes the counted piece's place, a third piece pushes
+// the counted one out of the pocket onto its own place, and comes back into
+// the first one's. Found moves replay on the board's own rules.
+class BufferSolver {
+ public:
+  explicit BufferSolver(const Board& start) : b_(start) {}
+
+  SearchResult run() {
+    SearchResult r;
+    const auto& d = b_.data();
+    if (!b_.empty_mode() || !d.groups.empty() || static_cast<int>(d.ans_arr.size()) < d.tested) return r;
+    for (int k = 1; k <= static_cast<int>(d.loops.size()) && !ring_loop_; ++k) {
+      const auto& l = d.loops[k - 1];
+      bool all = static_cast<int>(l.size()) - 1 == d.tested;
+      for (int i = 0; i < d.tested && all; ++i) all = std::find(l.begin(), l.end(), d.ans_arr[i]) != l.end();
+      if (all) {
+        ring_loop_ = k;
+        ring_.assign(l.begin(), l.end() - 1);
+      }
+    }
+    if (!ring_loop_) return r;
+    for (const auto& n : d.neighbours)
+      if (on_ring(n.slot))
+        for (int q : n.next)
+          if (!on_ring(q)) links_.push_back({n.slot, q, loop_of(q)});
+    if (links_.empty()) return r;
+    // Counted pieces off the ring come in first.
+    for (int p = 1; p <= d.tested && ok_; ++p)
+      if (!on_ring(b_.slot_of(p))) bring_in(p);
+    for (int p = 1; p <= d.tested && ok_; ++p) {
+      if (!b_.is_empty(p) || b_.slot_of(p) == d.ans_arr[p - 1]) continue;
+      const int z = b_.piece_on(d.ans_arr[p - 1]);
+      int y = 0;
+      for (int s : ring_)
+        if (const int q = b_.piece_on(s); !y && q != z && !b_.is_empty(q)) y = q;
+      three_way(p, y, z);
+    }
+    for (int s : ring_) {
+      if (!ok_) break;
+      const int want = target_piece(s), here = b_.piece_on(s);
+      if (want && want != here) exchange(want, here);
+    }
+    r.found = ok_ && b_.solved();
+    if (r.found) r.moves = moves_;
+    return r;
+  }
+
+ private:
+  struct Link {
+    int ring_slot;
+    int out_slot;
+    int out_loop;  // the loop through the out slot, 0 for a pocket
+  };
+
+  bool on_ring(int s) const { return std::find(ring_.begin(), ring_.end(), s) != ring_.end(); }
+  int loop_of(int slot) const {
+    const auto& loops = b_.data().loops;
+    for (int k = 1; k <= static_cast<int>(loops.size()); ++k)
+      if (k != ring_loop_ && std::find(loops[k - 1].begin(), loops[k - 1].end() - 1, slot) != loops[k - 1].end() - 1)
+        return k;
+    return 0;
+  }
+  int target_piece(int s) const {
+    const auto& d = b_.data();
+    for (int p = 1; p <= d.tested; ++p)
+      if (d.ans_arr[p - 1] == s) return p;
+    return 0;
+  }
+  bool waiting(int p) const { return b_.is_empty(p) && p > b_.data().tested; }
+
+  void play(const Move& m) {
+    if (!ok_) return;
+    if (!apply(b_, m)) {
+      ok_ = false;
+      return;
+    }
+    moves_.push_back(m);
+  }
+  // Turns loop k until piece p stands on slot s.
+  int turn(int k, int p, int s) {
+    const auto& l = b_.data().loops[k - 1];
+    const int m = static_cast<int>(l.size()) - 1;
+    auto at = [&](int x) { return static_cast<int>(std::find(l.begin(), l.end() - 1, x) - l.begin()); };
+    const int r = ((at(s) - at(b_.slot_of(p))) % m + m) % m;
+    if (r) play({Move::Loop, k, r});
+    return r;
+  }
+  void turn_ring(int p, int s) { turned_ = (turned_ + turn(ring_loop_, p, s)) % static_cast<int>(ring_.size()); }
+  void ring_back() {
+    if (turned_) play({Move::Loop, ring_loop_, static_cast<int>(ring_.size()) - turned_});
+    turned_ = 0;
+  }
+  // A waiting empty piece on the link's out slot (other than `not_p`).
+  bool free_out(const Link& l, int not_p = 0) {
+    const int here = b_.piece_on(l.out_slot);
+    if (waiting(here) && here != not_p) return true;
+    if (l.out_loop)
+      for (int s : b_.data().loops[l.out_loop - 1])
+        if (const int p = b_.piece_on(s); waiting(p) && p != not_p) {
+          turn(l.out_loop, p, l.out_slot);
+          return true;
+        }
+    ok_ = false;
+    return false;
+  }
+  void bring_in(int p) {
+    const Link& l = links_.front();
+    int hole = 0;
+    for (int s : ring_)
+      if (!hole && waiting(b_.piece_on(s))) hole = b_.piece_on(s);
+    if (!l.out_loop || !hole) {
+      ok_ = false;
+      return;
+    }
+    turn(l.out_loop, p, l.out_slot);
+    turn_ring(hole, l.ring_slot);
+    play({Move::Swap, l.out_slot, l.ring_slot});
+  }
+  void exchange(int x, int y) {
+    const Link& l1 = links_.front();
+    const Link& l2 = links_.size() > 1 ? links_[1] : links_.front();
+    turn_ring(x, l1.ring_slot);
+    if (!free_out(l1)) return;
+    const int hx = b_.piece_on(l1.out_slot);
+    play({Move::Swap, l1.ring_slot, l1.out_slot});
+    turn_ring(y, l2.ring_slot);
+    if (!free_out(l2)) return;
+    const int hy = b_.piece_on(l2.out_slot);
+    play({Move::Swap, l2.ring_slot, l2.out_slot});
+    turn_ring(hy, l1.ring_slot);
+    if (l1.out_loop) turn(l1.out_loop, x, l1.out_slot);
+    play({Move::Swap, l1.out_slot, l1.ring_slot});
+    turn_ring(hx, l2.ring_slot);
+    if (l2.out_loop) turn(l2.out_loop, y, l2.out_slot);
+    play({Move::Swap, l2.out_slot, l2.ring_slot});
+    ring_back();
+  }
+  // The counted empty piece e to z's place, y to e's, z to y's.
+  void three_way(int e, int y, int z) {
+    const Link& l = links_.front();
+    if (l.out_loop || !y || !z) {
+      ok_ = false;
+      return;
+    }
+    turn_ring(y, l.ring_slot);
+    if (!free_out(l)) return;
+    const int h = b_.piece_on(l.out_slot);
+    play({Move::Swap, l.ring_slot, l.out_slot});
+    turn_ring(e, l.ring_slot);
+    play({Move::Swap, l.out_slot, l.ring_slot});
+    turn_ring(z, l.ring_slot);
+    play({Move::Swap, l.ring_slot, l.out_slot});
+    turn_ring(h, l.ring_slot);
+    play({Move::Swap, l.out_slot, l.ring_slot});
+    ring_back();
+  }
+
+  Board b_;
+  int ring_loop_ = 0;
+  std::vector<int> ring_;
+  std::vector<Link> links_;
+  std::vector<Move> moves_;
+  int turned_ = 0;
+  bool ok_ = true;
+};
+
+inline SearchResult solve_by_buffers(const Board& start) { return BufferSolver(start).run(); }
 
 }  // namespace er::swap_move::search

@@ -101,6 +101,11 @@ TEST(SwapBoardRules, PieceTaps) {
       // btn2 carries slot 4's piece to slot 1, a neighbour of slot 6.
       {"adjacency after a loop walk", "Swap_Move_G1_L18", false, {6, -2, 4}, TK::Swap, 6},
       {"old neighbour moved away", "Swap_Move_G1_L18", false, {6, -2, 1}, TK::Refused, 0},
+      {"ring: a ring piece into its pocket's empty piece", "Hand_Rot_Swap_Move_G0_L0", true, {10, 14}, TK::Swap, 10},
+      {"ring: the pocket's empty piece first", "Hand_Rot_Swap_Move_G0_L0", true, {13}, TK::Wrong, 0},
+      {"two rings: across the link into an empty piece", "Swap_Move_G3_L1", true, {3, 10}, TK::Swap, 3},
+      {"two rings: a piece off the link", "Swap_Move_G3_L1", true, {9}, TK::Wrong, 0},
+      {"a counted empty piece by its pocket: not selectable", "Swap_Move1", true, {0, 0, 0, 0, 12}, TK::Wrong, 0},
   };
   for (const auto& c : cases) {
     Board b(level(c.board), c.empty_mode);
@@ -218,8 +223,8 @@ TEST(SwapLevelTables, GameFiveLevelThirteenSharesTheBoardOfSwapMove) {
   EXPECT_EQ(a.loops, b.loops);
   ASSERT_EQ(a.neighbours.size(), b.neighbours.size());
   for (std::size_t i = 0; i < a.neighbours.size(); ++i) EXPECT_EQ(a.neighbours[i].next, b.neighbours[i].next);
-  EXPECT_EQ(a.iobj_remove, "9");
-  EXPECT_EQ(b.iobj_remove, "33");
+  EXPECT_EQ(a.clue.iobj_remove, "9");
+  EXPECT_EQ(b.clue.iobj_remove, "33");
 }
 
 TEST(SwapBoardRules, MarkersFollowTheAnswer) {

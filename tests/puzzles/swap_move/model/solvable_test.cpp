@@ -1,4 +1,5 @@
-// Every board can be solved by its own rules from its start layout.
+// Every board can be solved by its own rules from its start layout, in the
+// mode its scene plays it in.
 #include <gtest/gtest.h>
 
 #include "tests/puzzles/swap_move/plans.h"
@@ -12,6 +13,8 @@ TEST(SwapLevelTables, EveryBoardIsSolvable) {
     SCOPED_TRACE(p.name);
     const BoardData* d = find_level(p.name);
     ASSERT_NE(d, nullptr);
+    const bool has_mode = d->variant != Variant::Wheel && d->variant != Variant::Levers;
+    EXPECT_EQ(p.empty_mode, has_mode && d->how_many_empty > 0);
     SearchResult r = find(p);
     ASSERT_TRUE(r.found);
     ASSERT_FALSE(r.moves.empty());

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "tests/puzzles/swap_move/scene/swap_scene.h"
 
@@ -14,7 +15,7 @@ class SwapBoard : public SwapScene {
   Vec3 place(int slot) const { return prop(slot)->position; }
   void expect_start_layout(int n) {
     for (int i = 1; i <= n; ++i) {
-      SCOPED_TRACE("b" + std::to_string(i));
+      SCOPED_TRACE(numbered("b", i));
       EXPECT_EQ(prop(i)->val, i);
       EXPECT_EQ(piece(i)->local_position(), place(i));
       EXPECT_EQ(piece(i)->local_scale(), prop(i)->scale);
@@ -187,16 +188,78 @@ TEST_F(SwapBoard, ClosingToTheRoomResetsAnItemCloseUpKeeps) {
   EXPECT_TRUE(b->move);
 }
 
-TEST_F(SwapBoard, ClosingDuringASwapStopsIt) {
-  Swap_Move* b = open_board("Swap_Move_G1_L18", false);
-  tap_slot(1);
-  tap_slot(6);
-  close_view();
-  run(0.5f);
-  EXPECT_FALSE(log::contains("cnt..."));
-  EXPECT_TRUE(b->move);
+// Closing to the room in the middle of a move: every tween of the board ends
+// at its end (whole sequences) before the reset, so the board reopens
+// exactly as recorded and what it keeps (the wheel) stands where its state says.
+TEST_F(SwapBoard, ClosingMidMoveLeavesNothingHalfway) {
+  struct Case {
+    const char* what;
+    const char* board;
+    bool empty_mode;
+    std::function<void()> move;
+  };
+  const Case cases[] = {
+      {"a selection pulse and a neighbour flip", "Swap_Move_G1_L18", false,
+       [this] {
+         tap_slot(1);
+         tap("Canvas/zoom_container/zoom1/board/view");
+         run(0.1f);
+       }},
+      {"a swap", "Swap_Move_G1_L18", false, [this] { tap_slot(1), tap_slot(6); }},
+      {"a loop walk", "Swap_Move_G1_L18", false, [this] { tap("Canvas/zoom_container/zoom1/board/btn2"); }},
+      {"a ring turning its pieces", "Hand_Rot_Swap_Move_G0_L0", true,
+       [this] { tap("Canvas/zoom_container/zoom1/board/btn1"); }},
+      {"a lever lift", "Swap_Moveauto_G4_L2", false, [this] { tap("Canvas/zoom_container/zoom1/board/bg/a1"); }},
+      {"a waypoint swap", "swap_path_move_G5_L11", false, [this] { tap_slot(1), tap_slot(4); }},
+      {"a wheel turn", "swap_path_move_G5_L11", false, [this] { tap("Canvas/zoom_container/zoom1/board/btn1"); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fresh();
+    register_swap_move_components();
+    h.set_dt(1.0f / 30.0f);
+    Swap_Move* b = open_board(c.board, c.empty_mode);
+    ASSERT_NE(b, nullptr);
+    const int n = b->board().pieces();
+    c.move();
+    close_view();
+    for (int i = 1; i <= n; ++i) EXPECT_FALSE(tweens().is_tweening(piece(i))) << "b" << i;
+    if (GameObject* hand = find(path(1) + "/h1")) {
+      EXPECT_FALSE(tweens().is_tweening(hand));
+      EXPECT_EQ(std::fmod(hand->local_euler_angles().z - static_cast<float>(b->board().wheel().angle), 360.0f), 0);
+    }
+    run(0.5f);  // the lever arms' own reset takes 0.1 s
+    EXPECT_FALSE(log::contains("cnt..."));
+    open_view(1);
+    EXPECT_TRUE(b->move);
+    EXPECT_EQ(b->mclip1, nullptr);
+    for (int i = 1; i <= n; ++i) {
+      SCOPED_TRACE(numbered("b", i));
+      EXPECT_EQ(prop(i)->val, i);
+      EXPECT_EQ(piece(i)->local_position(), place(i));
+      EXPECT_EQ(piece(i)->local_scale(), prop(i)->scale);
+      EXPECT_NEAR(piece(i)->local_euler_angles().z, prop(i)->rotation.z, 1e-3f);
+      EXPECT_EQ(order(i), prop(i)->sort_order);
+    }
+    if (GameObject* arm = find(path(1) + "/bg/a1/l")) {
+      EXPECT_EQ(arm->local_euler_angles().z, 330);
+      EXPECT_EQ(find(path(1) + "/bg/a1/r")->local_euler_angles().z, 305);
+    }
+  }
+}
+
+// A board looks for its buttons under its own view only: a level with two
+// boards never lets one take the other's.
+TEST_F(SwapBoard, ButtonsAreFoundUnderTheBoardsOwnViewOnly) {
+  Json first = board_json(*swap_move::find_level("Swap_Move_G1_L18"), false);
+  Json& children = first["children"];
+  for (std::size_t i = 0; i < children.size(); ++i)
+    if (children[i]["name"] == "btn2") children.erase(i);
+  ASSERT_NE(load_level(std::vector<Json>{first, board_json(*swap_move::find_level("Swap_Move_G5_L3"), false)}),
+            nullptr);
   open_view(1);
-  expect_start_layout(8);
+  EXPECT_TRUE(log::contains("Swap_Move_G1_L18: no button btn2", LogLevel::Error));
+  EXPECT_EQ(find(path(2) + "/btn2")->get_component<Property>(), nullptr);
 }
 
 TEST_F(SwapBoard, ALoopThatDoesNotFitEndsTheWalkWithInputBack) {

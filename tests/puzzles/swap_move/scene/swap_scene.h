@@ -14,6 +14,7 @@ namespace er::test {
 using swap_move::BoardData;
 using swap_move::Variant;
 using swap_move::search::Move;
+using swap_move::search::numbered;
 
 // Local place of slot s (piece b<s> at start): five columns, 150 apart.
 inline Vec3 grid_place(int s) {

@@ -19,7 +19,7 @@ class SwapVariants : public SwapScene {
   std::vector<std::string> lit_markers(int pieces, const char* piece_marker) const {
     std::vector<std::string> out;
     for (int i = 1; i <= pieces; ++i) {
-      const std::string a = "b" + std::to_string(i) + "/" + piece_marker;
+      const std::string a = numbered("b", i) + "/" + piece_marker;
       if (lit(a)) out.push_back(a);
     }
     for (int n = 1; n <= pieces; ++n) {
@@ -100,10 +100,10 @@ TEST_F(SwapVariants, MarkersShowExactlyThePiecesThatStandRight) {
   for (std::size_t m = 0; m < 12 && m < r.moves.size(); ++m) {
     play(r.moves[m]);
     for (int i = 1; i <= 16; ++i)
-      EXPECT_EQ(lit("b" + std::to_string(i) + "/glow"), i <= 12 && b->board().stands_right(i)) << m << " b" << i;
+      EXPECT_EQ(lit(numbered("b", i) + "/glow"), i <= 12 && b->board().stands_right(i)) << m << " b" << i;
   }
   close_view();
-  for (int i = 1; i <= 16; ++i) EXPECT_FALSE(lit("b" + std::to_string(i) + "/glow"));
+  for (int i = 1; i <= 16; ++i) EXPECT_FALSE(lit(numbered("b", i) + "/glow"));
 }
 
 class LeverBoard : public SwapVariants {

@@ -1,0 +1,270 @@
+#include "platform/services/content_catalog.h"
+
+#include <curl/curl.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <mutex>
+
+#include "platform/core/log.h"
+#include "platform/files/atomic_file.h"
+#include "platform/files/content_files.h"
+#include "platform/services/online.h"
+
+namespace er::services {
+namespace {
+
+bool is_remote(const std::string& s) { return s.rfind("http://", 0) == 0 || s.rfind("https://", 0) == 0; }
+
+struct Outcome {
+  bool ok = false;
+  ServiceError error;
+  std::int64_t size = 0;
+};
+
+Outcome failure(ErrorKind k, std::string what) { return {false, {k, 0, std::move(what)}, 0}; }
+
+struct Sink {
+  std::FILE* file;
+  detail::Transfer* t;
+  std::int64_t cap;
+  bool too_large = false;
+};
+
+std::size_t write_cb(char* data, std::size_t size, std::size_t n, void* user) {
+  auto* s = static_cast<Sink*>(user);
+  const std::int64_t bytes = static_cast<std::int64_t>(size * n);
+  if (s->t->done_bytes + bytes > s->cap) {
+    s->too_large = true;
+    return 0;
+  }
+  if (std::fwrite(data, 1, size * n, s->file) != size * n) return 0;
+  s->t->done_bytes += bytes;
+  return size * n;
+}
+
+int progress_cb(void* user, curl_off_t total, curl_off_t, curl_off_t, curl_off_t) {
+  auto* t = static_cast<detail::Transfer*>(user);
+  if (total > 0) t->total_bytes = total;
+  return t->cancel ? 1 : 0;
+}
+
+// One http(s) request: the size (HEAD) or the body into `file`.
+Outcome http(const std::string& url, std::FILE* file, detail::Transfer& t, std::int64_t cap, double timeout) {
+  CURL* c = curl_easy_init();
+  if (!c) return failure(ErrorKind::Request, "no transfer could be started");
+  Sink sink{file, &t, cap};
+  curl_easy_setopt(c, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(c, CURLOPT_NOPROXY, "127.0.0.1,localhost,::1");
+  curl_easy_setopt(c, CURLOPT_FAILONERROR, 1L);
+  curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(timeout * 1000));
+  curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+  curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, progress_cb);
+  curl_easy_setopt(c, CURLOPT_XFERINFODATA, &t);
+  curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(cap));
+  if (file) {
+    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, write_cb);
+    curl_easy_setopt(c, CURLOPT_WRITEDATA, &sink);
+  } else {
+    curl_easy_setopt(c, CURLOPT_NOBODY, 1L);
+  }
+  const CURLcode rc = curl_easy_perform(c);
+  long status = 0;
+  curl_off_t length = -1;
+  curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
+  curl_easy_getinfo(c, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+  curl_easy_cleanup(c);
+  if (t.cancel) return failure(ErrorKind::Cancelled, "the download was cancelled");
+  if (sink.too_large || rc == CURLE_FILESIZE_EXCEEDED) return failure(ErrorKind::Request, "the content is larger than allowed");
+  if (status == 404) return failure(ErrorKind::NotFound, "no such content");
+  if (rc != CURLE_OK) return failure(ErrorKind::Request, std::string("the transfer failed: ") + curl_easy_strerror(rc));
+  if (status != 200) return failure(ErrorKind::Request, "the server answered " + std::to_string(status));
+  if (!file && length < 0) return failure(ErrorKind::Request, "the server gave no size");
+  if (file && length >= 0 && length != t.done_bytes) return failure(ErrorKind::Request, "the transfer broke off");
+  return {true, {}, file ? t.done_bytes.load() : static_cast<std::int64_t>(length)};
+}
+
+// A copy from the source folder, in chunks, so progress shows.
+Outcome copy(const std::filesystem::path& from, std::FILE* out, detail::Transfer& t, std::int64_t cap) {
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(from, ec);
+  if (ec) return failure(ErrorKind::NotFound, "no such content");
+  if (static_cast<std::int64_t>(size) > cap) return failure(ErrorKind::Request, "the content is larger than allowed");
+  if (!out) return {true, {}, static_cast<std::int64_t>(size)};
+  t.total_bytes = static_cast<std::int64_t>(size);
+  std::FILE* in = std::fopen(from.c_str(), "rb");
+  if (!in) return failure(ErrorKind::Request, "the content could not be read");
+  char buf[64 * 1024];
+  std::size_t n;
+  bool ok = true;
+  while ((n = std::fread(buf, 1, sizeof buf, in)) > 0) {
+    if (t.cancel) break;
+    if (t.done_bytes + static_cast<std::int64_t>(n) > cap || std::fwrite(buf, 1, n, out) != n) {
+      ok = false;
+      break;
+    }
+    t.done_bytes += static_cast<std::int64_t>(n);
+  }
+  std::fclose(in);
+  if (t.cancel) return failure(ErrorKind::Cancelled, "the download was cancelled");
+  if (!ok) return failure(ErrorKind::Request, "the content could not be copied");
+  return {true, {}, t.done_bytes};
+}
+
+}  // namespace
+
+ContentCatalog::ContentCatalog(Online& o) : o_(o) {
+  static std::once_flag once;
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+ContentCatalog::~ContentCatalog() { shut_down(); }
+
+void ContentCatalog::shut_down() {
+  for (auto& t : running_) t->cancel = true;
+  for (auto& t : running_)
+    if (t->worker.joinable()) t->worker.join();
+  running_.clear();
+}
+
+void ContentCatalog::reap() {
+  std::erase_if(running_, [](const std::shared_ptr<detail::Transfer>& t) {
+    if (!t->answer.done() && !t->size_answer.done()) return false;
+    if (t->worker.joinable()) t->worker.join();
+    return true;
+  });
+}
+
+std::string ContentCatalog::source() const {
+  const std::string& s = o_.settings().content_source;
+  return s.empty() ? (std::filesystem::path(content_root()) / "scenes").string() : s;
+}
+
+bool ContentCatalog::remote() const { return is_remote(source()); }
+
+std::filesystem::path ContentCatalog::cache_folder() const { return o_.services_folder() / "content"; }
+
+std::filesystem::path ContentCatalog::cached_file(const std::string& key) const {
+  return cache_folder() / (key + ".json");
+}
+
+bool ContentCatalog::is_cached(const std::string& key) const {
+  std::error_code ec;
+  return files::is_plain_name(key) && std::filesystem::is_regular_file(cached_file(key), ec);
+}
+
+void ContentCatalog::start(const std::shared_ptr<detail::Transfer>& t, bool size_only, const std::string& key) {
+  const std::string src = source();
+  const bool web = remote();
+  const std::int64_t cap = o_.settings().max_download_bytes;
+  const double timeout = o_.settings().download_timeout_seconds;
+  const std::filesystem::path target = cached_file(key);
+  Requests* requests = &o_.requests();
+  t->worker = std::thread([t, src, web, key, cap, timeout, target, size_only, requests] {
+    Outcome out;
+    std::FILE* file = nullptr;
+    const std::filesystem::path part = target.string() + ".part";
+    if (!size_only) {
+      std::error_code ec;
+      std::filesystem::create_directories(target.parent_path(), ec);
+      file = std::fopen(part.c_str(), "wb");
+    }
+    if (!size_only && !file) {
+      out = failure(ErrorKind::Failed, "the cache could not be written");
+    } else {
+      std::string base = src;
+      while (!base.empty() && base.back() == '/') base.pop_back();
+      out = web ? http(base + "/" + key + ".json", file, *t, cap, timeout)
+                : copy(std::filesystem::path(src) / (key + ".json"), file, *t, cap);
+    }
+    if (file) {
+      const bool flushed = std::fflush(file) == 0 && ::fsync(fileno(file)) == 0;
+      std::fclose(file);
+      std::error_code ec;
+      if (out.ok && !(flushed && (std::filesystem::rename(part, target, ec), !ec)))
+        out = failure(ErrorKind::Failed, "the cache could not be written");
+      if (!out.ok) std::filesystem::remove(part, ec);
+    }
+    requests->post([t, out, size_only] {
+      if (size_only) {
+        t->size_answer.complete(out.ok ? Result<std::int64_t>(out.size) : Result<std::int64_t>(out.error));
+      } else {
+        t->answer.complete(out.ok ? Result<Unit>(Unit{}) : Result<Unit>(out.error));
+      }
+    });
+  });
+  running_.push_back(t);
+}
+
+Task<std::int64_t> ContentCatalog::download_size(const std::string& key) {
+  reap();
+  if (!files::is_plain_name(key))
+    return Task<std::int64_t>::finished(ServiceError{ErrorKind::Validation, 0, "a content key is a plain name"});
+  if (source().empty()) return Task<std::int64_t>::finished(ServiceError{ErrorKind::NotFound, 0, "no content source is set"});
+  if (auto e = o_.requests().take_fault(Op::ContentSize)) return o_.requests().refuse<std::int64_t>(Op::ContentSize, *e);
+  if (is_cached(key)) return o_.requests().make<std::int64_t>(Op::ContentSize, [] { return Result<std::int64_t>(0); });
+  if (auto e = o_.network_refusal()) return o_.requests().refuse<std::int64_t>(Op::ContentSize, *e);
+  auto t = std::make_shared<detail::Transfer>();
+  start(t, true, key);
+  return t->size_answer.task();
+}
+
+ContentCatalog::Download ContentCatalog::download(const std::string& key) {
+  reap();
+  Download d;
+  d.t_ = std::make_shared<detail::Transfer>();
+  std::optional<ServiceError> refused;
+  if (!files::is_plain_name(key)) refused = ServiceError{ErrorKind::Validation, 0, "a content key is a plain name"};
+  else if (auto e = o_.requests().take_fault(Op::ContentDownload)) refused = e;
+  else if (!is_cached(key)) refused = o_.network_refusal();
+  if (refused) {
+    d.task_ = o_.requests().refuse<Unit>(Op::ContentDownload, *refused);
+  } else if (is_cached(key)) {
+    d.t_->done_bytes = 1;
+    d.t_->total_bytes = 1;
+    d.task_ = o_.requests().make<Unit>(Op::ContentDownload, [] { return Result<Unit>(Unit{}); });
+  } else {
+    start(d.t_, false, key);
+    d.task_ = d.t_->answer.task();
+  }
+  return d;
+}
+
+float ContentCatalog::Download::progress() const {
+  if (!t_) return 0;
+  if (task_.ok()) return 1;
+  const std::int64_t total = t_->total_bytes, done = t_->done_bytes;
+  return total > 0 ? static_cast<float>(std::min(done, total)) / static_cast<float>(total) : 0.f;
+}
+
+void ContentCatalog::release(Download& d) {
+  if (d.t_) d.t_->cancel = true;
+  d.t_.reset();
+  d.task_ = {};
+}
+
+Task<ContentCatalog::SceneHandle> ContentCatalog::load_scene(const std::string& key, World::LoadMode mode) {
+  return o_.requests().make<SceneHandle>(Op::ContentLoad, [this, key, mode]() -> Result<SceneHandle> {
+    if (!is_cached(key)) return ServiceError{ErrorKind::NotFound, 0, "the scene " + key + " is not downloaded"};
+    Scene* s = o_.world().load_scene_file(cached_file(key).string(), mode);
+    if (!s) return ServiceError{ErrorKind::Failed, 0, "the scene " + key + " could not be loaded"};
+    return SceneHandle{s, key};
+  });
+}
+
+Task<Unit> ContentCatalog::unload_scene(SceneHandle& h) {
+  Scene* scene = std::exchange(h.scene, nullptr);
+  return o_.requests().make<Unit>(Op::ContentUnload, [this, scene]() -> Result<Unit> {
+    for (const auto& s : o_.world().scenes())
+      if (s.get() == scene) {
+        o_.world().unload_scene(scene);
+        return Unit{};
+      }
+    return ServiceError{ErrorKind::NotFound, 0, "the scene is not loaded"};
+  });
+}
+
+}  // namespace er::services

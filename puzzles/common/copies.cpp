@@ -1,0 +1,15 @@
+#include "puzzles/common/copies.h"
+
+#include "level/hub/global.h"
+
+namespace er {
+
+std::vector<std::string> clue_faults(const PuzzleClue& c) {
+  std::vector<std::string> out;
+  if (c.seen_val < 0) out.push_back("seen_val " + std::to_string(c.seen_val) + " below 0");
+  if (c.saw_another_hint < 0 || c.saw_another_hint >= Global::kFlagCount)
+    out.push_back("saw_another_hint " + std::to_string(c.saw_another_hint) + " out of range");
+  return out;
+}
+
+}  // namespace er

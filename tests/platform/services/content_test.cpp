@@ -1,0 +1,227 @@
+// The content catalog: size queries, downloads from a folder and from a
+// local HTTP server (also one that drops the connection), loading and
+// unloading cached scenes.
+#include "services_fixture.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <fstream>
+#include <map>
+#include <mutex>
+
+#include "platform/services/content_catalog.h"
+
+namespace er::services {
+namespace {
+
+// An HTTP/1.1 server on 127.0.0.1 that answers one connection at a time.
+class TinyHttp {
+ public:
+  struct Reply {
+    std::string body;
+    std::size_t send = std::string::npos;  // bytes of the body sent before closing
+    bool stall = false;                    // after those bytes, wait for the client to go
+    int status = 200;
+  };
+  TinyHttp() {
+    fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    EXPECT_EQ(::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+    socklen_t len = sizeof a;
+    ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len);
+    port_ = ntohs(a.sin_port);
+    ::listen(fd_, 8);
+    thread_ = std::thread([this] { loop(); });
+  }
+  ~TinyHttp() {
+    stop_ = true;
+    thread_.join();
+    ::close(fd_);
+  }
+  std::string base() const { return "http://127.0.0.1:" + std::to_string(port_); }
+  void set(const std::string& path, Reply r) {
+    std::lock_guard lock(m_);
+    replies_[path] = std::move(r);
+  }
+
+ private:
+  bool wait_readable(int fd) {
+    pollfd p{fd, POLLIN, 0};
+    while (!stop_)
+      if (::poll(&p, 1, 20) > 0) return true;
+    return false;
+  }
+  void loop() {
+    while (wait_readable(fd_)) {
+      int c = ::accept(fd_, nullptr, nullptr);
+      if (c >= 0) answer(c);
+      if (c >= 0) ::close(c);
+    }
+  }
+  void answer(int c) {
+    std::string req;
+    char buf[4096];
+    while (req.find("\r\n\r\n") == std::string::npos && req.size() < 65536 && wait_readable(c)) {
+      ssize_t n = ::recv(c, buf, sizeof buf, 0);
+      if (n <= 0) return;
+      req.append(buf, static_cast<std::size_t>(n));
+    }
+    const std::string method = req.substr(0, req.find(' '));
+    const std::size_t at = req.find(' ') + 1;
+    const std::string path = req.substr(at, req.find(' ', at) - at);
+    Reply r;
+    bool found;
+    {
+      std::lock_guard lock(m_);
+      found = replies_.count(path) != 0;
+      if (found) r = replies_[path];
+    }
+    if (!found) {
+      send_all(c, "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+      return;
+    }
+    send_all(c, "HTTP/1.1 " + std::to_string(r.status) + " Whatever\r\nContent-Length: " +
+                    std::to_string(r.body.size()) + "\r\nLocation: /elsewhere\r\nConnection: close\r\n\r\n");
+    if (method == "HEAD") return;
+    send_all(c, r.body.substr(0, std::min(r.send, r.body.size())));
+    if (r.stall)
+      while (wait_readable(c) && ::recv(c, buf, sizeof buf, 0) > 0) {
+      }
+  }
+  static void send_all(int c, const std::string& s) {
+    std::size_t done = 0;
+    while (done < s.size()) {
+      ssize_t n = ::send(c, s.data() + done, s.size() - done, MSG_NOSIGNAL);
+      if (n <= 0) return;
+      done += static_cast<std::size_t>(n);
+    }
+  }
+
+  int fd_ = -1, port_ = 0;
+  std::atomic<bool> stop_{false};
+  std::mutex m_;
+  std::map<std::string, Reply> replies_;
+  std::thread thread_;
+};
+
+std::string scene_text(const std::string& name) {
+  return R"({"name":")" + name + R"(","objects":[{"name":")" + name + R"(_root","children":[{"name":"inner"}]}]})";
+}
+
+class ContentTest : public ServicesTest {
+ protected:
+  ContentCatalog& content() { return online().content(); }
+  std::filesystem::path cache(const std::string& key) { return content().cache_folder() / (key + ".json"); }
+  void use_source(const std::string& source) {
+    settings_.content_source = source;
+    restart();
+  }
+};
+
+TEST_F(ContentTest, FolderScenesDownloadWithProgressThenLoadAndUnload) {
+  const auto source = dir_ / "source";
+  std::filesystem::create_directories(source);
+  const std::string text = scene_text("level_a") + std::string(300000, ' ');
+  std::ofstream(source / "Game1_1.json") << text;
+  use_source(source.string());
+
+  // Failing at once, and failing in the answer.
+  for (const char* bad : {"../x", "a/b", ""}) {
+    auto t = content().download_size(bad);
+    EXPECT_TRUE(t.failed()) << bad;
+  }
+  auto missing = content().download_size("Game1_9");
+  EXPECT_FALSE(missing.done());
+  EXPECT_EQ(finish(missing).error().kind, ErrorKind::NotFound);
+  EXPECT_EQ(finish(content().download("Game1_9").task()).error().kind,
+            ErrorKind::NotFound);
+
+  EXPECT_EQ(finish(content().download_size("Game1_1")).value(), static_cast<std::int64_t>(text.size()));
+  auto d = content().download("Game1_1");
+  std::vector<float> seen;
+  while (!d.done()) {
+    seen.push_back(d.progress());
+    step();
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+    ASSERT_LT(seen.size(), 20000u);
+  }
+  EXPECT_TRUE(d.task().ok());
+  EXPECT_EQ(d.progress(), 1.f);
+  EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+  EXPECT_TRUE(content().is_cached("Game1_1"));
+  EXPECT_EQ(finish(content().download_size("Game1_1")).value(), 0);
+  device().set_reachable(false);  // what is cached needs no network
+  EXPECT_EQ(finish(content().download_size("Game1_1")).value(), 0);
+
+  auto loaded = finish(content().load_scene("Game1_1")).value();
+  ASSERT_TRUE(loaded.valid());
+  EXPECT_NE(world().find_path("level_a_root/inner"), nullptr);
+  ASSERT_TRUE(finish(content().unload_scene(loaded)).ok());
+  EXPECT_FALSE(loaded.valid());
+  EXPECT_EQ(world().find_path("level_a_root/inner"), nullptr);
+  EXPECT_EQ(finish(content().load_scene("Game1_9")).error().kind, ErrorKind::NotFound);
+
+  requests().fail(Op::ContentSize, {ErrorKind::Request, 0, "offline"}, 1);
+  EXPECT_EQ(finish(content().download_size("Game1_1")).error().kind, ErrorKind::Request);
+}
+
+TEST_F(ContentTest, HttpDownloadsAndABrokenConnection) {
+  TinyHttp server;
+  const std::string text = scene_text("level_b");
+  server.set("/Game2_1.json", {text});
+  server.set("/Game2_2.json", {std::string(30000, 'x'), 12000});  // the connection drops at 40%
+  server.set("/Game2_3.json", {std::string(80000, 'x')});            // over the cap
+  server.set("/Game2_4.json", {"<html>moved</html>", std::string::npos, false, 301});
+  settings_.max_download_bytes = 60000;
+  use_source(server.base() + "/");
+
+  EXPECT_EQ(finish(content().download_size("Game2_1")).value(), static_cast<std::int64_t>(text.size()));
+  EXPECT_EQ(finish(content().download_size("Game2_9")).error().kind, ErrorKind::NotFound);
+  auto ok = content().download("Game2_1");
+  ASSERT_TRUE(finish(ok.task()).ok());
+  std::ifstream in(cache("Game2_1"));
+  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), text);
+  EXPECT_TRUE(finish(content().load_scene("Game2_1")).ok());
+
+  struct Case {
+    const char* key;
+    ErrorKind kind;
+  };
+  for (const Case& c : {Case{"Game2_2", ErrorKind::Request}, Case{"Game2_3", ErrorKind::Request},
+                        Case{"Game2_4", ErrorKind::Request}, Case{"Game2_9", ErrorKind::NotFound}}) {
+    EXPECT_EQ(finish(content().download(c.key).task()).error().kind, c.kind) << c.key;
+    EXPECT_FALSE(std::filesystem::exists(cache(c.key))) << c.key;
+    EXPECT_FALSE(std::filesystem::exists(cache(c.key).string() + ".part")) << c.key;
+  }
+  device().set_reachable(false);
+  EXPECT_EQ(finish(content().download("Game2_9").task()).error().kind, ErrorKind::Request);
+  EXPECT_TRUE(finish(content().download("Game2_1").task()).ok());  // cached already
+}
+
+TEST_F(ContentTest, ReleasingARunningDownloadCancelsIt) {
+  TinyHttp server;
+  server.set("/Game3_1.json", {std::string(50000, 'x'), 1000, true});
+  use_source(server.base());
+  auto d = content().download("Game3_1");
+  for (int i = 0; i < 2000 && d.progress() == 0; ++i) {
+    step();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_FLOAT_EQ(d.progress(), 1000.f / 50000.f);
+  EXPECT_FALSE(d.done());
+  content().release(d);
+  EXPECT_FALSE(d.valid());
+  content().shut_down();  // waits for the transfer to end
+  EXPECT_FALSE(std::filesystem::exists(cache("Game3_1")));
+  EXPECT_FALSE(std::filesystem::exists(cache("Game3_1").string() + ".part"));
+}
+
+}  // namespace
+}  // namespace er::services
