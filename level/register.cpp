@@ -6,6 +6,7 @@
 #include "level/hub/global.h"
 #include "level/hub/property.h"
 #include "level/rooms/rooms.h"
+#include "level/story/story.h"
 #include "platform/core/registry.h"
 
 namespace er {
@@ -19,6 +20,7 @@ void register_level_components() {
   r.add<AndroidComplete>();
   register_room_components();
   register_effect_components();
+  register_story_components();
 }
 
 void reset_level_program_state() {
@@ -28,6 +30,7 @@ void reset_level_program_state() {
   AndroidComplete::Global = nullptr;
   reset_room_program_state();
   reset_effect_program_state();
+  reset_story_program_state();
 }
 
 }  // namespace er

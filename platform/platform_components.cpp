@@ -40,6 +40,7 @@ void register_platform_components() {
   set_picture_size_lookup(&picture_catalog_size);
   r.add<RectTransform>();
   r.add<Canvas>();
+  r.add<CanvasScaler>();
   r.add<Image>();
   r.add<RawImage>();
   r.add<Text>();

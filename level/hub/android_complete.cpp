@@ -21,6 +21,7 @@ void AndroidComplete::start() {
     log_error("AndroidComplete on " + game_object().path() + ": no level hub");
     return;
   }
+  er::Global::level_end_begun = true;
   er::Global::resume = false;
   hub->SaveGame();
   log_info("<color=magenta>Final...Percentage..value...." + std::to_string(er::Global::progress_count) + "</color>");
@@ -32,6 +33,7 @@ void AndroidComplete::start() {
     else hub->Complete_Page_ad_calling();
   }
   if (AppLink* app = app_link()) app->level_fininshed(er::Global::previous_gameTime);
+  er::Global::level_end_recorded = true;
   hub->ResetData();
 }
 

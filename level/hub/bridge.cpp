@@ -76,6 +76,8 @@ void vibrate(World& w) { w.service<Vibration>().vibrate(); }
 
 bool audio_paused(World& w) { return w.service<Audio>().paused(); }
 
+void set_audio_paused(World& w, bool paused) { w.service<Audio>().set_paused(paused); }
+
 void play_one_shot(GameObject* o, const std::string& clip, float volume) {
   if (o) o->get_or_add_component<AudioSource>()->play_one_shot(clip, volume);
 }

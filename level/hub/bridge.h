@@ -38,6 +38,7 @@ void vibrate(World& w);
 
 // Audio.
 bool audio_paused(World& w);
+void set_audio_paused(World& w, bool paused);
 // One-off clip on an object's own audio player, overlapping what it plays.
 void play_one_shot(GameObject* o, const std::string& clip, float volume);
 

@@ -13,6 +13,7 @@
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/services/device.h"
+#include "platform/services/host_page.h"
 
 namespace er {
 namespace {
@@ -90,6 +91,8 @@ Ref<GameObject> Global::Current_Canvas;
 Ref<GameObject> Global::Coin_static_txt;
 
 std::string Global::gameStatus;
+bool Global::level_end_begun;
+bool Global::level_end_recorded;
 float Global::previous_gameTime;
 float Global::game_progress;
 bool Global::bg_music, Global::vfx_sound;
@@ -142,6 +145,7 @@ void Global::set_program_start_values() {
   Coin_static_txt = nullptr;
 
   gameStatus = "ready";
+  level_end_begun = level_end_recorded = false;
   previous_gameTime = 0;
   game_progress = 0;
   bg_music = vfx_sound = true;
@@ -149,7 +153,7 @@ void Global::set_program_start_values() {
   current_spcl_snd.clear();
   current_spcl_snd_vol = 0;
   website_name = kDefaultWebsite;
-  jsonUrl = website_name + "/admin/json_data/moregames.json";
+  jsonUrl.clear();  // the services' more_games_feed setting, once the feed starts
   switch (services::Device::platform()) {
     case services::PlatformKind::Desktop: run_platform = RunPlatform::Desktop; break;
     case services::PlatformKind::Android: run_platform = RunPlatform::Android; break;
@@ -268,7 +272,16 @@ void Global::describe(Describe<Global>& d) {
       .op("Complete_Page_ad_calling", &Global::Complete_Page_ad_calling)
       .op("zoom_solved", &Global::zoom_solved)
       .op("puzzle_lock_solved", &Global::puzzle_lock_solved)
-      .op("game_start", &Global::op_game_start);
+      .op("game_start", &Global::op_game_start)
+      .op("gd_ads_calling", &Global::gd_ads_calling)
+      .op("special_obj1_fun", &Global::special_obj1_fun)
+      .op("special_obj2_fun", &Global::special_obj2_fun)
+      .op("game_music_control", &Global::game_music_control)
+      .op("game_vfx_control", &Global::game_vfx_control)
+      .op("game_pause_status", &Global::game_pause_status)
+      .op("host_call", &Global::host_call)
+      .op("testing_disable", &Global::testing_disable)
+      .op("OpenGameLink", &Global::OpenGameLink);
 }
 
 Global* Global::of(const GameObject& o) {
@@ -331,9 +344,13 @@ void Global::start() {
 
   if (run_platform == RunPlatform::Browser) {
     show(WebLogo_btn, true);
+    gd_ads_calling();
   } else if (run_platform == RunPlatform::Android && current_level_txt && app_link()) {
     bridge::set_text(current_level_txt, std::to_string(app_link()->current_level_num()));
   }
+  start_routine(more_games_routine());
+  world().service<services::HostBridge>().set_receiver(
+      this, [this](std::string_view op, std::string_view arg) { return receive_host_call(op, arg); });
   global_init = true;
 }
 
@@ -342,6 +359,7 @@ void Global::on_enable() {
 }
 
 void Global::on_destroy() {
+  if (auto* host = world().find_service<services::HostBridge>()) host->clear_receiver(this);
   forget_scene_objects();
 }
 
@@ -364,6 +382,7 @@ void Global::init_val_fun() {
   left_bg_num = right_bg_num = 0;
   current_zoom = 1;
   gameStatus = "ready";
+  level_end_begun = level_end_recorded = false;
   zoom_arr.clear();
   zoom_fullscreen = false;
   if (zoom_container)
@@ -625,6 +644,7 @@ std::string Global::timer_text(float seconds) {
 void Global::UpdateTimerDisplay() { bridge::set_text(timerText, timer_text(gameTime)); }
 
 void Global::game_completed() {
+  level_end_begun = true;
   mouse_enabled = false;
   send_host_message("level_end", "level_end");
   invoke("congrts_page", 1.0f);
@@ -649,7 +669,7 @@ void Global::game_end() {
 }
 
 void Global::Complete_Page_ad_calling() {
-  if (run_platform == RunPlatform::Browser) log_info("RV_ad_fun");
+  if (run_platform == RunPlatform::Browser) host_page().RV_ad_fun();
 }
 
 void Global::zoom_solved() { send_host_message("zoom_solved", "zoom_solved"); }
@@ -674,12 +694,5 @@ void Global::game_start(int bg_num) {
   show(Current_Canvas->find("inventory/Boxes"), true);
 }
 
-// ------------------------------------------------------- browser host
-
-bool Global::in_browser_build() const { return package_build && run_platform == RunPlatform::Browser; }
-
-void Global::send_host_message(const std::string& kind, const std::string& value) {
-  if (in_browser_build()) log_info("host message " + kind + ": " + value);
-}
 
 }  // namespace er

@@ -5,6 +5,7 @@
 // are the services that room objects and puzzles call.
 #include <array>
 #include <functional>
+#include <optional>
 #include <random>
 #include <span>
 #include <string>
@@ -21,6 +22,10 @@
 namespace er {
 
 class AppLink;
+struct LatestGameList;
+namespace services {
+class HostPage;
+}
 
 // An entry of the viewed-story list: a story id or the name of a dialogue or cut-scene object.
 using StoryEntry = std::variant<int, std::string>;
@@ -85,6 +90,10 @@ class Global : public Component {
 
   // Timer, progress, sound and host state.
   static std::string gameStatus;
+  // The level end: begun (game_completed or the completion page), and the
+  // level handed over as completed (the completion page has run).
+  static bool level_end_begun;
+  static bool level_end_recorded;
   static float previous_gameTime;
   static float game_progress;
   static bool bg_music, vfx_sound;
@@ -259,6 +268,36 @@ class Global : public Component {
   void zoom_solved();
   void puzzle_lock_solved() {}
   static void game_start(int bg_num);
+  // The packaged browser build: package_build set and the platform being the browser.
+  bool in_browser_build() const;
+
+  // ------------------------------------------------ browser host page
+  // The page's functions (the desktop's page records the calls).
+  services::HostPage& host_page() const;
+  // The host page's level-start ad (browser platform).
+  void gd_ads_calling();
+  // The page's calls by name: a known operation with an argument of its
+  // kind (a whole number or a text of at most kHostTextLimit bytes); anything
+  // else is refused, logged.
+  bool receive_host_call(std::string_view op, std::string_view arg);
+  static constexpr std::size_t kHostTextLimit = 4096;
+  void special_obj1_fun(const std::string& special_obj1_str);
+  void special_obj2_fun(const std::string& special_obj2_str);
+  void game_music_control(int music_val);
+  void game_vfx_control(int vfx_val);
+  void game_pause_status(int pause_val);
+  void host_call(const std::string& domain);
+  void testing_disable();
+
+  // ---------------------------------------------------- more-games feed
+  // Started at level start: wires the walkthrough button, fetches the feed
+  // (the services' more_games_feed address) and fills the slots.
+  Routine more_games_routine();
+  void PopulateUI(const LatestGameList& latestgamelist);
+  // Loads the icon at `url` into the image at `image` (a path below the
+  // root) and mirrors it into slot `game_num`'s settings icon.
+  Routine LoadImage(std::string url, std::string image, int game_num);
+  void OpenGameLink(const std::string& url);
 
   // "hh:mm:ss" of a play time (hours not limited).
   static std::string timer_text(float seconds);
@@ -276,7 +315,10 @@ class Global : public Component {
   void update_close_button();
   void update_progress_display();
   void send_host_message(const std::string& kind, const std::string& value);
-  bool in_browser_build() const;
+  // The number of a special object "special_obj<kind>_<n>" (a name without one is logged).
+  static std::optional<int> special_number(const std::string& name);
+  // Shows or hides each special object of one kind by the page's list of known numbers.
+  void apply_special_list(const std::vector<Ref<GameObject>>& objects, const std::string& known);
   // An object of this level by its path ("Canvas/Menu/Book"), or nullptr (logged for `what`).
   GameObject* level_object(const std::string& path, const char* what) const;
   void play_effect(GameObject* effect, const std::string& node);

@@ -43,14 +43,19 @@ GameObject* Global::level_object(const std::string& path, const char* what) cons
 
 // ------------------------------------------------------- special objects
 
+std::optional<int> Global::special_number(const std::string& name) {
+  std::optional<int> n = name.size() > kSpecialNumberAt ? parse_int(name.substr(kSpecialNumberAt)) : std::nullopt;
+  if (!n) log_error(name + ": a special object's name ends in its number after \"special_obj<kind>_\"");
+  return n;
+}
+
 void Global::special_obj(const std::string& path) {
   GameObject* pressed = level_object(path, "special_obj");
   if (!pressed) return;
   mouse_enabled = false;
   pressed->set_active(false);
   const std::string& name = pressed->name();
-  std::optional<int> n = name.size() > kSpecialNumberAt ? parse_int(name.substr(kSpecialNumberAt)) : std::nullopt;
-  if (!n) log_error(name + ": a special object's name ends in its number after \"special_obj<kind>_\"");
+  std::optional<int> n = special_number(name);
 
   GameObject& root = game_object();
   GameObject* icon = root.find("Special_obj/tween");

@@ -1,6 +1,5 @@
 // The level menu (book page, paid area, home, settings, music and effects
 // switches, walkthrough), the coin pop-up and opening web addresses.
-#include <cctype>
 #include <string_view>
 
 #include "level/hub/app_link.h"
@@ -10,6 +9,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/services/device.h"
+#include "platform/services/http.h"
 
 namespace er {
 namespace {
@@ -19,18 +19,6 @@ void show(GameObject* o, bool on) {
 }
 
 const char* flag(bool b) { return b ? "True" : "False"; }
-
-// "http://..." or "https://..." (scheme in any case) with something after it.
-bool web_address(std::string_view s) {
-  for (std::string_view scheme : {"http://", "https://"}) {
-    if (s.size() <= scheme.size()) continue;
-    bool same = true;
-    for (std::size_t i = 0; i < scheme.size() && same; ++i)
-      same = std::tolower(static_cast<unsigned char>(s[i])) == scheme[i];
-    if (same) return true;
-  }
-  return false;
-}
 
 }  // namespace
 
@@ -162,7 +150,7 @@ void Global::RV_Popup_Close() {
 }
 
 void Global::link_open(const std::string& link) {
-  if (!web_address(link)) {
+  if (!services::is_http_url(link)) {
     log_error("link_open: only http and https addresses are opened, not \"" + link + "\"");
     return;
   }

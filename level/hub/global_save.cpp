@@ -9,6 +9,7 @@
 #include "level/hub/save_data.h"
 #include "platform/files/atomic_file.h"
 #include "platform/files/save_records.h"
+#include "platform/services/host_page.h"
 #include "platform/core/log.h"
 
 namespace er {
@@ -17,7 +18,10 @@ std::string Global::save_path() const {
   return save::save_path(persistent_data_folder(), game_name, kDefaultGameName).string();
 }
 
-void Global::SaveGame() { save::save(save_path(), SaveData::from_statics().to_record()); }
+void Global::SaveGame() {
+  if (save::save(save_path(), SaveData::from_statics().to_record()) && run_platform == RunPlatform::Browser)
+    host_page().SyncFiles();
+}
 
 void Global::LoadGame() {
   std::error_code ec;

@@ -59,13 +59,34 @@ void Canvas::describe(Describe<Canvas>& d) {
 }
 
 void Canvas::fit_to_camera(const Camera& cam) {
-  if (reference_height <= 0) return;
+  const float view_height = cam.orthographic_size * 2.0f;
+  float s = 0;
+  if (auto* scaler = game_object().get_component<CanvasScaler>()) {
+    const float h = static_cast<float>(cam.pixel_height());
+    s = scaler->scale_factor(static_cast<float>(cam.pixel_width()), h) * (h > 0 ? view_height / h : 0);
+  } else if (reference_height > 0) {
+    s = view_height / reference_height;
+  }
+  if (!(s > 0) || !std::isfinite(s)) return;
   Vec3 c = cam.game_object().position();
-  float s = cam.orthographic_size * 2.0f / reference_height;
   GameObject& o = game_object();
   o.set_position({c.x, c.y, o.position().z});
   Vec3 parent_scale = o.parent() ? o.parent()->lossy_scale() : Vec3::one();
   o.set_local_scale({parent_scale.x ? s / parent_scale.x : s, parent_scale.y ? s / parent_scale.y : s, 1});
+}
+
+void CanvasScaler::describe(Describe<CanvasScaler>& d) {
+  d.field("reference_resolution", &CanvasScaler::reference_resolution)
+      .field("match_width_or_height", &CanvasScaler::match_width_or_height);
+}
+
+float CanvasScaler::scale_factor(float w, float h) const {
+  const Vec2 ref = reference_resolution;
+  if (!(w > 0 && h > 0 && ref.x > 0 && ref.y > 0)) return 0;
+  const float m = std::clamp(std::isfinite(match_width_or_height) ? match_width_or_height : 0.0f, 0.0f, 1.0f);
+  const float log_w = std::log2(w / ref.x);
+  const float log_h = std::log2(h / ref.y);
+  return std::exp2(log_w + (log_h - log_w) * m);
 }
 
 // ---------------------------------------------------------------- graphics

@@ -55,7 +55,24 @@ class Canvas : public Component {
   float reference_height = 640;
 
   static void describe(Describe<Canvas>& d);
+  // With a CanvasScaler on the object, the scaler decides; without one the
+  // reference height fills the view.
   void fit_to_camera(const Camera& cam);
+};
+
+// How a screen-space canvas on the same object meets screens of other
+// shapes: its reference resolution fills the screen's width (match 0), its
+// height (match 1), or a blend between the two on a log scale.
+class CanvasScaler : public Component {
+  ER_COMPONENT(CanvasScaler, Component)
+ public:
+  Vec2 reference_resolution{1280, 640};
+  float match_width_or_height = 0;
+
+  static void describe(Describe<CanvasScaler>& d);
+  // Screen pixels per canvas unit on a screen of w x h pixels; 0 when the
+  // screen or the reference resolution has no size.
+  float scale_factor(float w, float h) const;
 };
 
 // Base of everything a canvas draws.

@@ -42,11 +42,12 @@ bool decode_as(std::span<const std::uint8_t> bytes, std::string_view name, T& ou
 
 // Moves a damaged save file aside so that the fresh save does not replace
 // it; one copy is kept, the newest. A FIFO, device or folder holds nothing to keep.
-void keep_damaged(const std::filesystem::path& path) {
+// `kept_as` null: "<file>.damaged".
+void keep_damaged(const std::filesystem::path& path, const std::filesystem::path* kept_as) {
   struct stat st {};
   if (::lstat(path.c_str(), &st) != 0 || !(S_ISREG(st.st_mode) || S_ISLNK(st.st_mode))) return;
-  std::filesystem::path kept = path;
-  kept += ".damaged";
+  std::filesystem::path kept = kept_as ? *kept_as : path;
+  if (!kept_as) kept += ".damaged";
   if (::rename(path.c_str(), kept.c_str()) == 0)
     log_warning("kept the damaged save file as " + files::shown_path(kept));
   else
@@ -54,7 +55,7 @@ void keep_damaged(const std::filesystem::path& path) {
 }
 
 template <class T>
-LoadResult load_as(const std::filesystem::path& path, T& out) {
+LoadResult load_as(const std::filesystem::path& path, T& out, const std::filesystem::path* kept = nullptr) {
   std::string error;
   try {
     std::vector<std::uint8_t> bytes;
@@ -75,7 +76,7 @@ LoadResult load_as(const std::filesystem::path& path, T& out) {
     error = "not enough memory to read the save file " + files::shown_path(path);
   }
   log_error(error);
-  keep_damaged(path);
+  keep_damaged(path, kept);
   return LoadResult::Damaged;
 }
 
@@ -167,6 +168,9 @@ std::filesystem::path save_path(const std::filesystem::path& folder, std::string
 
 LoadResult load(const std::filesystem::path& path, GlobalSaveData& out) { return load_as(path, out); }
 LoadResult load(const std::filesystem::path& path, GameManagerSaveData& out) { return load_as(path, out); }
+LoadResult load(const std::filesystem::path& path, GameManagerSaveData& out, const std::filesystem::path& kept) {
+  return load_as(path, out, &kept);
+}
 bool save(const std::filesystem::path& path, const GlobalSaveData& r) { return save_as(path, r); }
 bool save(const std::filesystem::path& path, const GameManagerSaveData& r) { return save_as(path, r); }
 

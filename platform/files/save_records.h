@@ -123,6 +123,8 @@ enum class LoadResult { Loaded, Missing, Damaged };
 // callers then write loses nothing. `out` is changed only when Loaded.
 LoadResult load(const std::filesystem::path& path, GlobalSaveData& out);
 LoadResult load(const std::filesystem::path& path, GameManagerSaveData& out);
+// The same, keeping a damaged file as `kept` instead.
+LoadResult load(const std::filesystem::path& path, GameManagerSaveData& out, const std::filesystem::path& kept);
 
 // Writes a save file atomically. A failure is logged and leaves the old file.
 bool save(const std::filesystem::path& path, const GlobalSaveData& r);

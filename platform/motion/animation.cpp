@@ -324,6 +324,9 @@ void Animation::on_disable() { world().service<Animations>().remove(this); }
 void Animation::fire_events(const AnimationClip& c, float from, float to) {
   for (const AnimationEvent& e : c.events) {
     if (!(e.time > from && e.time <= to + 1e-5f)) continue;
+    // A receiver that reads the play time sees the event's own time, so a
+    // clip stopped there and played again from it does not fire it twice.
+    time_ = e.time;
     bool any = false;
     std::vector<Component*> comps;
     for (auto& comp : game_object().components()) comps.push_back(comp.get());

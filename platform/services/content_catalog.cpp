@@ -1,21 +1,18 @@
 #include "platform/services/content_catalog.h"
 
-#include <curl/curl.h>
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdio>
-#include <mutex>
 
 #include "platform/core/log.h"
 #include "platform/files/atomic_file.h"
 #include "platform/files/content_files.h"
+#include "platform/services/http.h"
 #include "platform/services/online.h"
 
 namespace er::services {
 namespace {
-
-bool is_remote(const std::string& s) { return s.rfind("http://", 0) == 0 || s.rfind("https://", 0) == 0; }
 
 struct Outcome {
   bool ok = false;
@@ -25,66 +22,24 @@ struct Outcome {
 
 Outcome failure(ErrorKind k, std::string what) { return {false, {k, 0, std::move(what)}, 0}; }
 
-struct Sink {
-  std::FILE* file;
-  detail::Transfer* t;
-  std::int64_t cap;
-  bool too_large = false;
-};
-
-std::size_t write_cb(char* data, std::size_t size, std::size_t n, void* user) {
-  auto* s = static_cast<Sink*>(user);
-  const std::int64_t bytes = static_cast<std::int64_t>(size * n);
-  if (s->t->done_bytes + bytes > s->cap) {
-    s->too_large = true;
-    return 0;
-  }
-  if (std::fwrite(data, 1, size * n, s->file) != size * n) return 0;
-  s->t->done_bytes += bytes;
-  return size * n;
-}
-
-int progress_cb(void* user, curl_off_t total, curl_off_t, curl_off_t, curl_off_t) {
-  auto* t = static_cast<detail::Transfer*>(user);
-  if (total > 0) t->total_bytes = total;
-  return t->cancel ? 1 : 0;
-}
-
-// One http(s) request: the size (HEAD) or the body into `file`.
+// One http(s) request: the size (HEAD) or the body into `file`. Redirects
+// are not followed: only the content itself counts.
 Outcome http(const std::string& url, std::FILE* file, detail::Transfer& t, std::int64_t cap, double timeout) {
-  CURL* c = curl_easy_init();
-  if (!c) return failure(ErrorKind::Request, "no transfer could be started");
-  Sink sink{file, &t, cap};
-  curl_easy_setopt(c, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(c, CURLOPT_NOPROXY, "127.0.0.1,localhost,::1");
-  curl_easy_setopt(c, CURLOPT_FAILONERROR, 1L);
-  curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(timeout * 1000));
-  curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
-  curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, progress_cb);
-  curl_easy_setopt(c, CURLOPT_XFERINFODATA, &t);
-  curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(cap));
-  if (file) {
-    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, write_cb);
-    curl_easy_setopt(c, CURLOPT_WRITEDATA, &sink);
-  } else {
-    curl_easy_setopt(c, CURLOPT_NOBODY, 1L);
-  }
-  const CURLcode rc = curl_easy_perform(c);
-  long status = 0;
-  curl_off_t length = -1;
-  curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
-  curl_easy_getinfo(c, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
-  curl_easy_cleanup(c);
-  if (t.cancel) return failure(ErrorKind::Cancelled, "the download was cancelled");
-  if (sink.too_large || rc == CURLE_FILESIZE_EXCEEDED) return failure(ErrorKind::Request, "the content is larger than allowed");
-  if (status == 404) return failure(ErrorKind::NotFound, "no such content");
-  if (rc != CURLE_OK) return failure(ErrorKind::Request, std::string("the transfer failed: ") + curl_easy_strerror(rc));
-  if (status != 200) return failure(ErrorKind::Request, "the server answered " + std::to_string(status));
-  if (!file && length < 0) return failure(ErrorKind::Request, "the server gave no size");
-  if (file && length >= 0 && length != t.done_bytes) return failure(ErrorKind::Request, "the transfer broke off");
-  return {true, {}, file ? t.done_bytes.load() : static_cast<std::int64_t>(length)};
+  detail::HttpRequest req;
+  req.url = url;
+  req.limits = {cap, timeout, 0};
+  req.head = file == nullptr;
+  req.cancel = &t.cancel;
+  req.total_bytes = &t.total_bytes;
+  req.sink = [&](const char* data, std::size_t n) {
+    if (std::fwrite(data, 1, n, file) != n) return false;
+    t.done_bytes += static_cast<std::int64_t>(n);
+    return true;
+  };
+  const detail::HttpOutcome out = detail::http_transfer(req);
+  if (!out.ok) return {false, out.error, 0};
+  if (!file && out.length < 0) return failure(ErrorKind::Request, "the server gave no size");
+  return {true, {}, file ? out.received : out.length};
 }
 
 // A copy from the source folder, in chunks, so progress shows.
@@ -116,10 +71,7 @@ Outcome copy(const std::filesystem::path& from, std::FILE* out, detail::Transfer
 
 }  // namespace
 
-ContentCatalog::ContentCatalog(Online& o) : o_(o) {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
+ContentCatalog::ContentCatalog(Online& o) : o_(o) {}
 
 ContentCatalog::~ContentCatalog() { shut_down(); }
 
@@ -143,7 +95,7 @@ std::string ContentCatalog::source() const {
   return s.empty() ? (std::filesystem::path(content_root()) / "scenes").string() : s;
 }
 
-bool ContentCatalog::remote() const { return is_remote(source()); }
+bool ContentCatalog::remote() const { return is_http_url(source()); }
 
 std::filesystem::path ContentCatalog::cache_folder() const { return o_.services_folder() / "content"; }
 

@@ -8,6 +8,7 @@
 #include "platform/services/cloud_functions.h"
 #include "platform/services/cloud_store.h"
 #include "platform/services/content_catalog.h"
+#include "platform/services/http.h"
 #include "platform/services/leaderboards.h"
 #include "platform/services/remote_config.h"
 
@@ -38,12 +39,14 @@ Online::Online(World& w)
       leaderboards_(std::make_unique<Leaderboards>(*this)),
       remote_config_(std::make_unique<RemoteConfig>(*this)),
       ads_(std::make_unique<Ads>(*this)),
-      content_(std::make_unique<ContentCatalog>(*this)) {
+      content_(std::make_unique<ContentCatalog>(*this)),
+      http_(std::make_unique<Http>(*this)) {
   w.add_phase_hook(Phase::Update, [this] { requests_.run(); });
 }
 
 Online::~Online() {
   content_->shut_down();
+  http_->shut_down();
   requests_.drop_all();
   detail::destroy_suspended_frames();
 }

@@ -36,6 +36,7 @@ class Leaderboards;
 class RemoteConfig;
 class Ads;
 class ContentCatalog;
+class Http;
 
 class Online : public Service {
  public:
@@ -68,6 +69,7 @@ class Online : public Service {
   RemoteConfig& remote_config() { return *remote_config_; }
   Ads& ads() { return *ads_; }
   ContentCatalog& content() { return *content_; }
+  Http& http() { return *http_; }
 
   // Why a call cannot go out now: not open, no network.
   std::optional<ServiceError> network_refusal();
@@ -90,6 +92,7 @@ class Online : public Service {
   std::unique_ptr<RemoteConfig> remote_config_;
   std::unique_ptr<Ads> ads_;
   std::unique_ptr<ContentCatalog> content_;
+  std::unique_ptr<Http> http_;
 };
 
 }  // namespace er::services

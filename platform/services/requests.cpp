@@ -31,6 +31,7 @@ std::string_view op_name(Op op) {
     case Op::AdsInitialize: return "ads initialize";
     case Op::AdsLoad: return "ads load";
     case Op::AdsShow: return "ads show";
+    case Op::HttpGet: return "http get";
   }
   return "?";
 }

@@ -50,6 +50,7 @@ enum class Op {
   AdsInitialize,
   AdsLoad,
   AdsShow,
+  HttpGet,
 };
 std::string_view op_name(Op op);
 

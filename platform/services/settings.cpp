@@ -6,6 +6,7 @@
 
 #include "platform/core/log.h"
 #include "platform/files/atomic_file.h"
+#include "platform/services/http.h"
 
 namespace er::services {
 
@@ -101,6 +102,13 @@ Settings parse_settings(const std::string& text, const std::string& where) {
   r.number("download_timeout_seconds", s.download_timeout_seconds, 0.1, 3600);
   r.number("ad_video_seconds", s.ad_video_seconds, 0, 600);
   r.integer("max_value_bytes", s.max_value_bytes, 1, std::int64_t{16} << 20);
+  std::string feed = s.more_games_feed;
+  r.text("more_games_feed", feed);
+  if (feed.empty() || is_http_url(feed)) s.more_games_feed = feed;
+  else r.bad("more_games_feed", "must be an http or https address");
+  r.integer("more_games_max_bytes", s.more_games_max_bytes, 1, std::int64_t{16} << 20);
+  r.integer("more_games_icon_max_pixels", s.more_games_icon_max_pixels, 1, std::int64_t{16} << 20);
+  r.number("more_games_timeout_seconds", s.more_games_timeout_seconds, 0.1, 300);
   if (auto it = j.find("leaderboards"); it != j.end()) {
     if (!it->is_object() || it->size() > 1000) {
       r.bad("leaderboards", "must be an object of ids and rules");

@@ -36,6 +36,13 @@ struct Settings {
   double ad_video_seconds = 1;
   // Largest stored value, as JSON text.
   std::int64_t max_value_bytes = std::int64_t{1} << 20;
+  // The more-games feed of the levels: its http(s) address (empty: no feed),
+  // the most bytes the feed or one icon may bring, the most pixels an icon
+  // may have, and the time limit of each request.
+  std::string more_games_feed;
+  std::int64_t more_games_max_bytes = std::int64_t{256} << 10;
+  std::int64_t more_games_icon_max_pixels = std::int64_t{1024} * 1024;
+  double more_games_timeout_seconds = 10;
   std::map<std::string, UpdateRule> leaderboards = default_leaderboards();
 
   static std::map<std::string, UpdateRule> default_leaderboards();

@@ -11,7 +11,11 @@ set(rules
   "level/hub|platform level/hub"
   "level/rooms|platform level/hub level/rooms"
   "level/effects|platform level/hub level/rooms level/effects"
-  "puzzles/common|platform level puzzles/common")
+  "level/story|platform level/hub level/rooms level/story"
+  "puzzles/common|platform level puzzles/common"
+  "shell|platform level shell"
+  "shell/manager|platform level shell/manager"
+  "shell/menus|platform level shell/manager shell/menus")
 set(bad "")
 foreach(rule IN LISTS rules)
   string(REPLACE "|" ";" parts "${rule}")

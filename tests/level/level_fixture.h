@@ -17,6 +17,7 @@
 #include "platform/files/atomic_file.h"
 #include "platform/headless.h"
 #include "platform/draw/pictures.h"
+#include "platform/services/host_page.h"
 
 namespace er::test {
 
@@ -86,6 +87,24 @@ class LevelTest : public ::testing::Test {
     h.step();
     GameObject* canvas = s->find("Canvas");
     return canvas ? canvas->get_component<Global>() : nullptr;
+  }
+  // An object by path from the top of the loaded scenes (a failure when missing).
+  GameObject* obj(const std::string& path) {
+    GameObject* o = h.world().find_path(path);
+    if (!o) ADD_FAILURE() << "no object " << path;
+    return o;
+  }
+  bool shown(const std::string& path) {
+    GameObject* o = h.world().find_path(path);
+    return o && o->active_in_hierarchy();
+  }
+  // How many messages the level sent the host page whose "name: value" starts with `fragment`.
+  std::size_t host_sent(const std::string& fragment) {
+    std::size_t n = 0;
+    for (const auto& c : h.world().service<services::HostBridge>().recording().calls())
+      if (c.function == "send_message_fun" && c.args.size() == 3 && (c.args[1] + ": " + c.args[2]).starts_with(fragment))
+        ++n;
+    return n;
   }
   std::string data_file(const std::string& game_name) const { return (dir_ / (game_name + ".txt")).string(); }
   // The record in a save file, or nothing when it is missing or damaged.

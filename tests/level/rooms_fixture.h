@@ -83,15 +83,6 @@ class RoomsTest : public LevelTest {
     log::clear();
   }
 
-  GameObject* obj(const std::string& path) {
-    GameObject* o = h.world().find_path(path);
-    if (!o) ADD_FAILURE() << "no object " << path;
-    return o;
-  }
-  bool shown(const std::string& path) {
-    GameObject* o = h.world().find_path(path);
-    return o && o->active_in_hierarchy();
-  }
   static std::string view(int k) { return "Canvas/zoom_container/zoom" + std::to_string(k); }
 
   // Press and release over the object (two frames), input state as it is then.

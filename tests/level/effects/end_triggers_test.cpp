@@ -17,7 +17,7 @@ class EndTriggersTest : public LevelTest {
     Global::run_platform = Global::RunPlatform::Browser;
   }
   void show(const std::string& name, bool on = true) { h.world().find_path("Canvas/" + name)->set_active(on); }
-  std::size_t level_ends() { return log::count("host message level_end"); }
+  std::size_t level_ends() { return host_sent("level_end"); }
   bool completion_page() { return h.world().find_path("Canvas/AndroidComplete")->active_self(); }
 
   Global* hub = nullptr;
@@ -32,6 +32,7 @@ TEST_F(EndTriggersTest, EachCopyEndsTheLevelHalfASecondAfterItsAnimation) {
   for (const Case& c : {Case{"ending_a", 2.5f, false}, Case{"ending_b", 0.5f, false}, Case{"ending_c", 0.5f, true}}) {
     SCOPED_TRACE(c.trigger);
     log::clear();
+    h.world().service<services::HostBridge>().recording().clear();
     Global::mouse_enabled = true;
     show(c.trigger);
     EXPECT_TRUE(log::contains("Sound:bg_Sound", LogLevel::Warning));  // the bank has no such sound

@@ -45,7 +45,7 @@ TEST_F(EffectsTest, SpecialObjectFliesToThePanelAndTellsTheHost) {
   EXPECT_FALSE(Global::mouse_enabled);
   EXPECT_TRUE(obj("Canvas/Special_obj/tween/2")->active_self());
   EXPECT_FALSE(obj("Canvas/Special_obj/tween/1")->active_self());
-  EXPECT_TRUE(log::contains("host message special_obj2: 4"));
+  EXPECT_EQ(host_sent("special_obj2: 4"), 1u);
   GameObject* icon = obj("Canvas/Special_obj/tween");
   GameObject* panel = obj("Canvas/Special_obj/panel");
   h.run_seconds(0.5f);
@@ -68,11 +68,11 @@ TEST_F(EffectsTest, SpecialObjectFliesToThePanelAndTellsTheHost) {
   h.step(2);
   EXPECT_TRUE(obj("Canvas/Special_obj/tween/1")->active_self());
   EXPECT_FALSE(obj("Canvas/Special_obj/tween/2")->active_self());
-  EXPECT_TRUE(log::contains("host message special_obj1: 3"));
+  EXPECT_EQ(host_sent("special_obj1: 3"), 1u);
   h.run_seconds(2);
   hub->special_obj("Canvas/Bg1/special_obj1_x");
   EXPECT_TRUE(log::contains("special_obj1_x: a special object's name ends in its number", LogLevel::Error));
-  EXPECT_EQ(log::count("host message special_obj1"), 1u);
+  EXPECT_EQ(host_sent("special_obj1"), 1u);
 }
 
 TEST_F(EffectsTest, ParticleEffectsPlayAtTheirObject) {

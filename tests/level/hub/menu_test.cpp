@@ -137,11 +137,11 @@ TEST_F(MenuTest, BrowserEntries) {
 
   hub->package_build = true;
   for (const char* entry : {"Home", "Settings", "Music", "Video_Btn"}) press(entry);
-  EXPECT_TRUE(log::contains("host message Home: Home"));
-  EXPECT_TRUE(log::contains("host message Settings: Settings"));
+  EXPECT_EQ(host_sent("Home: Home"), 1u);
+  EXPECT_EQ(host_sent("Settings: Settings"), 1u);
   EXPECT_TRUE(shown("Canvas/Menu"));  // the page shows its own settings
-  EXPECT_TRUE(log::contains("host message music: 0"));
-  EXPECT_TRUE(log::contains("host message Walkthrough: https://videos.example.com/walk?level=3"));
+  EXPECT_EQ(host_sent("music: 0"), 1u);
+  EXPECT_EQ(host_sent("Walkthrough: https://videos.example.com/walk?level=3"), 1u);
   EXPECT_EQ(device().opened_urls().size(), 1u);
 }
 

@@ -149,7 +149,7 @@ TEST_F(ProgressTest, PackagedBrowserBuildKeepsThePlayTime) {
   ASSERT_EQ(app.finished.size(), 1u);
   EXPECT_FLOAT_EQ(app.finished[0], 61.5f);
   EXPECT_FLOAT_EQ(Global::previous_gameTime, 61.5f);
-  EXPECT_TRUE(log::contains("host message game_completed"));
+  EXPECT_EQ(host_sent("game_completed: game_completed"), 1u);
 }
 
 TEST_F(ProgressTest, GameEndResetsAndHidesTheCutScene) {

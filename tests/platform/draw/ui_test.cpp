@@ -2,6 +2,7 @@
 // input field, scroll view, rich text and the text layout the renderer draws.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -263,6 +264,36 @@ TEST(UiTap, ScriptedTapOnDemoButtonRunsItsCalls) {
   in.tap({100, 600});  // off the button
   h.step(3);
   EXPECT_EQ(t->n, 1);
+}
+
+// A screen-space canvas with a scaler: the reference frame fills the width at
+// match 0 and the height at 1; halfway blends the two on a log scale.
+TEST(CanvasScalerFit, MatchWidthOrHeight) {
+  register_platform_components();
+  Headless h(2400, 1080);
+  GameObject& cam_obj = h.world().create_object("Main Camera");
+  cam_obj.set_tag("MainCamera");
+  auto* cam = cam_obj.add_component<Camera>();
+  cam->orthographic_size = 5.4f;
+  GameObject& canvas_obj = h.world().create_object("Canvas");
+  auto* canvas = canvas_obj.add_component<Canvas>();
+  auto* scaler = canvas_obj.add_component<CanvasScaler>();
+  struct Case {
+    float match;
+    float pixels_per_unit;  // screen pixels per canvas unit
+  };
+  const Case cases[] = {{0, 2400.0f / 1280}, {1, 1080.0f / 640}, {0.5f, std::sqrt(2400.0f / 1280 * 1080.0f / 640)},
+                        {7, 1080.0f / 640}};
+  for (const Case& c : cases) {
+    scaler->match_width_or_height = c.match;
+    canvas->fit_to_camera(*cam);
+    const float world_per_pixel = 10.8f / 1080;
+    EXPECT_FLOAT_EQ(canvas_obj.local_scale().x, c.pixels_per_unit * world_per_pixel) << c.match;
+  }
+  scaler->reference_resolution = {0, 640};  // no size: the canvas keeps its scale
+  canvas_obj.set_local_scale({3, 3, 1});
+  canvas->fit_to_camera(*cam);
+  EXPECT_FLOAT_EQ(canvas_obj.local_scale().x, 3);
 }
 
 }  // namespace

@@ -17,10 +17,18 @@ std::vector<std::string> g_calls;
 class Listener : public Component {
   ER_COMPONENT(Listener, Component)
  public:
-  static void describe(Describe<Listener>& d) { d.op("hit", &Listener::hit); }
+  static void describe(Describe<Listener>& d) { d.op("hit", &Listener::hit).op("hold", &Listener::hold); }
   void hit(const std::string& a) {
     g_calls.push_back(a + "@" + std::to_string(world().time().frame_count));
   }
+  // Stops the clip at this event and keeps the time it read.
+  void hold(const std::string&) {
+    auto* a = get_component<Animation>();
+    held_at = a->time("open");
+    a->stop();
+    g_calls.push_back("hold@" + std::to_string(world().time().frame_count));
+  }
+  float held_at = -1;
 };
 
 constexpr float kDt = 1.0f / 64.0f;
@@ -125,6 +133,22 @@ TEST_F(AnimationTest, LoopsFireEachLoopAndTimeSpeedStopControlPlay) {
   w.set_time_scale(0);
   h.step(10);
   EXPECT_FLOAT_EQ(anim->time(), 0.5f);
+}
+
+TEST_F(AnimationTest, AnEventThatStopsTheClipReadsItsOwnTimeAndPlayGoesOnPastIt) {
+  ASSERT_TRUE(h.load_json(R"({"objects": [{"name": "cut", "components": [{"type": "Listener"},
+    {"type": "Animation", "play_automatically": false, "clips": [{"name": "open", "length": 1,
+     "events": [{"time": 0.3, "function": "hold"}, {"time": 0.5, "function": "hit", "arg": "half"}]}]}]}]})"));
+  auto* a = w.find_path("cut")->get_component<Animation>();
+  auto* l = w.find_path("cut")->get_component<Listener>();
+  a->play("open");
+  h.step(24);  // frame 20 passes 0.3
+  EXPECT_FLOAT_EQ(l->held_at, 0.3f);
+  EXPECT_FALSE(a->is_playing());
+  a->set_time("open", l->held_at);
+  a->play("open");
+  h.step(24);
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"hold@20", "half@37"}));
 }
 
 TEST_F(AnimationTest, LoopWrapsInOneStepAtATinyLengthOrAHugeSpeed) {
