@@ -16,6 +16,12 @@
 #include "platform/backends/sdl/sdl_render.h"
 #include "platform/draw/ui.h"
 #include "level/register.h"
+#include "puzzles/graph_walk/graph_walk.h"
+#include "puzzles/grid_walk/grid_walk.h"
+#include "puzzles/knight_walk/knight_walk.h"
+#include "puzzles/old_swap_all_in_one/old_swap_all_in_one.h"
+#include "puzzles/row_shifter/row_shifter.h"
+#include "puzzles/swap_all_in_one/swap_board.h"
 #include "puzzles/swap_move/swap_move.h"
 
 namespace {
@@ -269,6 +275,12 @@ int main(int argc, char** argv) {
   }
   er::register_level_components();
   er::register_swap_move_components();
+  er::register_swap_all_in_one_components();
+  er::register_old_swap_all_in_one_components();
+  er::register_grid_walk_components();
+  er::register_graph_walk_components();
+  er::register_knight_walk_components();
+  er::register_row_shifter_components();
   er::component_registry().add<Heartbeat>();
   er::component_registry().add<DemoRoom>();
   if (!std::getenv("ER_CONTENT_DIR")) er::set_content_root(ER_CONTENT_DIR);

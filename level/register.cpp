@@ -5,6 +5,9 @@
 #include "level/hub/audio_manager.h"
 #include "level/hub/global.h"
 #include "level/hub/property.h"
+#include "level/hints/hints.h"
+#include "level/items/items.h"
+#include "level/locks/number_lock.h"
 #include "level/rooms/rooms.h"
 #include "level/story/story.h"
 #include "platform/core/registry.h"
@@ -20,7 +23,10 @@ void register_level_components() {
   r.add<AndroidComplete>();
   register_room_components();
   register_effect_components();
+  register_item_components();
   register_story_components();
+  register_hint_components();
+  register_lock_components();
 }
 
 void reset_level_program_state() {
@@ -30,7 +36,10 @@ void reset_level_program_state() {
   AndroidComplete::Global = nullptr;
   reset_room_program_state();
   reset_effect_program_state();
+  reset_item_program_state();
   reset_story_program_state();
+  reset_hint_program_state();
+  NumberLock::reset_program_state();
 }
 
 }  // namespace er

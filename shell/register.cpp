@@ -5,6 +5,7 @@
 #include "shell/manager/game_manager.h"
 #include "shell/manager/weekly_reward.h"
 #include "shell/menus/ui_controller.h"
+#include "shell/services/cloud_service_manager.h"
 
 namespace er {
 
@@ -14,8 +15,12 @@ void register_shell_components() {
   r.add<CoinCollectEffect>();
   r.add<Weekly_Reward>();
   r.add<UI_Controller>();
+  r.add<CloudService_Manager>();
 }
 
-void reset_shell_program_state() { GameManager::set_program_start_values(); }
+void reset_shell_program_state() {
+  GameManager::set_program_start_values();
+  CloudService_Manager::set_program_start_values();
+}
 
 }  // namespace er

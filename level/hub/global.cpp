@@ -219,6 +219,8 @@ void Global::describe(Describe<Global>& d) {
       .field("Special_Obj1_arr", &Global::Special_Obj1_arr)
       .field("Special_Obj2_arr", &Global::Special_Obj2_arr)
       .field("hint_arr", &Global::hint_arr)
+      .field("obj_name_txt", &Global::obj_name_txt)
+      .field("obj_names", &Global::obj_names)
       .field("game_name", &Global::game_name)
       .field("total_progress_count", &Global::total_progress_count)
       .field("walkthrough_link", &Global::walkthrough_link)

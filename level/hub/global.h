@@ -148,6 +148,8 @@ class Global : public Component {
   std::vector<Ref<GameObject>> Special_Obj1_arr;
   std::vector<Ref<GameObject>> Special_Obj2_arr;
   std::vector<std::string> hint_arr;
+  Ref<GameObject> obj_name_txt;  // text label of the item-name banner
+  std::vector<std::string> obj_names;  // item names by item number
   std::string game_name = kDefaultGameName;
   int total_progress_count = 1;
   std::string walkthrough_link;

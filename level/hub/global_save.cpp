@@ -113,6 +113,13 @@ void Global::SaveData::sanitize(const std::string& where, const Bounds& level) {
     if (id >= 0 && id < kFlagCount) items.push_back(id);
     else bad("inventory item " + std::to_string(id) + " is out of range; dropped");
   }
+  // The strip builds a box per entry: five places and each item once at most.
+  constexpr std::size_t kMaxInventory = 5 + kFlagCount;
+  if (items.size() > kMaxInventory) {
+    bad("inventory of " + std::to_string(items.size()) + " entries is too long; the first " +
+        std::to_string(kMaxInventory) + " kept");
+    items.resize(kMaxInventory);
+  }
   inv_arr = std::move(items);
   clamp(current_bg, 1, std::max(1, level.rooms), "background");
   clamp(progress_count, 0, std::max(1, level.progress_steps), "progress count");

@@ -23,6 +23,14 @@ std::optional<int> number_after(std::string_view name, std::size_t prefix_len) {
   return whole_number(name.substr(prefix_len));
 }
 
+// Built by appending: the literal-plus-string form trips a false overlap
+// warning of GCC 12 in optimised builds.
+std::string numbered(std::string_view prefix, int n) {
+  std::string s(prefix);
+  s += std::to_string(n);
+  return s;
+}
+
 std::optional<int> room_object_number(const GameObject& o, std::size_t prefix_len, std::string_view script) {
   auto n = number_after(o.name(), prefix_len);
   if (!n) log_error(o.name() + "..applied " + std::string(script) + " script...name...wrong");

@@ -17,6 +17,9 @@ std::optional<int> whole_number(std::string_view text);
 // The whole number after the first `prefix_len` characters of `name`.
 std::optional<int> number_after(std::string_view name, std::size_t prefix_len);
 
+// "b" and 3 -> "b3".
+std::string numbered(std::string_view prefix, int n);
+
 // The number of a room object named <prefix><n>. When the text after the
 // prefix is not a whole number, logs "<name>..applied <script> script...name...wrong".
 std::optional<int> room_object_number(const GameObject& o, std::size_t prefix_len, std::string_view script);

@@ -113,6 +113,16 @@ bool parse_ease(std::string_view name, Ease& out) {
   return false;
 }
 
+bool FieldCodec<Ease>::load(Ease& v, const Json& j, LoadContext&) {
+  return j.is_string() && parse_ease(j.get_ref<const std::string&>(), v);
+}
+
+Json FieldCodec<Ease>::save(const Ease& v) {
+  for (const auto& e : kEaseNames)
+    if (e.ease == v) return e.name;
+  return nullptr;
+}
+
 // ------------------------------------------------------------------- core
 
 double TweenCore::full_duration() const {

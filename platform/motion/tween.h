@@ -60,6 +60,15 @@ float default_overshoot(Ease e);
 // names log an error and return false.
 bool parse_ease(std::string_view name, Ease& out);
 
+// Scene fields of an ease kind: a name as parse_ease reads it.
+template <>
+struct FieldCodec<Ease> {
+  static constexpr const char* type_name = "ease";
+  static bool load(Ease& v, const Json& j, LoadContext& ctx);
+  static void copy(Ease& d, const Ease& s, const CloneContext&) { d = s; }
+  static Json save(const Ease& v);
+};
+
 enum class LoopType { Restart, Yoyo };
 // Fast: to the absolute target the shortest way per axis. Full: from the
 // current angle to the target value as given (may turn more than 360).

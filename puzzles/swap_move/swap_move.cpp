@@ -10,6 +10,7 @@
 #include "platform/core/registry.h"
 #include "platform/draw/sprite.h"
 #include "puzzles/common/copies.h"
+#include "puzzles/common/scene_values.h"
 
 namespace er {
 
@@ -21,26 +22,6 @@ Vec3 flat(Vec3 v) { return {v.x, v.y, 0}; }
 
 void show(GameObject* o, bool on) {
   if (o) o->set_active(on);
-}
-
-// "b" and 3 -> "b3" (built by appending: the literal-plus-string form trips a
-// false overlap warning of GCC 12 in optimised builds).
-std::string numbered(std::string_view prefix, int n) {
-  std::string s(prefix);
-  s += std::to_string(n);
-  return s;
-}
-
-// The number after the first three characters of a name ("btn2" -> 2), or 0.
-int number_after_prefix(const std::string& name) {
-  if (name.size() <= 3) return 0;
-  int n = 0;
-  for (std::size_t i = 3; i < name.size(); ++i) {
-    if (name[i] < '0' || name[i] > '9') return 0;
-    n = n * 10 + (name[i] - '0');
-    if (n > 1000) return 0;
-  }
-  return n;
 }
 
 }  // namespace

@@ -11,11 +11,15 @@ set(rules
   "level/hub|platform level/hub"
   "level/rooms|platform level/hub level/rooms"
   "level/effects|platform level/hub level/rooms level/effects"
+  "level/items|platform level/hub level/rooms level/items"
   "level/story|platform level/hub level/rooms level/story"
+  "level/hints|platform level/hub level/rooms level/hints"
+  "level/locks|platform level/hub level/rooms level/locks"
   "puzzles/common|platform level puzzles/common"
   "shell|platform level shell"
   "shell/manager|platform level shell/manager"
-  "shell/menus|platform level shell/manager shell/menus")
+  "shell/menus|platform level shell/manager shell/menus"
+  "shell/services|platform level shell/manager shell/services")
 set(bad "")
 foreach(rule IN LISTS rules)
   string(REPLACE "|" ";" parts "${rule}")

@@ -128,6 +128,15 @@ class RoomsTest : public LevelTest {
     auto* bank = obj("Canvas")->get_component<AudioManager>();
     return bank && bank->is_playing(sound);
   }
+  // Nothing but information in the log; each other line is a failure.
+  bool quiet_log() const {
+    for (const LogLine& l : log::lines())
+      if (l.level != LogLevel::Info) {
+        ADD_FAILURE() << l.text;
+        return false;
+      }
+    return true;
+  }
 
   Global* hub = nullptr;
 };

@@ -124,6 +124,8 @@ TEST_F(StartupTest, SaveFileNumbersAreBroughtIntoWhatTheLevelHolds) {
   const Case cases[] = {
       {"inventory ids", [](auto& d) { d.inv_arr = {4, 900, -1, 7}; },
        [] { return Global::inv_arr == std::vector<int>{4, 7}; }, "inventory item 900 is out of range; dropped"},
+      {"inventory longer than the level can hold", [](auto& d) { d.inv_arr.assign(1000, 7); },
+       [] { return Global::inv_arr.size() == 5u + Global::kFlagCount; }, "inventory of 1000 entries is too long"},
       {"room past the last", [](auto& d) { d.current_bg = 50; }, [] { return Global::current_bg == 3; },
        "background 50 is out of range (1 to 3); using 3"},
       {"room 0", [](auto& d) { d.current_bg = 0; }, [] { return Global::current_bg == 1; }, "background 0"},
@@ -151,7 +153,8 @@ TEST_F(StartupTest, SaveFileNumbersAreBroughtIntoWhatTheLevelHolds) {
     ASSERT_NE(g, nullptr);
     EXPECT_TRUE(c.fixed()) << c.name;
     EXPECT_TRUE(log::contains("LevelA.txt: " + std::string(c.log), LogLevel::Error)) << c.name;
-    EXPECT_EQ(log::count("out of range", LogLevel::Error), std::string(c.name) == "inventory ids" ? 2u : 1u) << c.name;
+    const std::size_t ranges = std::string(c.name) == "inventory ids" ? 2u : std::string(c.name).starts_with("inventory longer") ? 0u : 1u;
+    EXPECT_EQ(log::count("out of range", LogLevel::Error), ranges) << c.name;
     // The fixed numbers show and count without overflow.
     g->game_progress_update();
     EXPECT_GE(Global::game_progress, 0.0f) << c.name;

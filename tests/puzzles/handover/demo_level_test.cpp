@@ -17,14 +17,6 @@ class DemoLevel : public RoomPlay {
     set_content_root(std::string(ER_SOURCE_DIR) + "/content");
     load(std::string(ER_SOURCE_DIR) + "/content/scenes/level_demo.json");
   }
-  bool quiet_log() const {
-    for (const LogLine& l : log::lines())
-      if (l.level != LogLevel::Info) {
-        ADD_FAILURE() << l.text;
-        return false;
-      }
-    return true;
-  }
 };
 
 TEST_F(DemoLevel, PlaysFromTitleToCompletionByTaps) {

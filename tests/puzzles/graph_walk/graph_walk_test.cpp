@@ -1,0 +1,110 @@
+// The walk over the fixed 35-cell graph: its start, the one-way edges, dead
+// ends, the skip, closing mid-move, and the one solving walk played in its scene.
+#include <gtest/gtest.h>
+
+#include "puzzles/graph_walk/graph_walk.h"
+#include "puzzles/common/scene_values.h"
+#include "tests/puzzles/path_walk/walk_scene.h"
+#include "tests/puzzles/view_scene.h"
+
+namespace er::test {
+namespace {
+
+using Cells = std::vector<int>;
+constexpr float kCheck = 0.6f;
+
+// The walk that marks every cell and ends on cell 35 (from cell 1).
+const Cells kSolution = {2,  3,  4,  5,  7,  8,  11, 10, 9,  6,  13, 12, 31, 21, 20, 19, 22,
+                         30, 29, 28, 23, 25, 18, 16, 14, 15, 17, 24, 26, 27, 33, 32, 34, 35};
+
+class GraphWalk : public WalkScene {
+ protected:
+  void SetUp() override {
+    WalkScene::SetUp();
+    register_graph_walk_components();
+    w = open_walk({"swapp_many_posible", 35, 7, {}, Json::object()});
+    ASSERT_NE(w, nullptr);
+  }
+  Path_Walk* w = nullptr;
+};
+
+TEST_F(GraphWalk, StartsOnCellOneAndTheOneWayEdgesHold) {
+  EXPECT_TRUE(ball_on(1));
+  EXPECT_EQ(marks(), Cells{});
+  EXPECT_EQ(glows(), Cells{2});
+  EXPECT_EQ(w->moves(1), Cells{2});
+  EXPECT_EQ(w->moves(2), Cells{3});
+  EXPECT_EQ(w->moves(5), (Cells{4, 7}));
+  EXPECT_EQ(w->moves(7), (Cells{8, 9}));
+  EXPECT_EQ(w->moves(34), (Cells{32, 35}));
+  EXPECT_EQ(w->moves(35), (Cells{32, 35}));
+  tap_cell(2);
+  EXPECT_TRUE(log::contains("mclip2...1"));
+  EXPECT_EQ(marks(), Cells{1});  // the cell left is marked at once
+  run(0.3f);
+  EXPECT_FALSE(log::contains("cnt..."));
+  run(0.35f);
+  EXPECT_TRUE(log::contains("cnt...2"));
+  EXPECT_EQ(marks(), (Cells{1, 2}));
+  EXPECT_EQ(glows(), Cells{3});
+  EXPECT_TRUE(ball_on(2));
+}
+
+// Cell 35 reached early is a dead end like any other: back to the start
+// without a wrong sound or a shake.
+TEST_F(GraphWalk, DeadEndsGoBackQuietly) {
+  walk_path({2, 3, 14, 15, 17, 24, 25, 27, 28, 32, 35}, kCheck);
+  EXPECT_TRUE(log::contains("cnt...12"));
+  EXPECT_TRUE(log::contains("vallll35"));
+  EXPECT_FALSE(log::contains("sucesss"));
+  EXPECT_FALSE(played("wrong_click"));
+  EXPECT_FALSE(tweens().is_tweening(hub->game_object().root()));
+  run(0.15f);
+  EXPECT_TRUE(ball_on(1));
+  EXPECT_EQ(marks(), Cells{});
+  EXPECT_EQ(glows(), Cells{2});
+  EXPECT_TRUE(w->move);
+  EXPECT_TRUE(Global::mouse_enabled);
+}
+
+TEST_F(GraphWalk, SkipSucceedsAtOnce) {
+  tap("Canvas/Menu/skip");
+  EXPECT_TRUE(log::contains("cnt...0"));
+  EXPECT_EQ(log::count("sucesss"), 1u);
+  EXPECT_EQ(marks(), Cells{});
+  run(0.35f);
+  EXPECT_TRUE(played("Dooropen_snd"));
+  EXPECT_EQ(FakeZoomTouch::calls.size(), 1u);
+}
+
+TEST_F(GraphWalk, ClosingMidMoveGoesBackToTheStart) {
+  walk_path({2, 3}, kCheck);
+  tap_cell(4);
+  run(0.2f);
+  close_view();
+  EXPECT_TRUE(ball_on(1));
+  EXPECT_EQ(marks(), Cells{});
+  EXPECT_EQ(glows(), Cells{2});
+  run(0.6f);
+  EXPECT_FALSE(log::contains("cnt...4"));
+  open_view(1);
+  walk_path({2}, kCheck);
+  EXPECT_TRUE(ball_on(2));
+}
+
+class GraphWalkScene : public ViewScene {};
+
+TEST_F(GraphWalkScene, TheOneWalkSolvesItsScene) {
+  register_graph_walk_components();
+  open_copy("swapp_many_posible");
+  for (std::size_t i = 0; i < kSolution.size(); ++i) {
+    ASSERT_EQ(log::count("sucesss"), 0u) << "before step " << i;
+    tap_part(numbered("b", kSolution[i]));
+    h.run_seconds(kCheck + 0.05f);
+  }
+  EXPECT_TRUE(log::contains("cnt...35"));
+  expect_solved_and_handed_over();
+}
+
+}  // namespace
+}  // namespace er::test

@@ -1,0 +1,76 @@
+#pragma once
+// A board's view scene as shipped under content/scenes/views/: the title
+// page, a room whose cabinet opens the view, and the board in it, played by
+// taps through the real room layer with the game's own pictures and sounds.
+#include <string>
+
+#include "level/hub/property.h"
+#include "platform/core/log.h"
+#include "tests/level/rooms_fixture.h"
+
+namespace er::test {
+
+inline std::string view_scene_file(const std::string& copy) {
+  return std::string(ER_SOURCE_DIR) + "/content/scenes/views/" + copy + ".json";
+}
+
+class ViewScene : public RoomsTest {
+ protected:
+  static constexpr const char* kBoard = "Canvas/zoom_container/zoom1/board";
+  static constexpr const char* kHotspot = "Canvas/Bg1/zoom1";
+
+  void SetUp() override {
+    RoomsTest::SetUp();
+    set_content_root(std::string(ER_SOURCE_DIR) + "/content");
+    h.set_dt(1.0f / 30.0f);
+  }
+
+  // Loads the copy's scene, plays from the title page and opens the view.
+  void open_copy(const std::string& copy) {
+    copy_ = copy;
+    ASSERT_NE(h.load(view_scene_file(copy)), nullptr);
+    h.step(2);
+    hub = h.world().find_path("Canvas")->get_component<Global>();
+    ASSERT_NE(hub, nullptr);
+    tap("Canvas/Title/Play_Page/Play");
+    ASSERT_TRUE(shown("Canvas/Bg1"));
+    tap(kHotspot);
+    ASSERT_TRUE(shown(view(1)));
+    h.step(2);
+  }
+
+  GameObject* board() { return obj(kBoard); }
+  template <class T>
+  T* board_as() {
+    GameObject* b = board();
+    return b ? b->get_component<T>() : nullptr;
+  }
+  GameObject* part(const std::string& rel) { return obj(std::string(kBoard) + "/" + rel); }
+  // Taps the object below the board and lets the tap's frames pass.
+  void tap_part(const std::string& rel) { tap_now(std::string(kBoard) + "/" + rel); }
+
+  // Solved by its last tap: the success steps, the hand-over and the room's
+  // reveal, the solve saved, and nothing logged above information.
+  void expect_solved_and_handed_over() {
+    EXPECT_EQ(log::count("sucesss"), 1u);
+    EXPECT_TRUE(Global::code_arr[1]);
+    quiet();
+    h.run_seconds(0.4f);
+    EXPECT_TRUE(playing("Dooropen_snd"));
+    EXPECT_FALSE(shown(view(1)));
+    EXPECT_FALSE(Global::zoom);
+    h.run_seconds(3.5f);  // the cabinet's reveal, then input back
+    EXPECT_TRUE(finished(kHotspot));
+    EXPECT_TRUE(Global::mouse_enabled);
+    auto rec = read_record(copy_);
+    ASSERT_TRUE(rec.has_value());
+    EXPECT_TRUE(rec->code_arr[1]);
+    EXPECT_EQ(log::count("sucesss"), 1u);
+    for (const LogLine& l : log::lines())
+      if (l.level != LogLevel::Info) ADD_FAILURE() << l.text;
+  }
+
+  std::string copy_;
+};
+
+}  // namespace er::test
