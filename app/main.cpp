@@ -49,9 +49,9 @@ class Heartbeat : public er::Component {
 class DemoRoom : public er::Component {
   ER_COMPONENT(DemoRoom, er::Component)
  public:
-  er::GameObject* door = nullptr;
-  er::GameObject* door_open = nullptr;
-  er::Text* message = nullptr;
+  er::Ref<er::GameObject> door;
+  er::Ref<er::GameObject> door_open;
+  er::Ref<er::Text> message;
   static void describe(er::Describe<DemoRoom>& d) {
     d.field("door", &DemoRoom::door)
         .field("door_open", &DemoRoom::door_open)

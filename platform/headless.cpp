@@ -2,8 +2,6 @@
 
 #include <cmath>
 
-#include "platform/core/json_text.h"
-
 #include "platform/platform_components.h"
 
 namespace er {
@@ -15,13 +13,7 @@ Headless::Headless(int width, int height, float dt) : dt_(dt) { world_.set_scree
 Scene* Headless::load(const std::string& path, World::LoadMode mode) { return world_.load_scene_file(path, mode); }
 
 Scene* Headless::load_json(const std::string& text, const std::string& name, World::LoadMode mode) {
-  Json doc;
-  std::string error;
-  if (!parse_json_text(text, doc, error)) {
-    log_error("scene " + name + ": not valid JSON: " + error);
-    return nullptr;
-  }
-  return world_.load_scene_json(doc, name, mode);
+  return world_.load_scene_text(text, name, mode);
 }
 
 void Headless::step(int frames) {

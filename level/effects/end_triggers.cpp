@@ -11,7 +11,7 @@
 
 namespace er {
 
-er::Global* BeEnterGameComplited::Global = nullptr;
+Ref<er::Global> BeEnterGameComplited::Global;
 
 void BeEnterGameComplited::register_copies(ComponentRegistry& r) {
   struct Copy {

@@ -15,7 +15,7 @@ class BeEnterGameComplited : public Component {
  public:
   explicit BeEnterGameComplited(bool animation_optional = false) : animation_optional_(animation_optional) {}
 
-  static er::Global* Global;
+  static Ref<er::Global> Global;
   static constexpr float kAfterAnimation = 0.5f;
 
   void on_enable() override;

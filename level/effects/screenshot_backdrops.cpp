@@ -23,7 +23,7 @@ bool capture_main_camera(World& w, const std::string& name) {
 
 // ------------------------------------------------------- ScreenshotLoader
 
-er::Global* ScreenshotLoader::Global = nullptr;
+Ref<er::Global> ScreenshotLoader::Global;
 
 void ScreenshotLoader::describe(Describe<ScreenshotLoader>& d) {
   d.field("imageRenderer", &ScreenshotLoader::imageRenderer)
@@ -64,7 +64,7 @@ void ScreenshotLoader::AnotherFunction() {
 
 // ----------------------------------------------------------- MyScreenShot
 
-er::Global* MyScreenShot::Global = nullptr;
+Ref<er::Global> MyScreenShot::Global;
 
 void MyScreenShot::describe(Describe<MyScreenShot>& d) {
   d.field("m_Texture", &MyScreenShot::m_Texture)
@@ -121,7 +121,7 @@ void MyScreenShot::OnSaveCallback() {
 
 // -------------------------------------------------------- SimpleRectangle
 
-er::Global* SimpleRectangle::Global = nullptr;
+Ref<er::Global> SimpleRectangle::Global;
 
 void SimpleRectangle::describe(Describe<SimpleRectangle>& d) { d.field("m_Texture", &SimpleRectangle::m_Texture); }
 

@@ -21,9 +21,9 @@ bool capture_main_camera(World& w, const std::string& name);
 class ScreenshotLoader : public Component {
   ER_COMPONENT(ScreenshotLoader, Component)
  public:
-  RawImage* imageRenderer = nullptr;  // shows the capture
-  GameObject* background = nullptr;   // shown together with the capture
-  static er::Global* Global;
+  Ref<RawImage> imageRenderer;  // shows the capture
+  Ref<GameObject> background;   // shown together with the capture
+  static Ref<er::Global> Global;
 
   static void describe(Describe<ScreenshotLoader>& d);
   void start() override;
@@ -38,9 +38,9 @@ class ScreenshotLoader : public Component {
 class MyScreenShot : public Component {
   ER_COMPONENT(MyScreenShot, Component)
  public:
-  RawImage* m_Texture = nullptr;              // receives the capture
-  RectTransform* m_ImageContainer = nullptr;  // the capture is scaled to its height
-  static er::Global* Global;
+  Ref<RawImage> m_Texture;              // receives the capture
+  Ref<RectTransform> m_ImageContainer;  // the capture is scaled to its height
+  static Ref<er::Global> Global;
 
   ~MyScreenShot() override { stop_listening(); }
   static void describe(Describe<MyScreenShot>& d);
@@ -63,8 +63,8 @@ class MyScreenShot : public Component {
 class SimpleRectangle : public Component {
   ER_COMPONENT(SimpleRectangle, Component)
  public:
-  RawImage* m_Texture = nullptr;
-  static er::Global* Global;
+  Ref<RawImage> m_Texture;
+  static Ref<er::Global> Global;
 
   static void describe(Describe<SimpleRectangle>& d);
   void on_enable() override;

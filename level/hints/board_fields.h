@@ -5,13 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/ref.h"
+
 namespace er {
 
 class Component;
 class GameObject;
 
 struct BoardFields {
-  Component* script = nullptr;
+  Ref<Component> script;
   std::vector<int> hit_arr;    // accepted item ids, in order
   std::string board_hint_end;  // done once this condition holds
   std::string parent_mc;       // "zoom<k>" or "inner<k>": the view that holds the board

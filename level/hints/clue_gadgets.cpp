@@ -45,7 +45,7 @@ GameObject* needed_child(const GameObject& o, const char* name, const std::strin
 
 // -------------------------------------------------------------- Color_Hint
 
-er::Global* Color_Hint::Global = nullptr;
+Ref<er::Global> Color_Hint::Global;
 
 void Color_Hint::describe(Describe<Color_Hint>& d) {
   d.field("Lights", &Color_Hint::Lights).op("on_clk", &Color_Hint::on_clk);
@@ -97,7 +97,7 @@ void Color_Hint::on_clk() {
 
 // -------------------------------------------------------------- Radio_Hint
 
-er::Global* Radio_Hint::Global = nullptr;
+Ref<er::Global> Radio_Hint::Global;
 
 void Radio_Hint::describe(Describe<Radio_Hint>& d) {
   d.field("light_points", &Radio_Hint::light_points)

@@ -17,8 +17,8 @@ class Color_Hint : public Component {
   ER_COMPONENT(Color_Hint, Component)
  public:
   static constexpr int kSwitches = 4;
-  std::vector<GameObject*> Lights;  // lamp 0 is lit by every combination not listed
-  static er::Global* Global;
+  std::vector<Ref<GameObject>> Lights;  // lamp 0 is lit by every combination not listed
+  static Ref<er::Global> Global;
 
   static void describe(Describe<Color_Hint>& d);
   void start() override;
@@ -29,7 +29,7 @@ class Color_Hint : public Component {
   static int lamp_for(const bool (&on)[kSwitches]);
 
  private:
-  GameObject* current_target = nullptr;
+  Ref<GameObject> current_target;
 };
 
 // A radio: five presets b1..b5 (children "on", "off" and a Property whose
@@ -42,7 +42,7 @@ class Radio_Hint : public Component {
   static constexpr float kPauseSeconds = 1.1f;
   std::vector<float> light_points;  // needle local x by preset value
   bool move = true;
-  static er::Global* Global;
+  static Ref<er::Global> Global;
 
   static void describe(Describe<Radio_Hint>& d);
   void start() override;
@@ -51,7 +51,7 @@ class Radio_Hint : public Component {
   void enab_fun();
 
  private:
-  GameObject* current_target = nullptr;
+  Ref<GameObject> current_target;
 };
 
 void register_clue_gadgets();

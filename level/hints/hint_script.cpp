@@ -86,7 +86,7 @@ std::string GetPath(const GameObject& o) {
   return s;
 }
 
-er::Global* Hint_Script::Global = nullptr;
+Ref<er::Global> Hint_Script::Global;
 
 void Hint_Script::describe(Describe<Hint_Script>& d) {
   d.field("hind_watched", &Hint_Script::hind_watched)
@@ -103,7 +103,7 @@ void Hint_Script::start() { find_hub(*this, Global); }
 // The board sequence calls back into this component.
 void Hint_Script::on_destroy() { move_Sequence.kill(); }
 
-er::Global* Hint_Script::hub() const { return Global ? Global : er::Global::of(game_object()); }
+er::Global* Hint_Script::hub() const { return Global ? Global.get() : er::Global::of(game_object()); }
 
 int Hint_Script::entry_step_bound(const er::Global& hub) {
   int rooms = G::total_zoom_count + G::total_inner_count;

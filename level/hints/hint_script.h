@@ -27,7 +27,7 @@ class Hint_Script : public Component {
   std::string path_find_key;
   // The running box-to-target hand.
   Sequence move_Sequence;
-  static er::Global* Global;
+  static Ref<er::Global> Global;
 
   static void describe(Describe<Hint_Script>& d);
   void start() override;
@@ -57,7 +57,7 @@ class Hint_Script : public Component {
   };
   struct Found {
     std::string path = "null";
-    GameObject* object = nullptr;
+    Ref<GameObject> object;
     bool found() const { return object != nullptr; }
   };
   static Next stop() { return {}; }
@@ -96,7 +96,7 @@ class FindObjectPaths : public Component {
   ER_COMPONENT(FindObjectPaths, Component)
  public:
   std::string objectName;
-  GameObject* parentObject = nullptr;
+  Ref<GameObject> parentObject;
 
   static void describe(Describe<FindObjectPaths>& d);
   void start() override;

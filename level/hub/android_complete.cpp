@@ -8,7 +8,7 @@
 
 namespace er {
 
-er::Global* AndroidComplete::Global = nullptr;
+Ref<er::Global> AndroidComplete::Global;
 
 void AndroidComplete::describe(Describe<AndroidComplete>& d) {
   d.field("ScoretimerText", &AndroidComplete::ScoretimerText);
@@ -16,7 +16,6 @@ void AndroidComplete::describe(Describe<AndroidComplete>& d) {
 
 void AndroidComplete::start() {
   Global = er::Global::of(game_object());
-  er::Global::track_hub_slot(&Global);
   er::Global* hub = Global;
   if (!hub) {
     log_error("AndroidComplete on " + game_object().path() + ": no level hub");

@@ -10,8 +10,8 @@ class Global;
 class AndroidComplete : public Component {
   ER_COMPONENT(AndroidComplete, Component)
  public:
-  GameObject* ScoretimerText = nullptr;  // label showing the final time
-  static er::Global* Global;
+  Ref<GameObject> ScoretimerText;  // label showing the final time
+  static Ref<er::Global> Global;
 
   static void describe(Describe<AndroidComplete>& d);
   void start() override;

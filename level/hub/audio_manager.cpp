@@ -41,7 +41,7 @@ bool FieldCodec<std::optional<std::string>>::load(std::optional<std::string>& v,
 
 // ------------------------------------------------------------ sound bank
 
-er::Global* AudioManager::Global = nullptr;
+Ref<er::Global> AudioManager::Global;
 bool AudioManager::sound_initialized = false;
 
 void AudioManager::set_program_start_values() {
@@ -68,7 +68,6 @@ void AudioManager::start() {
   }
   sound_initialized = true;
   Global = er::Global::of(game_object());
-  er::Global::track_hub_slot(&Global);
 }
 
 void AudioManager::on_enable() {

@@ -20,7 +20,7 @@ struct Sound {
   float pitch = 1;
   bool loop = false;
   // The player made for it when the bank starts.
-  AudioSource* source = nullptr;
+  Ref<AudioSource> source;
 };
 
 template <>
@@ -50,7 +50,7 @@ class AudioManager : public Component {
   std::vector<Sound> sounds;
 
   // The hub of the level that holds the bank.
-  static er::Global* Global;
+  static Ref<er::Global> Global;
   // Set once any bank has started in this run.
   static bool sound_initialized;
   static void set_program_start_values();
@@ -75,7 +75,7 @@ class GlobalSound : public Component {
   ER_COMPONENT(GlobalSound, Component)
  public:
   std::optional<std::string> bg_Sound;
-  er::Global* Global = nullptr;
+  Ref<er::Global> Global;
 
   static void describe(Describe<GlobalSound>& d);
   void on_enable() override;
@@ -91,7 +91,7 @@ class AudioPlay : public Component {
   std::string spcl_open_snd;  // clip name; empty: none
   float volume = 1;
   float sound_delay_time = 0;
-  er::Global* Global = nullptr;
+  Ref<er::Global> Global;
 
   static void describe(Describe<AudioPlay>& d);
   void start() override;

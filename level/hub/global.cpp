@@ -25,11 +25,6 @@ std::vector<std::function<void()>>& level_start_hooks() {
   return hooks;
 }
 
-std::vector<Global**>& hub_slots() {
-  static std::vector<Global**> slots;
-  return slots;
-}
-
 std::function<int(int)>& random_source() {
   static std::function<int(int)> draw;
   return draw;
@@ -72,11 +67,11 @@ bool Global::book_open;
 bool Global::zoom_fullscreen;
 int Global::current_zoom;
 std::vector<int> Global::zoom_arr;
-GameObject* Global::current_zoom_mc;
-GameObject* Global::current_puzzle_lock;
+Ref<GameObject> Global::current_zoom_mc;
+Ref<GameObject> Global::current_puzzle_lock;
 int Global::current_inner_num;
-GameObject* Global::current_inner_box;
-GameObject* Global::current_inv_obj;
+Ref<GameObject> Global::current_inner_box;
+Ref<GameObject> Global::current_inv_obj;
 std::array<std::vector<int>, Global::kInnerLists> Global::inner_arr;
 int Global::left_bg_num, Global::right_bg_num;
 int Global::current_hint;
@@ -92,8 +87,8 @@ bool Global::new_collect_effect;
 int Global::obj_collect_version;
 int Global::total_bg_count, Global::total_zoom_count, Global::total_inner_count;
 std::array<std::string, 16> Global::bg_name_arr;
-GameObject* Global::Current_Canvas;
-GameObject* Global::Coin_static_txt;
+Ref<GameObject> Global::Current_Canvas;
+Ref<GameObject> Global::Coin_static_txt;
 
 std::string Global::gameStatus;
 bool Global::level_end_begun;
@@ -321,7 +316,7 @@ void Global::start() {
 
   show(Home_btn, true);
   show(Walkthrough_btn, false);
-  Current_Canvas = Canvas ? Canvas : &root;
+  Current_Canvas = Canvas ? Canvas.get() : &root;
   fit_to_screen();
   zoom = false;
   inner_open = false;
@@ -363,21 +358,14 @@ void Global::on_enable() {
 void Global::on_destroy() {
   if (auto* host = world().find_service<services::HostBridge>()) host->clear_receiver(this);
   forget_scene_objects();
-  for (Global** slot : hub_slots())
-    if (*slot == this) *slot = nullptr;
-}
-
-void Global::track_hub_slot(Global** slot) {
-  auto& v = hub_slots();
-  if (std::find(v.begin(), v.end(), slot) == v.end()) v.push_back(slot);
 }
 
 // Static references into this scene would dangle once it is unloaded.
 void Global::forget_scene_objects() {
   Scene* mine = game_object().scene();
-  for (GameObject** p : {&current_zoom_mc, &current_puzzle_lock, &current_inner_box, &current_inv_obj,
-                         &Current_Canvas, &Coin_static_txt})
-    if (*p && ((*p)->destroyed() || (*p)->scene() == mine)) *p = nullptr;
+  for (Ref<GameObject>* p : {&current_zoom_mc, &current_puzzle_lock, &current_inner_box, &current_inv_obj,
+                              &Current_Canvas, &Coin_static_txt})
+    if (*p && (*p)->scene() == mine) *p = nullptr;
 }
 
 void Global::init_val_fun() {

@@ -64,11 +64,11 @@ class Global : public Component {
   static bool zoom_fullscreen;
   static int current_zoom;
   static std::vector<int> zoom_arr;
-  static GameObject* current_zoom_mc;
-  static GameObject* current_puzzle_lock;
+  static Ref<GameObject> current_zoom_mc;
+  static Ref<GameObject> current_puzzle_lock;
   static int current_inner_num;
-  static GameObject* current_inner_box;
-  static GameObject* current_inv_obj;
+  static Ref<GameObject> current_inner_box;
+  static Ref<GameObject> current_inv_obj;
   // inner_arr[k]: the numbers of item close-up k (1..25); entry 0 stays empty.
   static std::array<std::vector<int>, kInnerLists> inner_arr;
   static int left_bg_num, right_bg_num;
@@ -85,8 +85,8 @@ class Global : public Component {
   static int obj_collect_version;
   static int total_bg_count, total_zoom_count, total_inner_count;
   static std::array<std::string, 16> bg_name_arr;
-  static GameObject* Current_Canvas;
-  static GameObject* Coin_static_txt;
+  static Ref<GameObject> Current_Canvas;
+  static Ref<GameObject> Coin_static_txt;
 
   // Timer, progress, sound and host state.
   static std::string gameStatus;
@@ -115,40 +115,40 @@ class Global : public Component {
   static void add_level_start_hook(std::function<void()> fn);
 
   // -------------------------------------------- fields set by the scene
-  GameObject* Canvas = nullptr;
-  GameObject* zoom_container = nullptr;
-  GameObject* Menu_mc = nullptr;
-  GameObject* Boxes = nullptr;
-  GameObject* Skip_btn = nullptr;
-  GameObject* Book_btn = nullptr;
-  GameObject* Home_btn = nullptr;
-  GameObject* Walkthrough_btn = nullptr;
-  GameObject* WebLogo_btn = nullptr;
-  GameObject* game_progress_mc = nullptr;
-  GameObject* Coin_txt = nullptr;
-  GameObject* timerText = nullptr;
-  GameObject* current_level_txt = nullptr;
-  GameObject* Hint_view = nullptr;
-  GameObject* hand_mc = nullptr;
-  GameObject* testing_mc = nullptr;
-  Camera* gameCamera = nullptr;
-  Camera* SS_Camera = nullptr;
-  SpriteRenderer* screenshotSpriteRenderer = nullptr;
+  Ref<GameObject> Canvas;
+  Ref<GameObject> zoom_container;
+  Ref<GameObject> Menu_mc;
+  Ref<GameObject> Boxes;
+  Ref<GameObject> Skip_btn;
+  Ref<GameObject> Book_btn;
+  Ref<GameObject> Home_btn;
+  Ref<GameObject> Walkthrough_btn;
+  Ref<GameObject> WebLogo_btn;
+  Ref<GameObject> game_progress_mc;
+  Ref<GameObject> Coin_txt;
+  Ref<GameObject> timerText;
+  Ref<GameObject> current_level_txt;
+  Ref<GameObject> Hint_view;
+  Ref<GameObject> hand_mc;
+  Ref<GameObject> testing_mc;
+  Ref<Camera> gameCamera;
+  Ref<Camera> SS_Camera;
+  Ref<SpriteRenderer> screenshotSpriteRenderer;
   // Objects carrying the named components of the room framework.
-  GameObject* Zoom_Touch = nullptr;      // "Zoom_Touch": hide_show_fun
-  GameObject* box_add = nullptr;         // "box_add": i_remove
-  GameObject* Custom_Script = nullptr;
-  GameObject* Hint_Script = nullptr;
-  GameObject* Popup_Manager = nullptr;
-  GameObject* iBox = nullptr;
-  GameObject* obj_coll_eff = nullptr;
-  GameObject* BlueStar_eff = nullptr;
-  GameObject* Prefab_Move_effect = nullptr;
-  GameObject* tween_mc = nullptr;
-  std::vector<GameObject*> Special_Obj1_arr;
-  std::vector<GameObject*> Special_Obj2_arr;
+  Ref<GameObject> Zoom_Touch;      // "Zoom_Touch": hide_show_fun
+  Ref<GameObject> box_add;         // "box_add": i_remove
+  Ref<GameObject> Custom_Script;
+  Ref<GameObject> Hint_Script;
+  Ref<GameObject> Popup_Manager;
+  Ref<GameObject> iBox;
+  Ref<GameObject> obj_coll_eff;
+  Ref<GameObject> BlueStar_eff;
+  Ref<GameObject> Prefab_Move_effect;
+  Ref<GameObject> tween_mc;
+  std::vector<Ref<GameObject>> Special_Obj1_arr;
+  std::vector<Ref<GameObject>> Special_Obj2_arr;
   std::vector<std::string> hint_arr;
-  GameObject* obj_name_txt = nullptr;  // text label of the item-name banner
+  Ref<GameObject> obj_name_txt;  // text label of the item-name banner
   std::vector<std::string> obj_names;  // item names by item number
   std::string game_name = kDefaultGameName;
   int total_progress_count = 1;
@@ -171,9 +171,6 @@ class Global : public Component {
 
   // The hub of the level that `o` belongs to (on its root), or nullptr.
   static Global* of(const GameObject& o);
-  // Registers a class's static hub pointer (static storage only): it is
-  // cleared when the hub it points to is destroyed with its scene.
-  static void track_hub_slot(Global** slot);
   // The solved-view handler ("Zoom_Touch" on the Zoom_Touch object), or nullptr.
   Component* zoom_touch() const { return Zoom_Touch ? Zoom_Touch->get_component("Zoom_Touch") : nullptr; }
 
@@ -325,7 +322,7 @@ class Global : public Component {
   // The number of a special object "special_obj<kind>_<n>" (a name without one is logged).
   static std::optional<int> special_number(const std::string& name);
   // Shows or hides each special object of one kind by the page's list of known numbers.
-  void apply_special_list(const std::vector<GameObject*>& objects, const std::string& known);
+  void apply_special_list(const std::vector<Ref<GameObject>>& objects, const std::string& known);
   // An object of this level by its path ("Canvas/Menu/Book"), or nullptr (logged for `what`).
   GameObject* level_object(const std::string& path, const char* what) const;
   void play_effect(GameObject* effect, const std::string& node);

@@ -69,7 +69,7 @@ bool Global::receive_host_call(std::string_view op, std::string_view arg) {
   return call(op, known->arg == HostArg::None ? std::string() : std::string(arg));
 }
 
-void Global::apply_special_list(const std::vector<GameObject*>& objects, const std::string& known) {
+void Global::apply_special_list(const std::vector<Ref<GameObject>>& objects, const std::string& known) {
   for (GameObject* o : objects) {
     std::optional<int> n = o ? special_number(o->name()) : std::nullopt;
     if (!n) continue;

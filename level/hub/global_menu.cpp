@@ -110,7 +110,7 @@ void Global::left_menu_fun(const std::string& click_mc) {
     if (in_browser_build()) {
       send_host_message("Settings", "Settings");
     } else {
-      show(zoom ? zoom_container : root.find_child("Bg" + std::to_string(current_bg)), false);
+      show(zoom ? zoom_container.get() : root.find_child("Bg" + std::to_string(current_bg)), false);
       show(Menu_mc, false);
       show(root.find_child("inventory"), false);
       show(root.find_child("Settings"), true);
@@ -142,7 +142,7 @@ void Global::RV_ad_calling(const std::string&) {
 
 void Global::RV_Popup_Close() {
   GameObject& root = game_object();
-  show(zoom || inner_open ? zoom_container : root.find_child("Bg" + std::to_string(current_bg)), true);
+  show(zoom || inner_open ? zoom_container.get() : root.find_child("Bg" + std::to_string(current_bg)), true);
   show(Menu_mc, true);
   show(root.find_child("inventory"), true);
   show(root.find_child("RV_Popup"), false);

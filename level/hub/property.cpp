@@ -6,7 +6,7 @@
 
 namespace er {
 
-er::Global* Property::Global = nullptr;
+Ref<er::Global> Property::Global;
 
 void Property::describe(Describe<Property>& d) {
   d.field("val", &Property::val)
@@ -27,7 +27,6 @@ void Property::describe(Describe<Property>& d) {
 void Property::start() {
   GameObject& o = game_object();
   Global = er::Global::of(o);
-  er::Global::track_hub_slot(&Global);
   scale = o.local_scale();
   position = o.local_position();
   rotation = o.local_euler_angles();

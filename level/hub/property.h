@@ -24,11 +24,11 @@ class Property : public Component {
   Vec3 rotation{};
   int sort_order = 0;
   std::string id;
-  GameObject* clip_mc = nullptr;
+  Ref<GameObject> clip_mc;
   float rot_val = 0;
 
   // The level hub, taken from the scene root when a piece starts.
-  static er::Global* Global;
+  static Ref<er::Global> Global;
 
   static void describe(Describe<Property>& d);
   void start() override;

@@ -36,7 +36,7 @@ void set_sprite_shown(GameObject* o, bool on) {
   if (auto* s = o ? o->get_component<SpriteRenderer>() : nullptr) s->set_enabled(on);
 }
 
-er::Global* HitScript::Global = nullptr;
+Ref<er::Global> HitScript::Global;
 float HitScript::hit_move_disX = 0;
 float HitScript::hit_move_disY = 0;
 

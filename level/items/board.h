@@ -37,7 +37,7 @@ class HitScript : public Component {
   float Animation_Time = 0;  // 0: the panel animation's length
   bool zoom_solve = false;
   float char_scale = 0;      // not 0: completion ends the level
-  std::vector<GameObject*> hide_arr, show_arr;
+  std::vector<Ref<GameObject>> hide_arr, show_arr;
   MyEnum Hit_move_type = MyEnum::None;
   std::string hit_sound_name;
   std::string spcl_open_snd;  // clip name
@@ -47,7 +47,7 @@ class HitScript : public Component {
   std::string board_hint_end;
   std::string parent_mc;
 
-  static er::Global* Global;
+  static Ref<er::Global> Global;
   static float hit_move_disX, hit_move_disY;
 
   static void describe(Describe<HitScript>& d);

@@ -174,7 +174,7 @@ void hand_to_strip(G& hub) {
 
 // -------------------------------------------------------- Object_Collect
 
-er::Global* Object_Collect::Global = nullptr;
+Ref<er::Global> Object_Collect::Global;
 
 void Object_Collect::describe(Describe<Object_Collect>& d) {
   d.op("object_move_effect", &Object_Collect::object_move_effect);
@@ -227,7 +227,7 @@ void Object_Collect::object_move_effect() {
 
 // ----------------------------------------------------- Object_Collect_3D
 
-er::Global* Object_Collect_3D::Global = nullptr;
+Ref<er::Global> Object_Collect_3D::Global;
 
 void Object_Collect_3D::describe(Describe<Object_Collect_3D>&) {}
 

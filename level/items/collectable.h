@@ -47,7 +47,7 @@ class CollectableBase : public Component {
 
  protected:
   // The hub of this class (each class keeps its own).
-  virtual er::Global*& hub_slot() = 0;
+  virtual Ref<er::Global>& hub_slot() = 0;
   virtual bool fades() const { return true; }
   // The collection from the point where the flying icon starts (old style).
   virtual void collect(er::Global& hub, Vec3 from) = 0;
@@ -68,13 +68,13 @@ class CollectableBase : public Component {
 class Object_Collect : public CollectableBase {
   ER_COMPONENT(Object_Collect, CollectableBase)
  public:
-  static er::Global* Global;
+  static Ref<er::Global> Global;
   static void describe(Describe<Object_Collect>& d);
   // The second half of the flight: to the strip, which then shows the box.
   void object_move_effect();
 
  protected:
-  er::Global*& hub_slot() override { return Global; }
+  Ref<er::Global>& hub_slot() override { return Global; }
   void collect(er::Global& hub, Vec3 pointer) override;
   Vec3 auto_take_start() const override;
 };
@@ -82,11 +82,11 @@ class Object_Collect : public CollectableBase {
 class Object_Collect_3D : public CollectableBase {
   ER_COMPONENT(Object_Collect_3D, CollectableBase)
  public:
-  static er::Global* Global;
+  static Ref<er::Global> Global;
   static void describe(Describe<Object_Collect_3D>& d);
 
  protected:
-  er::Global*& hub_slot() override { return Global; }
+  Ref<er::Global>& hub_slot() override { return Global; }
   bool fades() const override { return false; }
   void collect(er::Global& hub, Vec3 icon_start) override;
   Vec3 auto_take_start() const override;

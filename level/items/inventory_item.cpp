@@ -39,7 +39,7 @@ GameObject* still_there(World& w, GameObject* o) {
 
 }  // namespace
 
-er::Global* Inventory_Script::Global = nullptr;
+Ref<er::Global> Inventory_Script::Global;
 
 void Inventory_Script::describe(Describe<Inventory_Script>& d) {
   d.op("repeat_inv_fun", &Inventory_Script::repeat_inv_fun).op("Obj_Name_Show", &Inventory_Script::Obj_Name_Show);

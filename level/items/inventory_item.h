@@ -30,13 +30,13 @@ class Inventory_Script : public Component {
   bool dragging = false;  // held since a press, until its release or input going off
   Vec3 offset{};
   bool hitted = false;
-  GameObject* hit_node = nullptr;  // the target under the held picture, or the tapped one
+  Ref<GameObject> hit_node;  // the target under the held picture, or the tapped one
   bool hit = false;
   bool hit_complete = false;
   bool game_end = false;
   bool repeat_hit = false;
 
-  static er::Global* Global;
+  static Ref<er::Global> Global;
 
   static void describe(Describe<Inventory_Script>& d);
   void start() override;
@@ -72,8 +72,8 @@ class Inventory_Script : public Component {
   void collider_gate();
 
   // What the last resolution touched.
-  GameObject* board_ = nullptr;
-  HitScript* hit_script_ = nullptr;
+  Ref<GameObject> board_;
+  Ref<HitScript> hit_script_;
   bool panel_animated_ = false;
 };
 

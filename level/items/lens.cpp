@@ -60,7 +60,7 @@ std::vector<LensRule> build_rules() {
 
 // ---------------------------------------------------------------- inv_mask
 
-er::Global* inv_mask::Global = nullptr;
+Ref<er::Global> inv_mask::Global;
 
 const std::vector<LensRule>& inv_mask::rules() {
   static const std::vector<LensRule> r = build_rules();

@@ -32,10 +32,10 @@ struct LensRule {
 class inv_mask : public Component {
   ER_COMPONENT(inv_mask, Component)
  public:
-  GameObject* show_mc = nullptr;
-  GameObject* hide_mc = nullptr;
-  er::Inventory_Script* Inventory_Script = nullptr;
-  static er::Global* Global;
+  Ref<GameObject> show_mc;
+  Ref<GameObject> hide_mc;
+  Ref<er::Inventory_Script> Inventory_Script;
+  static Ref<er::Global> Global;
 
   inv_mask() = default;
   explicit inv_mask(const LensRule& rule) : rule_(&rule) {}

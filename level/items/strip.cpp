@@ -30,7 +30,7 @@ std::string float_text(float v) {
 
 }  // namespace
 
-er::Global* box_add::Global = nullptr;
+Ref<er::Global> box_add::Global;
 float box_add::init_box_pos = 0;
 
 void box_add::describe(Describe<box_add>& d) {

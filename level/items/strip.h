@@ -15,7 +15,7 @@ class box_add : public Component {
   ER_COMPONENT(box_add, Component)
  public:
   static constexpr float kStep = 0.95f;  // box spacing in the local units of Boxes
-  static er::Global* Global;
+  static Ref<er::Global> Global;
   static float init_box_pos;  // local y of Boxes when the strip starts (unscrolled)
 
   static void describe(Describe<box_add>& d);

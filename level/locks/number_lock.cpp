@@ -34,7 +34,7 @@ void show(GameObject* o, bool on) {
 
 }  // namespace
 
-er::Global* NumberLock::Global = nullptr;
+Ref<er::Global> NumberLock::Global;
 
 void NumberLock::describe(Describe<NumberLock>& d) {
   d.field("answer", &NumberLock::answer)

@@ -46,10 +46,10 @@ class NumberLock : public Component {
   std::array<int, kMaxPieces + 1> val_arr{};  // by piece number; slot 0 unused
   std::vector<std::string> val_get_arr;       // order mode: the pieces pressed so far
   int total_buttons = 0;
-  GameObject* current_target = nullptr;       // only within the press that set it
+  Ref<GameObject> current_target;       // only within the press that set it
   int temp = 0;                               // the digit rolling out
   bool skip_val = false;                      // stays set for the life of the scene
-  static er::Global* Global;
+  static Ref<er::Global> Global;
 
   static void describe(Describe<NumberLock>& d);
   void start() override;

@@ -39,7 +39,7 @@ void set_arrow(GameObject* arrow, int target, int rotation) {
 
 // --------------------------------------------------------------- Bg_Enter
 
-er::Global* Bg_Enter::Global = nullptr;
+Ref<er::Global> Bg_Enter::Global;
 
 void Bg_Enter::describe(Describe<Bg_Enter>& d) {
   d.field("left_bg_num", &Bg_Enter::left_bg_num)
@@ -91,7 +91,7 @@ void Bg_Enter::start() {
 
 void Bg_Enter::on_disable() {
   // Also runs while the level unloads: no hub then, nothing to do.
-  G* hub = Global ? Global : G::of(game_object());
+  G* hub = Global ? Global.get() : G::of(game_object());
   if (!hub) return;
   put_away_hand(*hub);
   set_shown(canvas_of(*hub).find_child("Bg_Info"), false);
@@ -108,7 +108,7 @@ void Bg_Enter::SetLayerRecursively(GameObject& o, const std::string& layer_name)
 
 // ----------------------------------------------------------------- Bgmove
 
-er::Global* Bgmove::Global = nullptr;
+Ref<er::Global> Bgmove::Global;
 Vec3 Bgmove::temp_bgscale{1, 1, 1};
 int Bgmove::bgmove_enable = 0;
 

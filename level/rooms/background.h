@@ -21,9 +21,9 @@ class Bg_Enter : public Component {
   int right_bg_rot = 0;
   std::string seen_true;  // clues marked seen on the room's first start
 
-  GameObject* left_arw = nullptr;
-  GameObject* right_arw = nullptr;
-  static er::Global* Global;
+  Ref<GameObject> left_arw;
+  Ref<GameObject> right_arw;
+  static Ref<er::Global> Global;
 
   static void describe(Describe<Bg_Enter>& d);
   void on_enable() override;
@@ -38,7 +38,7 @@ class Bgmove : public Component {
   ER_COMPONENT(Bgmove, Component)
  public:
   // Shared by every navigation control.
-  static er::Global* Global;
+  static Ref<er::Global> Global;
   static Vec3 temp_bgscale;  // the pressed control's scale before the press
   static int bgmove_enable;  // press gate: 0 idle, 1 pressed, 2 acting
 

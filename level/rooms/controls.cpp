@@ -23,7 +23,7 @@ bool is_strip_button(const std::string& name) { return name == "ipanel_down" || 
 // ------------------------------------------------------------- Click_fun
 
 int Click_fun::clk_enable = 0;
-er::Global* Click_fun::Global = nullptr;
+Ref<er::Global> Click_fun::Global;
 
 void Click_fun::describe(Describe<Click_fun>& d) { d.op("clk_enab_fun", &Click_fun::clk_enab_fun); }
 

@@ -20,7 +20,7 @@ class Click_fun : public Component {
 
   // The press gate shared by every clickable control: 0 idle, 1 pressed.
   static int clk_enable;
-  static er::Global* Global;
+  static Ref<er::Global> Global;
 
   static void describe(Describe<Click_fun>& d);
   void on_pointer_down(const PointerEvent&) override;
@@ -39,9 +39,9 @@ class Custom_Script : public Component, public LevelEffects {
   std::vector<std::string> cursor_arr;  // cursor pictures; the first is the level's pointer cursor
   int cursorMode = 0;
   Vec2 hotSpot{0, 0};
-  GameObject* hit_eff = nullptr;
-  GameObject* open_eff = nullptr;
-  GameObject* obj_col_eff = nullptr;
+  Ref<GameObject> hit_eff;
+  Ref<GameObject> open_eff;
+  Ref<GameObject> obj_col_eff;
 
   static void describe(Describe<Custom_Script>& d);
   // Makes the first cursor texture the pointer cursor.

@@ -19,7 +19,7 @@ Vec3 folded(Vec3 s) { return {0, s.y, s.z}; }
 
 }  // namespace
 
-er::Global* Door_script::Global = nullptr;
+Ref<er::Global> Door_script::Global;
 
 void Door_script::describe(Describe<Door_script>& d) {
   d.field("door_val", &Door_script::door_val)

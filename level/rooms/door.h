@@ -19,7 +19,7 @@ class Door_script : public Component {
  public:
   // Set in the scene.
   int door_val = 0;                  // 0: the number in the name
-  GameObject* move_clip = nullptr;   // shown (and slid) on opening; the door itself when none
+  Ref<GameObject> move_clip;   // shown (and slid) on opening; the door itself when none
   float moveX = 0, moveY = 0;        // local position the moving part slides to; both 0: no slide
   bool skew_effect = false;          // one-way flip
   bool loop_skew_effect = false;     // flip on every tap
@@ -30,13 +30,13 @@ class Door_script : public Component {
   std::string spcl_open_snd;         // special opening sound (clip name)
   float volume = 1;
   float sound_delay_time = 0;
-  std::vector<GameObject*> hide_arr, show_arr;
+  std::vector<Ref<GameObject>> hide_arr, show_arr;
   bool game_end = false;             // the final state opens the completion page
 
   // Not from the scene.
   float Animation_Time = 0;
   Vec3 obj_scale{1, 1, 1}, panel_scale{1, 1, 1};
-  static er::Global* Global;
+  static Ref<er::Global> Global;
 
   static void describe(Describe<Door_script>& d);
   void start() override;

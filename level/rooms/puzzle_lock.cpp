@@ -16,8 +16,8 @@ constexpr std::size_t kLockPrefix = 11;  // "puzzle_lock"
 
 }  // namespace
 
-er::Global* PuzzleLock::Global = nullptr;
-GameObject* PuzzleLock::current_puzzle_mc = nullptr;
+Ref<er::Global> PuzzleLock::Global;
+Ref<GameObject> PuzzleLock::current_puzzle_mc;
 
 void PuzzleLock::describe(Describe<PuzzleLock>& d) {
   d.field("hide_arr", &PuzzleLock::hide_arr)

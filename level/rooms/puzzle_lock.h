@@ -17,7 +17,7 @@ class PuzzleLock : public Component, public PuzzleLockHandler {
   ER_COMPONENT(PuzzleLock, Component)
  public:
   // Set in the scene.
-  std::vector<GameObject*> hide_arr, show_arr;  // hidden, resp. shown, once solved
+  std::vector<Ref<GameObject>> hide_arr, show_arr;  // hidden, resp. shown, once solved
   bool quick_object_show = false;               // "object" shows at once on solving
   std::string spcl_open_snd;                    // special sound (clip name)
   float volume = 1;
@@ -26,8 +26,8 @@ class PuzzleLock : public Component, public PuzzleLockHandler {
   // Not from the scene.
   int puzzle_lock_num = 0;  // 0: no usable number
   float Animation_Time = 0;
-  static er::Global* Global;
-  static GameObject* current_puzzle_mc;  // the lock solved last
+  static Ref<er::Global> Global;
+  static Ref<GameObject> current_puzzle_mc;  // the lock solved last
 
   static void describe(Describe<PuzzleLock>& d);
   void start() override;

@@ -14,7 +14,8 @@ void RoomLook::show_closed() const {
   if (object) object->set_active(false);
 }
 
-void RoomLook::show_final(const std::vector<GameObject*>& hide_arr, const std::vector<GameObject*>& show_arr) const {
+void RoomLook::show_final(const std::vector<Ref<GameObject>>& hide_arr,
+                          const std::vector<Ref<GameObject>>& show_arr) const {
   if (object) object->set_active(true);
   if (panel) panel->set_active(false);
   set_all_active(hide_arr, false);
@@ -39,7 +40,7 @@ void play_open_sound(Global& hub, const std::string& clip, float volume, float d
   else Global::Play_Sound(fallback);
 }
 
-void set_all_active(const std::vector<GameObject*>& objects, bool on) {
+void set_all_active(const std::vector<Ref<GameObject>>& objects, bool on) {
   for (GameObject* o : objects)
     if (o) o->set_active(on);
 }

@@ -5,14 +5,16 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/ref.h"
+
 namespace er {
 
 class Global;
 class GameObject;
 
 struct RoomLook {
-  GameObject* panel = nullptr;
-  GameObject* object = nullptr;
+  Ref<GameObject> panel;
+  Ref<GameObject> object;
 
   RoomLook() = default;
   explicit RoomLook(const GameObject& o);
@@ -20,7 +22,7 @@ struct RoomLook {
   // Panel shown, object hidden (each when present).
   void show_closed() const;
   // Object shown, panel hidden, then hide_arr hidden and show_arr shown.
-  void show_final(const std::vector<GameObject*>& hide_arr, const std::vector<GameObject*>& show_arr) const;
+  void show_final(const std::vector<Ref<GameObject>>& hide_arr, const std::vector<Ref<GameObject>>& show_arr) const;
   // Length of the panel's animation clip; 0 without panel or animation.
   float animation_time() const;
   // The reveal: an animated panel plays, with input off from 0.2 s to
@@ -33,7 +35,7 @@ struct RoomLook {
 // (`Global::Spcl_Sound_advanced`), otherwise the named bank sound.
 void play_open_sound(Global& hub, const std::string& clip, float volume, float delay, const char* fallback);
 
-void set_all_active(const std::vector<GameObject*>& objects, bool on);
+void set_all_active(const std::vector<Ref<GameObject>>& objects, bool on);
 
 // The object's 2D box collider.
 bool has_box_collider(const GameObject& o);

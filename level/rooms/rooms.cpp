@@ -16,9 +16,8 @@
 
 namespace er {
 
-Global* find_hub(const Component& c, Global*& slot) {
+Global* find_hub(const Component& c, Ref<Global>& slot) {
   slot = Global::of(c.game_object());
-  Global::track_hub_slot(&slot);
   if (!slot) log_error(c.type_name() + " on " + c.game_object().path() + ": no level hub on the scene root");
   return slot;
 }

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/ref.h"
+
 namespace er {
 
 class Component;
@@ -12,7 +14,7 @@ class Global;
 
 // The hub of the level `c` belongs to, kept in `slot` (a class's static
 // hub pointer, cleared when that hub goes); logs an error when there is none.
-Global* find_hub(const Component& c, Global*& slot);
+Global* find_hub(const Component& c, Ref<Global>& slot);
 
 // The level canvas (the hub's `Canvas`, else the hub's own object).
 GameObject& canvas_of(Global& hub);

@@ -11,7 +11,7 @@ namespace {
 using G = er::Global;
 }
 
-er::Global* Title::Global = nullptr;
+Ref<er::Global> Title::Global;
 bool Title::alert_display = false;
 
 void Title::describe(Describe<Title>& d) {

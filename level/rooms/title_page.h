@@ -12,7 +12,7 @@ class Global;
 class Title : public Component {
   ER_COMPONENT(Title, Component)
  public:
-  static er::Global* Global;
+  static Ref<er::Global> Global;
   // Once set (for the rest of the run), inst_fun shows the instructions
   // instead of the alert.
   static bool alert_display;

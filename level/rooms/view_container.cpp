@@ -46,7 +46,7 @@ bool button_enabled(GameObject* o) {
 
 // --------------------------------------------------------- Container_Zoom
 
-er::Global* Container_Zoom::Global = nullptr;
+Ref<er::Global> Container_Zoom::Global;
 
 void Container_Zoom::describe(Describe<Container_Zoom>& d) {
   for (int k = 1; k <= kInnerViews; ++k) d.field("inner" + std::to_string(k), kInnerFields[k - 1]);
@@ -156,7 +156,7 @@ void Container_Zoom::zoom_book_close() {
 
 // -------------------------------------------------------- Zoom_Fullscreen
 
-er::Global* Zoom_Fullscreen::Global = nullptr;
+Ref<er::Global> Zoom_Fullscreen::Global;
 
 void Zoom_Fullscreen::describe(Describe<Zoom_Fullscreen>& d) {
   d.op("fullscreen_close", &Zoom_Fullscreen::fullscreen_close);

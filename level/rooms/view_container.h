@@ -22,9 +22,9 @@ class Container_Zoom : public Component {
       inner13, inner14, inner15, inner16, inner17, inner18, inner19, inner20, inner21, inner22, inner23, inner24,
       inner25;
   std::vector<std::string> Zoom_Book;  // entry k: condition under which view k offers its book page
-  GameObject* Book_Btn = nullptr;      // the book button (with a button component)
-  GameObject* Zoom_Book_mc = nullptr;  // holds the pages book<k> and the control "Book_close"
-  static er::Global* Global;
+  Ref<GameObject> Book_Btn;      // the book button (with a button component)
+  Ref<GameObject> Zoom_Book_mc;  // holds the pages book<k> and the control "Book_close"
+  static Ref<er::Global> Global;
 
   static void describe(Describe<Container_Zoom>& d);
 
@@ -50,7 +50,7 @@ class Container_Zoom : public Component {
 class Zoom_Fullscreen : public Component {
   ER_COMPONENT(Zoom_Fullscreen, Component)
  public:
-  static er::Global* Global;
+  static Ref<er::Global> Global;
 
   static void describe(Describe<Zoom_Fullscreen>& d);
   void on_enable() override;

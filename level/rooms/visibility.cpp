@@ -11,7 +11,7 @@ namespace er {
 namespace {
 
 using G = er::Global;
-using ObjectList = std::vector<GameObject*>;
+using ObjectList = std::vector<Ref<GameObject>>;
 
 }  // namespace
 
@@ -24,7 +24,7 @@ bool FieldCodec<ConditionEvent>::load(ConditionEvent& v, const Json& j, LoadCont
     if (it.key() == "conditions") ok = FieldCodec<std::string>::load(v.conditions, *it, ctx);
     else if (it.key() == "hide_arr") ok = FieldCodec<ObjectList>::load(v.hide_arr, *it, ctx);
     else if (it.key() == "show_arr") ok = FieldCodec<ObjectList>::load(v.show_arr, *it, ctx);
-    else log_error(ctx.where + ": ConditionEvent has no field \"" + it.key() + "\"");
+    else log_error(ctx.where() + ": ConditionEvent has no field \"" + it.key() + "\"");
     if (!ok) return false;
   }
   return true;
@@ -44,7 +44,7 @@ Json FieldCodec<ConditionEvent>::save(const ConditionEvent& v) {
 
 // -------------------------------------------------------------- Hide_Show
 
-er::Global* Hide_Show::Global = nullptr;
+Ref<er::Global> Hide_Show::Global;
 
 void Hide_Show::describe(Describe<Hide_Show>& d) { d.field("Condition_Event", &Hide_Show::Condition_Event); }
 
@@ -62,7 +62,7 @@ void Hide_Show::on_enable() {
 
 // ---------------------------------------------------------- show_hide_chk
 
-er::Global* show_hide_chk::Global = nullptr;
+Ref<er::Global> show_hide_chk::Global;
 
 void show_hide_chk::describe(Describe<show_hide_chk>& d) {
   d.field("hide_arr_condition", &show_hide_chk::hide_arr_condition)

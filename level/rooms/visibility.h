@@ -15,8 +15,8 @@ class Global;
 // One element of Hide_Show's list.
 struct ConditionEvent {
   std::string conditions;  // "obj3,door1"; "" or "0" ends the walk
-  std::vector<GameObject*> hide_arr;
-  std::vector<GameObject*> show_arr;
+  std::vector<Ref<GameObject>> hide_arr;
+  std::vector<Ref<GameObject>> show_arr;
 };
 
 // Scene form: {"conditions": "obj3", "hide_arr": ["Canvas/A"], "show_arr": []}.
@@ -32,7 +32,7 @@ class Hide_Show : public Component {
   ER_COMPONENT(Hide_Show, Component)
  public:
   std::vector<ConditionEvent> Condition_Event;
-  static er::Global* Global;
+  static Ref<er::Global> Global;
 
   static void describe(Describe<Hide_Show>& d);
   void on_enable() override;
@@ -42,11 +42,11 @@ class show_hide_chk : public Component {
   ER_COMPONENT(show_hide_chk, Component)
  public:
   std::string hide_arr_condition;
-  std::vector<GameObject*> hide_arr;
+  std::vector<Ref<GameObject>> hide_arr;
   std::string show_arr_condition;
-  std::vector<GameObject*> show_arr;
+  std::vector<Ref<GameObject>> show_arr;
   std::string animation_hide_condition;
-  static er::Global* Global;
+  static Ref<er::Global> Global;
 
   static void describe(Describe<show_hide_chk>& d);
   void start() override;

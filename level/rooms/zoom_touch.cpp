@@ -25,9 +25,9 @@ void log_already_finished() { log_info("zoom...solved..zoom..return"); }
 
 }  // namespace
 
-GameObject*& Zoom_Touch::current_zoom_mc = er::Global::current_zoom_mc;
-er::Global* Zoom_Touch::Global = nullptr;
-std::vector<std::pair<int, GameObject*>> Zoom_Touch::opened_by_;
+Ref<GameObject>& Zoom_Touch::current_zoom_mc = er::Global::current_zoom_mc;
+Ref<er::Global> Zoom_Touch::Global;
+std::vector<std::pair<int, Ref<GameObject>>> Zoom_Touch::opened_by_;
 
 void Zoom_Touch::describe(Describe<Zoom_Touch>& d) {
   d.field("seen_true", &Zoom_Touch::seen_true)
@@ -167,7 +167,7 @@ void Zoom_Touch::open_view() {
 // ------------------------------------------------------- solved callback
 
 void Zoom_Touch::hide_show_puzzle_lock(er::Global& hub, bool& handled) {
-  GameObject* lock = G::current_puzzle_lock;
+  Ref<GameObject> lock = G::current_puzzle_lock;
   if (!lock || !lock->active_in_hierarchy()) return;
   // A lock without a usable number counts as a solve of the current view.
   auto n = room_object_number(*lock, kPuzzleLockPrefix, "zoom");
@@ -198,7 +198,8 @@ void Zoom_Touch::hide_show_fun() {
   hub->zoom_solved();
   log_info(std::to_string(G::current_zoom) + "is solved");
 
-  GameObject* h = current_zoom_mc;
+  // Hooks of the steps below may destroy the hotspot: h then reads null.
+  Ref<GameObject> h = current_zoom_mc;
   if (G::zoom_arr.size() < 2 || G::inner_open) {
     empty_stack();
     set_shown(in_container(*hub, "bg"), false);

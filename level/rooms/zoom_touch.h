@@ -36,7 +36,7 @@ class Zoom_Touch : public Component {
   bool already_viewed = false;      // set when the view has been opened
   float char_scale = 0;             // non-zero: solving it opens the completion page
   bool quick_object_show = false;
-  std::vector<GameObject*> hide_arr, show_arr;
+  std::vector<Ref<GameObject>> hide_arr, show_arr;
 
   // Not from the scene.
   int zoom_num = 0;
@@ -44,8 +44,8 @@ class Zoom_Touch : public Component {
   float Animation_Time = 0;
 
   // The hotspot that opened the current view (the hub's `current_zoom_mc`).
-  static GameObject*& current_zoom_mc;
-  static er::Global* Global;
+  static Ref<GameObject>& current_zoom_mc;
+  static Ref<er::Global> Global;
 
   static void describe(Describe<Zoom_Touch>& d);
 
@@ -75,13 +75,13 @@ class Zoom_Touch : public Component {
   // The hub's `Zoom_Touch` component, or nullptr (logged).
   static Zoom_Touch* of_hub(const er::Global& hub);
   // Which hotspot opened each view on the stack, as (view number, hotspot).
-  static const std::vector<std::pair<int, GameObject*>>& opened_by() { return opened_by_; }
+  static const std::vector<std::pair<int, Ref<GameObject>>>& opened_by() { return opened_by_; }
   static void reset_program_state();
 
  private:
   void hide_show_puzzle_lock(er::Global& hub, bool& handled);
   void record_opener(int k);
-  static std::vector<std::pair<int, GameObject*>> opened_by_;
+  static std::vector<std::pair<int, Ref<GameObject>>> opened_by_;
   bool named_ = false;  // the name carries a usable view number
 };
 

@@ -11,7 +11,7 @@ namespace {
 using G = er::Global;
 }
 
-er::Global* Motion_Manager::Global = nullptr;
+Ref<er::Global> Motion_Manager::Global;
 
 void Motion_Manager::describe(Describe<Motion_Manager>& d) {
   d.field("animation_name", &Motion_Manager::animation_name)

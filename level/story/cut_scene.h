@@ -16,12 +16,12 @@ class Motion_Manager : public Component {
  public:
   // Set in the scene.
   std::string animation_name;                     // the clip that pauses and resumes
-  GameObject* after_motion_story_show = nullptr;  // shown after a skip or at the "end" mark
+  Ref<GameObject> after_motion_story_show;  // shown after a skip or at the "end" mark
 
-  Animation* current_animation = nullptr;
+  Ref<Animation> current_animation;
   bool anim_playing = false;  // paused at a mark, waiting for a tap
   float savedTime = 0;        // the clip's time at the pause
-  static er::Global* Global;
+  static Ref<er::Global> Global;
 
   static void describe(Describe<Motion_Manager>& d);
   void start() override;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "level/hub/global.h"
+#include "level/rooms/room_look.h"
 #include "level/rooms/rooms.h"
 #include "level/story/cut_scene.h"
 #include "level/story/story.h"
@@ -24,15 +25,11 @@ std::string entry_text(const StoryEntry& e) {
   return std::get<std::string>(e);
 }
 
-void show_all(const std::vector<GameObject*>& list, bool on) {
-  for (GameObject* o : list) set_shown(o, on);
-}
-
 }  // namespace
 
 // ---------------------------------------------------------- story trigger
 
-er::Global* Story_Popup::Global = nullptr;
+Ref<er::Global> Story_Popup::Global;
 
 void Story_Popup::describe(Describe<Story_Popup>& d) { d.field("popup_mc", &Story_Popup::popup_mc); }
 
@@ -56,8 +53,8 @@ void Story_Popup::start() {
 
 // ---------------------------------------------------------- pop-up manager
 
-GameObject* Popup_Manager::current_popup = nullptr;
-er::Global* Popup_Manager::Global = nullptr;
+Ref<GameObject> Popup_Manager::current_popup;
+Ref<er::Global> Popup_Manager::Global;
 
 void Popup_Manager::describe(Describe<Popup_Manager>& d) {
   d.field("imageRenderer", &Popup_Manager::imageRenderer)
@@ -99,6 +96,13 @@ void Popup_Manager::story_popup_open(GameObject* popup) {
   open_now(popup);
 }
 
+std::vector<GameObject*> Popup_Manager::waiting() const {
+  std::vector<GameObject*> out;
+  for (GameObject* p : waiting_)
+    if (p) out.push_back(p);
+  return out;
+}
+
 void Popup_Manager::open_now(GameObject* popup) {
   auto* story = popup->get_component<StorytellingSystem>();
   if (story && !story_viewed(story->StoryId)) G::story_viewed_arr.emplace_back(story->StoryId);
@@ -131,8 +135,8 @@ void Popup_Manager::AnotherFunction() {
   GameObject* bg = hub ? background_of(*hub, G::current_bg) : nullptr;
   bg_status = bg && bg->active_self();
   if (bg_status) bg->set_active(false);
-  show_all(hide_arr, false);
-  show_all(show_arr, true);
+  set_all_active(hide_arr, false);
+  set_all_active(show_arr, true);
   set_shown(background, true);
   if (hub) hub->SaveGame();
 }
@@ -146,8 +150,9 @@ void Popup_Manager::close_fun() {
   if (bg_status && hub) set_shown(background_of(*hub, G::current_bg), true);
   bg_status = false;
   set_shown(background, false);
-  show_all(hide_arr, true);
-  show_all(show_arr, false);
+  set_all_active(hide_arr, true);
+  set_all_active(show_arr, false);
+  std::erase(waiting_, nullptr);
   if (waiting_.empty()) return;
   GameObject* next = waiting_.front();
   waiting_.erase(waiting_.begin());

@@ -16,8 +16,8 @@ class RawImage;
 class Story_Popup : public Component {
   ER_COMPONENT(Story_Popup, Component)
  public:
-  GameObject* popup_mc = nullptr;  // the dialogue pop-up or the cut-scene to open
-  static er::Global* Global;
+  Ref<GameObject> popup_mc;  // the dialogue pop-up or the cut-scene to open
+  static Ref<er::Global> Global;
 
   static void describe(Describe<Story_Popup>& d);
   void start() override;
@@ -27,13 +27,13 @@ class Popup_Manager : public Component {
   ER_COMPONENT(Popup_Manager, Component)
  public:
   // Set in the scene.
-  RawImage* imageRenderer = nullptr;  // the backdrop showing the screen capture
-  GameObject* background = nullptr;   // shown behind the open pop-up
-  std::vector<GameObject*> hide_arr, show_arr;
+  Ref<RawImage> imageRenderer;  // the backdrop showing the screen capture
+  Ref<GameObject> background;   // shown behind the open pop-up
+  std::vector<Ref<GameObject>> hide_arr, show_arr;
 
   bool bg_status = false;  // the open pop-up hid the current background
-  static GameObject* current_popup;
-  static er::Global* Global;
+  static Ref<GameObject> current_popup;
+  static Ref<er::Global> Global;
   // Name of the texture the capture goes into.
   static constexpr const char* kCaptureTexture = "story_capture";
 
@@ -48,8 +48,9 @@ class Popup_Manager : public Component {
   void AnotherFunction();
   void close_fun();
 
-  // The pop-ups waiting for the open one to close, first to open first.
-  const std::vector<GameObject*>& waiting() const { return waiting_; }
+  // The pop-ups waiting for the open one to close, first to open first
+  // (one destroyed meanwhile leaves the queue).
+  std::vector<GameObject*> waiting() const;
   // The manager on the hub's `Popup_Manager` object, or nullptr (logged).
   static Popup_Manager* of_hub(const er::Global& hub);
   static void reset_program_state();
@@ -57,7 +58,7 @@ class Popup_Manager : public Component {
  private:
   bool popup_open() const;
   void open_now(GameObject* popup);
-  std::vector<GameObject*> waiting_;
+  std::vector<Ref<GameObject>> waiting_;
 };
 
 class Text_message : public Component {

@@ -90,7 +90,7 @@ Json FieldCodec<StoryEvent>::save(const StoryEvent& v) {
 
 // ------------------------------------------------------------- dialogue
 
-er::Global* StorytellingSystem::Global = nullptr;
+Ref<er::Global> StorytellingSystem::Global;
 
 void StorytellingSystem::describe(Describe<StorytellingSystem>& d) {
   d.field("StoryId", &StorytellingSystem::StoryId)

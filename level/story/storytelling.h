@@ -40,11 +40,11 @@ class StorytellingSystem : public Component {
   int StoryId = 0;
   std::vector<StoryEvent> storyEvents;
   bool repeat_mode = false;
-  Text* dialogueText = nullptr;
-  RawImage* Person1 = nullptr;
-  RawImage* Person2 = nullptr;
-  GameObject* Name1 = nullptr;  // name plates, each with a child "txt"
-  GameObject* Name2 = nullptr;
+  Ref<Text> dialogueText;
+  Ref<RawImage> Person1;
+  Ref<RawImage> Person2;
+  Ref<GameObject> Name1;  // name plates, each with a child "txt"
+  Ref<GameObject> Name2;
   float textSpeed = 0.05f;          // seconds per typed character
   float imageScaleDuration = 0.5f;
   float imageAlphaDuration = 0.5f;
@@ -54,7 +54,7 @@ class StorytellingSystem : public Component {
   std::optional<std::string> currentSpeaker;  // none until the first line
   RoutineHandle displayCoroutine;
 
-  static er::Global* Global;
+  static Ref<er::Global> Global;
 
   static void describe(Describe<StorytellingSystem>& d);
   void start() override;

@@ -3,6 +3,7 @@
 // instantiate and listing) and its named operations (for scene buttons,
 // animation events and delayed calls).
 #include <array>
+#include <climits>
 #include <cstdlib>
 #include <functional>
 #include <iterator>
@@ -15,12 +16,14 @@
 #include <vector>
 
 #include "platform/core/math.h"
+#include "platform/core/ref.h"
 
 namespace er {
 
 class Component;
 class GameObject;
 class Scene;
+struct FieldDesc;
 
 using Json = nlohmann::json;
 
@@ -30,19 +33,26 @@ class LoadContext {
  public:
   explicit LoadContext(Scene* scene) : scene_(scene) {}
   Scene* scene() const { return scene_; }
-  // Path of the component whose field is being read, for messages.
-  std::string where;
+  // The field being read, for messages: "<object path>: <Type>.<field>".
+  void set_where(const Component* c, const FieldDesc* field) { where_ = {c, field}; }
+  std::string where() const;
   void defer(std::string path, std::function<void(GameObject*)> assign);
   // Resolves every deferred reference; unknown paths are logged errors and stay null.
   void resolve();
 
  private:
+  struct Where {
+    const Component* component = nullptr;  // kept until the references are resolved
+    const FieldDesc* field = nullptr;
+    std::string text() const;
+  };
   struct Pending {
     std::string path;
-    std::string where;
+    Where where;
     std::function<void(GameObject*)> assign;
   };
   Scene* scene_;
+  Where where_;
   std::vector<Pending> pending_;
 };
 
@@ -65,26 +75,64 @@ struct CloneContext {
 template <class V, class Enable = void>
 struct FieldCodec;
 
-#define ER_SIMPLE_CODEC(Type, Name, Check)                                        \
-  template <>                                                                     \
-  struct FieldCodec<Type> {                                                       \
-    static constexpr const char* type_name = Name;                                \
-    static bool load(Type& v, const Json& j, LoadContext&) {                      \
-      if (!(Check)) return false;                                                 \
-      v = j.get<Type>();                                                          \
-      return true;                                                                \
-    }                                                                             \
-    static void copy(Type& d, const Type& s, const CloneContext&) { d = s; }      \
-    static Json save(const Type& v) { return v; }                                 \
-  };
-ER_SIMPLE_CODEC(bool, "bool", j.is_boolean() || j.is_number_integer())
-ER_SIMPLE_CODEC(int, "int", j.is_number_integer() || j.is_boolean())
-ER_SIMPLE_CODEC(long long, "long", j.is_number_integer())
-ER_SIMPLE_CODEC(unsigned, "uint", j.is_number_unsigned())
-ER_SIMPLE_CODEC(float, "float", j.is_number())
-ER_SIMPLE_CODEC(double, "double", j.is_number())
-ER_SIMPLE_CODEC(std::string, "string", j.is_string())
-#undef ER_SIMPLE_CODEC
+// Numbers from scene data, range-checked before use: an integer in
+// [lo, hi]; a finite number that fits a float.
+bool json_integer(const Json& j, long long lo, long long hi, long long& out);
+bool json_float(const Json& j, float& out);
+bool json_double(const Json& j, double& out);
+
+template <class V>
+struct PlainCodec {
+  static void copy(V& d, const V& s, const CloneContext&) { d = s; }
+  static Json save(const V& v) { return v; }
+};
+// Integers in [Lo, Hi]; with Bools also true / false.
+template <class I, long long Lo, long long Hi, bool Bools>
+struct IntegerCodec : PlainCodec<I> {
+  static bool load(I& v, const Json& j, LoadContext&) {
+    long long n;
+    if (Bools && j.is_boolean()) n = j.get<bool>();
+    else if (!json_integer(j, Lo, Hi, n)) return false;
+    v = static_cast<I>(n);
+    return true;
+  }
+};
+// A bool is true / false or 0 / 1.
+template <>
+struct FieldCodec<bool> : IntegerCodec<bool, 0, 1, true> {
+  static constexpr const char* type_name = "bool";
+};
+template <>
+struct FieldCodec<int> : IntegerCodec<int, INT_MIN, INT_MAX, true> {
+  static constexpr const char* type_name = "int";
+};
+template <>
+struct FieldCodec<long long> : IntegerCodec<long long, LLONG_MIN, LLONG_MAX, false> {
+  static constexpr const char* type_name = "long";
+};
+template <>
+struct FieldCodec<unsigned> : IntegerCodec<unsigned, 0, UINT_MAX, false> {
+  static constexpr const char* type_name = "uint";
+};
+template <>
+struct FieldCodec<float> : PlainCodec<float> {
+  static constexpr const char* type_name = "float";
+  static bool load(float& v, const Json& j, LoadContext&) { return json_float(j, v); }
+};
+template <>
+struct FieldCodec<double> : PlainCodec<double> {
+  static constexpr const char* type_name = "double";
+  static bool load(double& v, const Json& j, LoadContext&) { return json_double(j, v); }
+};
+template <>
+struct FieldCodec<std::string> : PlainCodec<std::string> {
+  static constexpr const char* type_name = "string";
+  static bool load(std::string& v, const Json& j, LoadContext&) {
+    if (!j.is_string()) return false;
+    v = j.get_ref<const std::string&>();
+    return true;
+  }
+};
 
 template <>
 struct FieldCodec<Vec2> {
@@ -118,36 +166,48 @@ struct FieldCodec<Color> {
 };
 
 // Object references: a path from the scene root ("Canvas/inventory/Boxes"),
-// or null / "" for none.
+// or null / "" for none. Held as Ref<GameObject>: null once the target is
+// destroyed.
 template <>
-struct FieldCodec<GameObject*> {
+struct FieldCodec<Ref<GameObject>> {
   static constexpr const char* type_name = "object";
-  static bool load(GameObject*& v, const Json& j, LoadContext& ctx);
-  static void copy(GameObject*& d, GameObject* const& s, const CloneContext& c) { d = c.map(s); }
-  static Json save(GameObject* const& v);
+  static bool load(Ref<GameObject>& v, const Json& j, LoadContext& ctx);
+  static void copy(Ref<GameObject>& d, const Ref<GameObject>& s, const CloneContext& c);
+  static Json save(const Ref<GameObject>& v);
 };
 
 // Component references: the path of the object that carries it; the first
-// component of that type on it is taken.
+// component of that type on it is taken. Held as Ref<T>.
 template <class T>
 T* component_on(GameObject* o);  // defined in game_object.h
 Json component_ref_json(const Component* c);
+// Whether a reference field's JSON names no target (null or ""), or is not a path at all.
+bool ref_json_empty(const Json& j);
 template <class T>
-struct FieldCodec<T*, std::enable_if_t<std::is_base_of_v<Component, T>>> {
+struct FieldCodec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
   static constexpr const char* type_name = "component";
-  static bool load(T*& v, const Json& j, LoadContext& ctx) {
-    if (j.is_null() || (j.is_string() && j.get<std::string>().empty())) {
+  static bool load(Ref<T>& v, const Json& j, LoadContext& ctx) {
+    if (ref_json_empty(j)) {
       v = nullptr;
       return true;
     }
     if (!j.is_string()) return false;
-    T** slot = &v;
-    std::string path = j.get<std::string>();
-    ctx.defer(path, [slot](GameObject* o) { *slot = o ? component_on<T>(o) : nullptr; });
+    Ref<T>* slot = &v;
+    ctx.defer(j.get<std::string>(), [slot](GameObject* o) { *slot = o ? component_on<T>(o) : nullptr; });
     return true;
   }
-  static void copy(T*& d, T* const& s, const CloneContext& c) { d = static_cast<T*>(c.map(s)); }
-  static Json save(T* const& v) { return component_ref_json(v); }
+  static void copy(Ref<T>& d, const Ref<T>& s, const CloneContext& c) {
+    d = static_cast<T*>(c.map(static_cast<Component*>(s.get())));
+  }
+  static Json save(const Ref<T>& v) { return component_ref_json(v.get()); }
+};
+
+// A raw pointer field would dangle once its target is destroyed.
+template <class>
+inline constexpr bool kNoRawReferenceFields = false;
+template <class T>
+struct FieldCodec<T*> {
+  static_assert(kNoRawReferenceFields<T>, "a field that names an object or component is a Ref<T> (platform/core/ref.h)");
 };
 
 template <class V>
@@ -199,8 +259,8 @@ struct NamedEnumCodec {
   static bool load(E& v, const Json& j, LoadContext&) {
     constexpr std::size_t n = std::size(Names);
     if (AcceptIndex && j.is_number_integer()) {
-      int i = j.get<int>();
-      if (i < 0 || i >= static_cast<int>(n)) return false;
+      long long i;
+      if (!json_integer(j, 0, static_cast<long long>(n) - 1, i)) return false;
       v = static_cast<E>(i);
       return true;
     }
@@ -223,6 +283,9 @@ bool parse_hex_color(std::string_view s, Color& out);
 struct FieldDesc {
   std::string name;
   std::string type;
+  bool non_negative = false;  // every number in the value is >= 0 (sizes)
+  // Reads the field from JSON (false: a bad value; the field keeps its value).
+  bool read(Component& c, const Json& j, LoadContext& ctx) const;
   std::function<bool(Component&, const Json&, LoadContext&)> load;
   std::function<void(Component&, const Component&, const CloneContext&)> copy;
   std::function<Json(const Component&)> save;
@@ -247,6 +310,10 @@ struct ClassDesc {
   bool is_a(const ClassDesc& other) const;
 };
 
+// Number arguments of named operations (false: logged, out of range).
+bool op_int_arg(const Component& c, const std::string& op, const std::string& arg, int& out);
+bool op_float_arg(const Component& c, const std::string& op, const std::string& arg, float& out);
+
 // Handed to a class's `describe` to declare its fields and operations.
 template <class T>
 class Describe {
@@ -269,6 +336,11 @@ class Describe {
     d_.fields.push_back(std::move(f));
     return *this;
   }
+  // The field declared last takes no negative numbers (a size, say).
+  Describe& non_negative() {
+    d_.fields.back().non_negative = true;
+    return *this;
+  }
 
   template <class C>
   Describe& op(std::string name, void (C::*fn)()) {
@@ -285,17 +357,21 @@ class Describe {
     d_.ops.push_back({std::move(name), [fn](Component& c, const std::string& a) { (static_cast<T&>(c).*fn)(a); }});
     return *this;
   }
+  // A number argument that is out of range is a logged error and the
+  // operation does not run (text that is no number reads as 0).
   template <class C>
   Describe& op(std::string name, void (C::*fn)(int)) {
-    d_.ops.push_back({std::move(name), [fn](Component& c, const std::string& a) {
-                        (static_cast<T&>(c).*fn)(static_cast<int>(std::strtol(a.c_str(), nullptr, 10)));
+    d_.ops.push_back({name, [fn, name](Component& c, const std::string& a) {
+                        int v;
+                        if (op_int_arg(c, name, a, v)) (static_cast<T&>(c).*fn)(v);
                       }});
     return *this;
   }
   template <class C>
   Describe& op(std::string name, void (C::*fn)(float)) {
-    d_.ops.push_back({std::move(name), [fn](Component& c, const std::string& a) {
-                        (static_cast<T&>(c).*fn)(std::strtof(a.c_str(), nullptr));
+    d_.ops.push_back({name, [fn, name](Component& c, const std::string& a) {
+                        float v;
+                        if (op_float_arg(c, name, a, v)) (static_cast<T&>(c).*fn)(v);
                       }});
     return *this;
   }

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/core/class_desc.h"
+#include "platform/core/ref.h"
 #include "platform/core/routine.h"
 
 namespace er {
@@ -20,7 +21,7 @@ struct RoutineHandle {
   explicit operator bool() const { return id != 0; }
 };
 
-class Component {
+class Component : public Lifetime {
  public:
   Component() = default;
   virtual ~Component();
@@ -41,6 +42,8 @@ class Component {
   void set_enabled(bool on);
   // Enabled, and its object active in the hierarchy.
   bool is_active_and_enabled() const { return live_; }
+  // True from the moment the engine starts tearing it (or its object) down,
+  // so also inside the on_disable and on_destroy that teardown runs.
   bool destroyed() const { return destroyed_; }
   bool started() const { return started_; }
 
@@ -90,6 +93,10 @@ class Component {
   friend class GameObject;
   friend class World;
   friend class ComponentRegistry;
+  void mark_destroyed() {
+    destroyed_ = true;
+    end_life();
+  }
 
   GameObject* owner_ = nullptr;
   std::string type_name_;

@@ -1,6 +1,7 @@
 #include "platform/core/game_object.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/core/log.h"
 #include "platform/core/world.h"
@@ -70,9 +71,13 @@ GameObject* GameObject::root() {
 }
 
 void GameObject::set_parent(GameObject* p, bool keep_world) {
-  if (p == parent_ && p != nullptr) return;
+  if (destroyed_ || (p == parent_ && p != nullptr)) return;
   if (p && (p == this || p->is_child_of(this))) {
     log_error("set_parent: " + path() + " cannot go below its own subtree");
+    return;
+  }
+  if (p && p->destroyed_) {
+    log_error("set_parent: " + path() + " cannot go below " + p->path() + ", which is destroyed");
     return;
   }
   Vec3 wpos = position();
@@ -105,6 +110,7 @@ void GameObject::set_parent(GameObject* p, bool keep_world) {
     Vec3 ps = p ? p->lossy_scale() : Vec3::one();
     local_scale_ = {ps.x != 0 ? wscale.x / ps.x : 0, ps.y != 0 ? wscale.y / ps.y : 0, ps.z != 0 ? wscale.z / ps.z : 0};
   }
+  touch();
   if (was != active_in_hierarchy()) run_activation(!was);
 }
 
@@ -167,8 +173,14 @@ bool GameObject::is_child_of(const GameObject* ancestor) const {
 }
 
 std::string GameObject::path() const {
-  if (!parent_) return name_;
-  return parent_->path() + "/" + name_;
+  std::size_t n = 0;
+  for (const GameObject* o = this; o; o = o->parent_) n += o->name_.size() + 1;
+  std::string out(n - 1, '/');
+  for (const GameObject* o = this; o; o = o->parent_) {
+    n -= o->name_.size() + 1;
+    out.replace(n, o->name_.size(), o->name_);
+  }
+  return out;
 }
 
 Vec3 GameObject::lossy_scale() const {
@@ -202,17 +214,18 @@ Vec3 GameObject::inverse_transform_point(Vec3 world) const {
 }
 
 void GameObject::set_position(Vec3 world) {
-  local_position_ = parent_ ? parent_->inverse_transform_point(world) : world;
+  set_local_position(parent_ ? parent_->inverse_transform_point(world) : world);
 }
 
 void GameObject::set_rotation(Quat world) {
-  local_rotation_ = parent_ ? parent_->rotation().inverse() * world : world;
+  set_local_rotation(parent_ ? parent_->rotation().inverse() * world : world);
 }
 
 Component* GameObject::add_component(std::unique_ptr<Component> c) {
   if (!c) return nullptr;
   Component* raw = c.get();
   raw->owner_ = this;
+  if (destroyed_) raw->mark_destroyed();  // freed with its object, no hooks
   components_.push_back(std::move(c));
   world_->component_added(raw);
   return raw;
@@ -233,7 +246,25 @@ void GameObject::remove_component(Component* c) {
   if (c && &c->game_object() == this) world_->destroy_component_now(c);
 }
 
+bool unturned_world_rect(const GameObject& o, const Rect& local, Rect& out) {
+  // The box stays axis-aligned: carry two corners up (multiplications only).
+  float x0 = local.x, y0 = local.y, x1 = local.x + local.w, y1 = local.y + local.h;
+  for (const GameObject* g = &o; g; g = g->parent()) {
+    const Quat q = g->local_rotation();
+    if (q.x != 0 || q.y != 0 || q.z != 0) return false;
+    const Vec3 s = g->local_scale(), p = g->local_position();
+    x0 = x0 * s.x + p.x;
+    x1 = x1 * s.x + p.x;
+    y0 = y0 * s.y + p.y;
+    y1 = y1 * s.y + p.y;
+  }
+  out = {std::min(x0, x1), std::min(y0, y1), std::fabs(x1 - x0), std::fabs(y1 - y0)};
+  return true;
+}
+
 Rect world_rect(const GameObject& o, const Rect& local) {
+  Rect r;
+  if (unturned_world_rect(o, local, r)) return r;
   float xs[2] = {local.x, local.x + local.w};
   float ys[2] = {local.y, local.y + local.h};
   float minx = INFINITY, miny = INFINITY, maxx = -INFINITY, maxy = -INFINITY;

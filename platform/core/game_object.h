@@ -1,6 +1,7 @@
 #pragma once
 // Scene objects: name, activity, hierarchy, transform, tag, layer and the
 // components attached to them.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "platform/core/math.h"
+#include "platform/core/ref.h"
 
 namespace er {
 
@@ -15,7 +17,7 @@ class Component;
 class Scene;
 class World;
 
-class GameObject {
+class GameObject : public Lifetime {
  public:
   GameObject(World& world, std::string name);
   ~GameObject();
@@ -39,6 +41,8 @@ class GameObject {
   bool active_self() const { return active_; }
   bool active_in_hierarchy() const;
   void set_active(bool on);
+  // True from the moment the engine starts tearing it down (before the
+  // on_disable and on_destroy hooks of its components run).
   bool destroyed() const { return destroyed_; }
 
   // Hierarchy.
@@ -65,13 +69,22 @@ class GameObject {
 
   // Transform.
   Vec3 local_position() const { return local_position_; }
-  void set_local_position(Vec3 p) { local_position_ = p; }
+  void set_local_position(Vec3 p) {
+    local_position_ = p;
+    touch();
+  }
   Quat local_rotation() const { return local_rotation_; }
-  void set_local_rotation(Quat q) { local_rotation_ = q; }
+  void set_local_rotation(Quat q) {
+    local_rotation_ = q;
+    touch();
+  }
   Vec3 local_euler_angles() const { return local_rotation_.euler(); }
-  void set_local_euler_angles(Vec3 e) { local_rotation_ = Quat::from_euler(e); }
+  void set_local_euler_angles(Vec3 e) { set_local_rotation(Quat::from_euler(e)); }
   Vec3 local_scale() const { return local_scale_; }
-  void set_local_scale(Vec3 s) { local_scale_ = s; }
+  void set_local_scale(Vec3 s) {
+    local_scale_ = s;
+    touch();
+  }
   Vec3 position() const;
   void set_position(Vec3 world);
   Quat rotation() const;
@@ -81,6 +94,15 @@ class GameObject {
   Vec3 lossy_scale() const;
   Vec3 transform_point(Vec3 local) const;
   Vec3 inverse_transform_point(Vec3 world) const;
+  // For caches of world values: a clock that every change of a local
+  // transform or of a parent advances, and whether this object or one above
+  // it changed after the clock read `clock`.
+  static std::uint64_t transform_clock() { return transform_clock_; }
+  bool moved_since(std::uint64_t clock) const {
+    for (const GameObject* o = this; o; o = o->parent_)
+      if (o->transform_stamp_ > clock) return true;
+    return false;
+  }
 
   // Components.
   template <class T, class... Args>
@@ -109,6 +131,11 @@ class GameObject {
   friend class World;
   friend class Scene;
   void run_activation(bool becoming_active);
+  void touch() { transform_stamp_ = ++transform_clock_; }
+  void mark_destroyed() {
+    destroyed_ = true;
+    end_life();
+  }
   void collect_subtree(std::vector<GameObject*>& out, bool active_only);
   // The list that owns this object: its parent's children or its scene's top level.
   std::vector<std::unique_ptr<GameObject>>* siblings() const;
@@ -129,6 +156,8 @@ class GameObject {
   Vec3 local_position_{};
   Quat local_rotation_{};
   Vec3 local_scale_{1, 1, 1};
+  std::uint64_t transform_stamp_ = ++transform_clock_;
+  inline static std::uint64_t transform_clock_ = 0;
 };
 
 }  // namespace er
@@ -207,5 +236,8 @@ T* GameObject::get_component_in_parent() const {
 
 // World-space axis-aligned box around a rectangle of the object's local space.
 Rect world_rect(const GameObject& o, const Rect& local);
+// The same when no rotation is set anywhere up the chain (the usual 2D case,
+// at less cost); false when one is.
+bool unturned_world_rect(const GameObject& o, const Rect& local, Rect& out);
 
 }  // namespace er

@@ -5,14 +5,17 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <string>
 
 namespace er {
 namespace {
 
 constexpr std::size_t kCapacity = 4096;
+constexpr std::size_t kMaxBytes = 1 << 20;
 
 struct Ring {
   std::deque<LogLine> lines;
+  std::size_t bytes = 0;
   bool echo = [] {
     const char* q = std::getenv("ER_LOG_QUIET");
     return !(q && *q && *q != '0');
@@ -39,18 +42,29 @@ const char* prefix(LogLevel level) {
   return "";
 }
 
+std::string bounded(std::string_view text) {
+  if (text.size() <= log::kMaxLineBytes) return std::string(text);
+  std::size_t keep = log::kMaxLineBytes;
+  while (keep > 0 && (static_cast<unsigned char>(text[keep]) & 0xC0) == 0x80) --keep;
+  return std::string(text.substr(0, keep)) + " [... " + std::to_string(text.size() - keep) + " bytes cut]";
+}
+
 }  // namespace
 
 void log_write(LogLevel level, std::string_view text) {
   Ring& r = ring();
-  const int n = static_cast<int>(text.size());
-  if (r.echo && level >= r.echo_level) std::fprintf(stderr, "%s%.*s\n", prefix(level), n, text.data());
+  std::string line = bounded(text);
+  if (r.echo && level >= r.echo_level) std::fprintf(stderr, "%s%s\n", prefix(level), line.c_str());
   if (r.file) {
-    std::fprintf(r.file, "%s%.*s\n", prefix(level), n, text.data());
+    std::fprintf(r.file, "%s%s\n", prefix(level), line.c_str());
     std::fflush(r.file);
   }
-  r.lines.push_back({level, std::string(text)});
-  if (r.lines.size() > kCapacity) r.lines.pop_front();
+  r.bytes += line.size();
+  r.lines.push_back({level, std::move(line)});
+  while (r.lines.size() > kCapacity || r.bytes > kMaxBytes) {
+    r.bytes -= r.lines.front().text.size();
+    r.lines.pop_front();
+  }
 }
 
 void log_info(std::string_view text) { log_write(LogLevel::Info, text); }
@@ -69,8 +83,13 @@ std::size_t count(std::string_view fragment, LogLevel min_level) {
 }
 
 bool contains(std::string_view fragment, LogLevel min_level) { return count(fragment, min_level) > 0; }
-void clear() { ring().lines.clear(); }
+void clear() {
+  ring().lines.clear();
+  ring().bytes = 0;
+}
 std::size_t capacity() { return kCapacity; }
+std::size_t max_bytes() { return kMaxBytes; }
+std::size_t bytes() { return ring().bytes; }
 void set_echo(bool on) { ring().echo = on; }
 void set_echo_level(LogLevel min_level) { ring().echo_level = min_level; }
 

@@ -22,13 +22,20 @@ void log_error(std::string_view text);
 void log_write(LogLevel level, std::string_view text);
 
 namespace log {
-// The newest lines, oldest first (the ring keeps the last `capacity()` lines).
+// A line longer than this many bytes is cut there (at a UTF-8 boundary) and
+// ends in " [... N bytes cut]".
+inline constexpr std::size_t kMaxLineBytes = 2048;
+// The newest lines, oldest first (the ring keeps the last `capacity()` lines,
+// and at most `max_bytes()` of text).
 std::vector<LogLine> lines();
 // Whether any kept line of at least `min_level` contains `fragment`.
 bool contains(std::string_view fragment, LogLevel min_level = LogLevel::Info);
 std::size_t count(std::string_view fragment, LogLevel min_level = LogLevel::Info);
 void clear();
 std::size_t capacity();
+std::size_t max_bytes();
+// Bytes of text the ring holds now.
+std::size_t bytes();
 // Echo to stderr (on by default; ER_LOG_QUIET=1 in the environment turns it off).
 void set_echo(bool on);
 // The lowest level echoed to stderr (default: warnings).

@@ -22,7 +22,7 @@ float normalize_angle(float degrees) {
   float r = std::nearbyint(a * 1e4f) / 1e4f;
   if (std::fabs(r - a) < 1e-4f) a = r;
   if (a >= 360.0f) a = 0;
-  return a;
+  return a == 0 ? 0.0f : a;  // never -0
 }
 
 Quat Quat::angle_axis(float degrees, Vec3 axis) {

@@ -9,6 +9,10 @@
 //     co_await wait_until([&] { return done; });
 //     co_await other_routine();      // runs it and waits for its end
 //   }
+//
+// A lambda that captures by value is given a name before the co_await:
+// g++ 12 corrupts the routine's locals when such a lambda is a temporary of
+// the co_await expression (`co_await wait_until([x] {...})`).
 #include <coroutine>
 #include <cstdint>
 #include <exception>

@@ -30,6 +30,7 @@ class Scene {
  private:
   friend class GameObject;
   friend class World;
+  friend class SceneReader;
   World* world_;
   std::string name_;
   std::string path_;

@@ -1,6 +1,7 @@
 #include "platform/core/world.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/core/log.h"
 #include "platform/core/registry.h"
@@ -54,7 +55,14 @@ void World::unload_scene(Scene* scene) {
   auto entry = [&] { return std::find_if(scenes_.begin(), scenes_.end(), [&](auto& s) { return s.get() == scene; }); };
   if (entry() == scenes_.end() || scene->unloading_) return;
   scene->unloading_ = true;
-  while (!scene->roots_.empty()) destroy_object_now(scene->roots_.back().get());
+  // Roots that teardown hooks make are born destroyed and go with the scene.
+  for (;;) {
+    GameObject* next = nullptr;
+    for (auto r = scene->roots_.rbegin(); r != scene->roots_.rend() && !next; ++r)
+      if (!(*r)->destroyed_) next = r->get();
+    if (!next) break;
+    destroy_object_now(next);
+  }
   // The hooks above may have loaded scenes: find the entry again.
   auto it = entry();
   dead_scenes_.push_back(std::move(*it));
@@ -74,11 +82,14 @@ GameObject& World::create_object(std::string name, GameObject* parent, Scene* sc
   if (parent) {
     o->parent_ = parent;
     o->scene_ = parent->scene_;
+    // Below an object that is being torn down: born destroyed, freed with it.
+    if (parent->destroyed_) o->mark_destroyed();
     parent->children_.push_back(std::move(o));
   } else {
     Scene* s = scene ? scene : active_scene_;
     if (!s) s = &create_scene("Untitled");
     o->scene_ = s;
+    if (s->unloading_) o->mark_destroyed();
     s->roots_.push_back(std::move(o));
   }
   return ref;
@@ -193,11 +204,13 @@ void World::forget_component(Component* c) {
   notify_destroyed(*c);
 }
 
+// Teardown marks first and runs hooks after: a destroyed component or object
+// is never made live again, whatever its on_disable and on_destroy do, and
+// anything a hook adds to it is born destroyed.
 void World::destroy_component_now(Component* c) {
   if (c->destroyed_) return;
+  c->mark_destroyed();
   if (c->live_) take_off_live(c);
-  if (c->destroyed_) return;
-  c->destroyed_ = true;
   if (c->awoken_) c->on_destroy();
   forget_component(c);
   GameObject* o = c->owner_;
@@ -210,20 +223,24 @@ void World::destroy_component_now(Component* c) {
 
 void World::destroy_object_now(GameObject* o) {
   if (o->destroyed_) return;
+  // Parts already being torn down (a hook of theirs destroyed o, an ancestor)
+  // are left to the teardown that marked them.
   std::vector<GameObject*> sub;
   o->collect_subtree(sub, false);
-  // on_disable of everything still enabled, then on_destroy, then detach.
+  std::erase_if(sub, [](const GameObject* g) { return g->destroyed_; });
+  for (GameObject* g : sub) {
+    g->mark_destroyed();
+    for (auto& c : g->components_) c->mark_destroyed();
+  }
+  // Hooks may add components (born destroyed) to these objects: index walks.
   for (GameObject* g : sub)
-    for (auto& c : g->components_)
-      if (c->live_) take_off_live(c.get());
-  if (o->destroyed_) return;
-  for (GameObject* g : sub) g->destroyed_ = true;
+    for (std::size_t i = 0; i < g->components_.size(); ++i)
+      if (Component* c = g->components_[i].get(); c->live_) take_off_live(c);
   for (GameObject* g : sub)
-    for (auto& c : g->components_) {
-      if (c->destroyed_) continue;
-      c->destroyed_ = true;
+    for (std::size_t i = 0; i < g->components_.size(); ++i) {
+      Component* c = g->components_[i].get();
       if (c->awoken_) c->on_destroy();
-      forget_component(c.get());
+      forget_component(c);
     }
   for (GameObject* g : sub) notify_destroyed(*g);
 
@@ -373,11 +390,16 @@ bool World::has_invoke(const Component* c, std::string_view op, bool any) const 
 void World::run_invoke_phase() {
   // A time scale of 0 freezes every delayed call, also those made for 0 s.
   if (time_.time_scale <= 0 || invokes_.empty()) return;
-  std::vector<std::uint64_t> due;
+  // In the order due (to the microsecond, so that float noise does not
+  // reorder equal times); the order made decides between equal times.
+  std::vector<std::pair<long long, std::uint64_t>> due;
   for (auto& i : invokes_)
-    if (i.due <= time_.time + 1e-5 && i.made_frame < time_.frame_count) due.push_back(i.seq);
-  // invokes_ stays sorted by seq: calls due in one frame run in the order made.
-  for (std::uint64_t seq : due) {
+    if (i.due <= time_.time + 1e-5 && i.made_frame < time_.frame_count)
+      due.push_back({std::llround(i.due * 1e6), i.seq});
+  std::sort(due.begin(), due.end());
+  // invokes_ stays sorted by seq, for the lookups below.
+  for (const auto& d : due) {
+    const std::uint64_t seq = d.second;
     auto it = std::lower_bound(invokes_.begin(), invokes_.end(), seq,
                                [](const Invocation& i, std::uint64_t s) { return i.seq < s; });
     if (it == invokes_.end() || it->seq != seq) continue;  // cancelled meanwhile
@@ -437,12 +459,14 @@ RoutineHandle World::start_routine(Component* owner, Routine r) {
     return {};
   }
   if (!r.valid()) return {};
+  // Listed before its first run, so that hiding or destroying its object
+  // before the first wait stops it like any other.
   std::uint64_t id = ++routine_seq_;
   Routine::Handle h = r.handle();
-  h.resume();  // runs to its first wait
-  if (h.done()) return RoutineHandle{id};
   ++owner->routine_count_;
   routines_.push_back({id, owner, std::move(r)});
+  h.resume();  // runs to its first wait
+  if (h.done()) stop_routine(RoutineHandle{id});
   return RoutineHandle{id};
 }
 

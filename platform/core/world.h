@@ -17,6 +17,8 @@
 
 namespace er {
 
+class SceneReader;
+
 struct Time {
   float delta_time = 0;            // scaled frame time
   float unscaled_delta_time = 0;
@@ -69,11 +71,17 @@ class World {
   void set_screen_size(int w, int h) { screen_w_ = w; screen_h_ = h; }
 
   // Scenes.
+  // Objects in a scene file nest at most this deep; deeper ones are left out (logged).
+  static constexpr std::size_t kMaxObjectDepth = 100;
+  static constexpr std::uint64_t kMaxSceneFileBytes = 64ull << 20;
   Scene& create_scene(std::string name);
   enum class LoadMode { Single, Additive };
   // Loads a scene file; nullptr (with a logged error) when it cannot be read at all.
   Scene* load_scene_file(const std::string& path, LoadMode mode = LoadMode::Additive);
+  // A scene document; its "name" is the scene's name when `name` is empty.
   Scene* load_scene_json(const Json& doc, std::string name, LoadMode mode = LoadMode::Additive);
+  // The same from JSON text, read as it streams: no document tree is built.
+  Scene* load_scene_text(std::string_view text, std::string name, LoadMode mode = LoadMode::Additive);
   // Runs for every scene of every world once its objects and components are
   // built, before any of its components wakes; in the order added.
   using SceneLoadingHook = std::function<void(Scene&)>;
@@ -199,8 +207,13 @@ class World {
   bool in_frame_ = false;
   int loading_ = 0;  // > 0 while a scene is being built: no hooks run
   std::vector<std::unique_ptr<Scene>> dead_scenes_;
-  void build_object(const Json& j, GameObject* parent, Scene& scene, LoadContext& ctx, const std::string& where);
-  void load_component(const Json& j, GameObject& o, LoadContext& ctx);
+  // Scene loading (scene_loader.cpp): a reader fed with the document's parts.
+  friend class SceneReader;
+  using ComponentFields = std::vector<std::pair<std::string, Json>>;
+  Scene* load_scene(const std::function<bool(SceneReader&, std::string& error)>& feed, std::string name,
+                    const std::string& fallback, LoadMode mode, const std::string& source);
+  void apply_object_key(GameObject& o, const std::string& key, const Json& v, const Scene& scene);
+  void load_component(const ComponentFields& fields, GameObject& o, LoadContext& ctx);
   World* previous_current_ = nullptr;
 };
 

@@ -36,8 +36,13 @@ bool sort_key(const GameObject& o, int& layer, int& order) {
   return false;
 }
 
+bool ignores_rays(const GameObject& o) {
+  auto* g = o.get_component<Graphic>();
+  return g && !g->raycast_target;
+}
+
 }  // namespace
 
-void install_collider_looks() { set_collider_looks({&drawn_box, &sort_key}); }
+void install_collider_looks() { set_collider_looks({&drawn_box, &sort_key, &ignores_rays}); }
 
 }  // namespace er

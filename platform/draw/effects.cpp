@@ -10,9 +10,9 @@ namespace er {
 void ParticleSystem::describe(Describe<ParticleSystem>& d) {
   d.field("play_on_awake", &ParticleSystem::play_on_awake)
       .field("looping", &ParticleSystem::looping)
-      .field("duration", &ParticleSystem::duration)
-      .field("start_lifetime", &ParticleSystem::start_lifetime)
-      .field("start_size", &ParticleSystem::start_size)
+      .field("duration", &ParticleSystem::duration).non_negative()
+      .field("start_lifetime", &ParticleSystem::start_lifetime).non_negative()
+      .field("start_size", &ParticleSystem::start_size).non_negative()
       .field("start_speed", &ParticleSystem::start_speed)
       .field("start_color", &ParticleSystem::start_color)
       .field("texture", &ParticleSystem::texture)
@@ -60,8 +60,8 @@ void ParticleSystem::update() {
 void LineRenderer::describe(Describe<LineRenderer>& d) {
   d.field("positions", &LineRenderer::positions)
       .field("use_world_space", &LineRenderer::use_world_space)
-      .field("start_width", &LineRenderer::start_width)
-      .field("end_width", &LineRenderer::end_width)
+      .field("start_width", &LineRenderer::start_width).non_negative()
+      .field("end_width", &LineRenderer::end_width).non_negative()
       .field("start_color", &LineRenderer::start_color)
       .field("end_color", &LineRenderer::end_color)
       .field("texture", &LineRenderer::texture)

@@ -20,9 +20,9 @@ void SpriteRenderer::describe(Describe<SpriteRenderer>& d) {
       .field("flip_y", &SpriteRenderer::flip_y)
       .field("sorting_layer", &SpriteRenderer::sorting_layer)
       .field("sorting_order", &SpriteRenderer::sorting_order)
-      .field("size", &SpriteRenderer::size)
-      .field("pixels_per_unit", &SpriteRenderer::pixels_per_unit)
-      .field("rect", &SpriteRenderer::rect)
+      .field("size", &SpriteRenderer::size).non_negative()
+      .field("pixels_per_unit", &SpriteRenderer::pixels_per_unit).non_negative()
+      .field("rect", &SpriteRenderer::rect).non_negative()
       .field("mask_interaction", &SpriteRenderer::mask_interaction);
 }
 

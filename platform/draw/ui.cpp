@@ -15,8 +15,8 @@ namespace er {
 // ---------------------------------------------------------------- rects
 
 void RectTransform::describe(Describe<RectTransform>& d) {
-  d.field("width", &RectTransform::width)
-      .field("height", &RectTransform::height)
+  d.field("width", &RectTransform::width).non_negative()
+      .field("height", &RectTransform::height).non_negative()
       .field("pivot", &RectTransform::pivot)
       .field("anchored_position", &RectTransform::anchored_);
 }
@@ -55,7 +55,7 @@ void Canvas::describe(Describe<Canvas>& d) {
   d.field("sorting_layer", &Canvas::sorting_layer)
       .field("sorting_order", &Canvas::sorting_order)
       .field("screen_space", &Canvas::screen_space)
-      .field("reference_height", &Canvas::reference_height);
+      .field("reference_height", &Canvas::reference_height).non_negative();
 }
 
 void Canvas::fit_to_camera(const Camera& cam) {
@@ -118,7 +118,7 @@ void RawImage::describe(Describe<RawImage>& d) {
 void Text::describe(Describe<Text>& d) {
   d.field("text", &Text::text)
       .field("font", &Text::font)
-      .field("font_size", &Text::font_size)
+      .field("font_size", &Text::font_size).non_negative()
       .field("bold", &Text::bold)
       .field("alignment", &Text::alignment)
       .field("rich_text", &Text::rich_text)
@@ -247,10 +247,15 @@ bool FieldCodec<UiCall>::load(UiCall& v, const Json& j, LoadContext& ctx) {
   v.arg = arg;
   v.target = nullptr;
   if (!target.empty()) {
-    GameObject** slot = &v.target;
+    Ref<GameObject>* slot = &v.target;
     ctx.defer(target, [slot](GameObject* o) { *slot = o; });
   }
   return true;
+}
+
+void FieldCodec<UiCall>::copy(UiCall& d, const UiCall& s, const CloneContext& c) {
+  d = s;
+  d.target = c.map(s.target.get());
 }
 
 Json FieldCodec<UiCall>::save(const UiCall& v) {

@@ -80,7 +80,7 @@ class Graphic : public Component {
   ER_COMPONENT(Graphic, Component)
  public:
   Color color = Color::white();
-  bool raycast_target = true;
+  bool raycast_target = true;  // false: taps go through this object (its colliders are not picked)
   // Transient tint of a control's state (pressed, disabled); multiplies `color`.
   Color tint = Color::white();
 
@@ -169,7 +169,7 @@ bool parse_color_name(std::string_view s, Color& out);
 // A call a control makes: the named operation of the first component of
 // `target` that has it, with a text argument.
 struct UiCall {
-  GameObject* target = nullptr;
+  Ref<GameObject> target;
   std::string op;
   std::string arg;
 };
@@ -179,10 +179,7 @@ template <>
 struct FieldCodec<UiCall> {
   static constexpr const char* type_name = "call {target, op, arg}";
   static bool load(UiCall& v, const Json& j, LoadContext& ctx);
-  static void copy(UiCall& d, const UiCall& s, const CloneContext& c) {
-    d = s;
-    d.target = c.map(s.target);
-  }
+  static void copy(UiCall& d, const UiCall& s, const CloneContext& c);
   static Json save(const UiCall& v);
 };
 
@@ -233,8 +230,8 @@ class Slider : public Component {
   float max_value = 1;
   bool whole_numbers = false;
   bool interactable = true;
-  GameObject* fill = nullptr;      // an Image filled horizontally to the value
-  GameObject* handle = nullptr;    // moved along the slider's width
+  Ref<GameObject> fill;    // an Image filled horizontally to the value
+  Ref<GameObject> handle;  // moved along the slider's width
 
   static void describe(Describe<Slider>& d);
   void awake() override;
@@ -261,8 +258,8 @@ class InputField : public Component {
   std::string text;
   int character_limit = 0;         // 0: none
   bool interactable = true;
-  GameObject* text_component = nullptr;  // the Text showing the entry
-  GameObject* placeholder = nullptr;     // shown while the text is empty
+  Ref<GameObject> text_component;  // the Text showing the entry
+  Ref<GameObject> placeholder;     // shown while the text is empty
   std::vector<UiCall> on_end_edit; // argument: the call's own, else the text
 
   static void describe(Describe<InputField>& d);
@@ -295,7 +292,7 @@ class InputField : public Component {
 class ScrollView : public Component {
   ER_COMPONENT(ScrollView, Component)
  public:
-  GameObject* content = nullptr;
+  Ref<GameObject> content;
   bool horizontal = true;
   bool vertical = true;
 

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "platform/core/game_object.h"
+#include "platform/core/json_text.h"
 #include "platform/core/log.h"
 
 namespace er {
@@ -12,14 +13,16 @@ namespace {
 
 bool numbers(const Json& v, std::vector<float>& out) {
   out.clear();
+  float f;
   if (v.is_number()) {
-    out.push_back(v.get<float>());
+    if (!json_float(v, f)) return false;
+    out.push_back(f);
     return true;
   }
   if (v.is_array() && !v.empty() && v.size() <= 4) {
     for (auto& e : v) {
-      if (!e.is_number()) return false;
-      out.push_back(e.get<float>());
+      if (!json_float(e, f)) return false;
+      out.push_back(f);
     }
     return true;
   }
@@ -90,15 +93,14 @@ bool load_track(AnimationTrack& t, const Json& j, const std::string& where) {
       tv = &k["time"];
       vv = &k["value"];
     }
-    if (!tv || !tv->is_number() || tv->get<float>() < 0) {
-      log_error(where + ": track " + t.property + ": bad key " + k.dump());
+    if (!tv || !json_float(*tv, key.time) || key.time < 0) {
+      log_error(where + ": track " + t.property + ": bad key " + json_excerpt(k));
       continue;
     }
-    key.time = tv->get<float>();
     key.value = *vv;
     if (!held && !numbers(*vv, key.num)) t.numeric = false;
     if (t.property == "active" && !vv->is_boolean()) {
-      log_error(where + ": track active: key value is not a bool: " + k.dump());
+      log_error(where + ": track active: key value is not a bool: " + json_excerpt(k));
       continue;
     }
     t.keys.push_back(std::move(key));
@@ -135,27 +137,25 @@ Component* with_field(GameObject& o, std::string_view type, std::string_view fie
 
 bool set_field(Component& c, const FieldDesc& f, const Json& v) {
   LoadContext ctx(nullptr);
-  try {
-    return f.load(c, v, ctx);
-  } catch (const std::exception&) {
-    return false;
-  }
+  return f.read(c, v, ctx);
 }
 
 }  // namespace
 
 bool FieldCodec<AnimationClip>::load(AnimationClip& c, const Json& j, LoadContext& ctx) {
-  std::string where = ctx.where.empty() ? "animation clip" : ctx.where;
+  std::string where = ctx.where();
+  if (where.empty()) where = "animation clip";
   if (!j.is_object()) return false;
   c = AnimationClip{};
   if (j.contains("name") && j["name"].is_string()) c.name = j["name"].get<std::string>();
   else log_error(where + ": a clip without a \"name\"");
   where += " \"" + c.name + "\"";
   if (j.contains("length")) {
-    if (j["length"].is_number() && j["length"].get<float>() >= 0) c.length = j["length"].get<float>();
-    else log_error(where + ": bad length " + j["length"].dump());
+    float len;
+    if (json_float(j["length"], len) && len >= 0) c.length = len;
+    else log_error(where + ": bad length " + json_excerpt(j["length"]));
   }
-  if (j.contains("wrap") && !parse_wrap(j["wrap"], c.wrap)) log_error(where + ": bad wrap " + j["wrap"].dump());
+  if (j.contains("wrap") && !parse_wrap(j["wrap"], c.wrap)) log_error(where + ": bad wrap " + json_excerpt(j["wrap"]));
   if (j.contains("tracks")) {
     if (!j["tracks"].is_array()) {
       log_error(where + ": \"tracks\" is not a list");
@@ -171,18 +171,17 @@ bool FieldCodec<AnimationClip>::load(AnimationClip& c, const Json& j, LoadContex
       log_error(where + ": \"events\" is not a list");
     } else {
       for (auto& ej : j["events"]) {
-        if (!ej.is_object() || !ej.contains("time") || !ej["time"].is_number() || !ej.contains("function") ||
+        AnimationEvent e;
+        if (!ej.is_object() || !ej.contains("time") || !json_float(ej["time"], e.time) || !ej.contains("function") ||
             !ej["function"].is_string()) {
-          log_error(where + ": bad event " + ej.dump());
+          log_error(where + ": bad event " + json_excerpt(ej));
           continue;
         }
-        AnimationEvent e;
-        e.time = ej["time"].get<float>();
         e.function = ej["function"].get<std::string>();
         if (ej.contains("arg")) {
           if (ej["arg"].is_string()) e.arg = ej["arg"].get<std::string>();
           else if (ej["arg"].is_number()) e.arg = ej["arg"].dump();
-          else log_error(where + ": event " + e.function + ": bad arg " + ej["arg"].dump());
+          else log_error(where + ": event " + e.function + ": bad arg " + json_excerpt(ej["arg"]));
         }
         c.events.push_back(std::move(e));
       }
@@ -352,12 +351,15 @@ void Animation::advance(float dt) {
   }
   float len = c->length;
   float t = time_ + dt * speed;
+  if (!std::isfinite(t)) t = 0;
   // Events up to t, wrapping as the clip does.
   if (c->wrap == WrapMode::Loop && len > 0) {
-    while (t >= len) {
+    if (t >= len) {
+      // The rest of this loop, then on into the loop t falls in; loops
+      // passed over whole within one step fire no events.
       fire_events(*c, prev_, len);
-      if (!playing_ || destroyed()) return;
-      t -= len;
+      if (!playing_ || destroyed() || current_ != c->name) return;
+      t = std::fmod(t, len);
       prev_ = -1;
     }
     fire_events(*c, prev_, t);
@@ -463,11 +465,11 @@ void Animation::apply(const AnimationClip& c, float t) {
         if (!col.is_array() || col.size() < 4 || v.empty()) continue;
         col[3] = v[0];
         jv = col;
-      } else if (f->type == "int" && jv.is_number()) {
+      } else if (f->type == "int" && jv.is_number() && std::fabs(jv.get<float>()) < 2e9f) {
         jv = static_cast<int>(std::lround(jv.get<float>()));
       }
       if (!set_field(*comp, *f, jv))
-        log_error("Animation on " + game_object().path() + ": clip \"" + c.name + "\": bad value " + jv.dump() +
+        log_error("Animation on " + game_object().path() + ": clip \"" + c.name + "\": bad value " + json_excerpt(jv) +
                   " for " + p);
     }
   }

@@ -20,7 +20,10 @@
 // Events call a named operation with a text argument on every component of
 // the animated object that has it (an error is logged when none has it). An
 // event fires once each time play passes its time; one at 0 fires when play
-// starts. Inside an event, time() reads the event's time. Wrap modes: "once" (stops at the end, holding the last values;
+// starts. Inside an event, time() reads the event's time. A looping clip
+// fires the events of the loop a step begins in and of the one it ends in;
+// loops a long step passes over whole fire none. Wrap modes: "once" (stops
+// at the end, holding the last values;
 // the time goes back to 0), "loop", "pingpong", "clamp" (keeps playing on
 // the last values).
 //

@@ -5,13 +5,13 @@
 namespace er {
 
 void Camera::describe(Describe<Camera>& d) {
-  d.field("orthographic_size", &Camera::orthographic_size)
+  d.field("orthographic_size", &Camera::orthographic_size).non_negative()
       .field("culling_mask", &Camera::culling_mask)
       .field("depth", &Camera::depth)
       .field("background", &Camera::background)
       .field("target_texture", &Camera::target_texture)
-      .field("target_width", &Camera::target_width)
-      .field("target_height", &Camera::target_height);
+      .field("target_width", &Camera::target_width).non_negative()
+      .field("target_height", &Camera::target_height).non_negative();
 }
 
 Camera* Camera::main() {

@@ -18,6 +18,8 @@ bool drawn_box(const GameObject& o, bool sprite_only, Rect& out) {
   return g_looks.drawn_box && g_looks.drawn_box(o, sprite_only, out);
 }
 
+bool ignores_rays(const GameObject& o) { return g_looks.ignores_rays && g_looks.ignores_rays(o); }
+
 bool identity(const Quat& q) { return q.x == 0 && q.y == 0 && q.z == 0; }
 
 // The world point in the object's local space; rotation-free levels skip the
@@ -95,26 +97,21 @@ void Collider2D::describe(Describe<Collider2D>& d) {
 
 Rect Collider2D::bounds() const { return world_rect(game_object(), local_rect()); }
 
-bool Collider2D::overlap_point(Vec2 world) const {
-  // Without rotation anywhere up the chain the box stays axis-aligned: carry
-  // its corners up (multiplications only) and compare.
-  Rect r = local_rect();
-  float x0 = r.x, y0 = r.y, x1 = r.x + r.w, y1 = r.y + r.h;
-  bool turned = false;
-  for (const GameObject* g = &game_object(); g; g = g->parent()) {
-    if (!identity(g->local_rotation())) {
-      turned = true;
-      break;
-    }
-    Vec3 s = g->local_scale(), p = g->local_position();
-    x0 = x0 * s.x + p.x;
-    x1 = x1 * s.x + p.x;
-    y0 = y0 * s.y + p.y;
-    y1 = y1 * s.y + p.y;
+const Rect& Collider2D::cached_bounds() {
+  const Rect shape = local_rect();
+  if (!bounds_valid_ || !(shape == bounds_shape_) || game_object().moved_since(bounds_clock_)) {
+    bounds_ = world_rect(game_object(), shape);
+    bounds_shape_ = shape;
+    bounds_clock_ = GameObject::transform_clock();
+    bounds_valid_ = true;
   }
-  if (!turned)
-    return world.x >= std::min(x0, x1) && world.x <= std::max(x0, x1) && world.y >= std::min(y0, y1) &&
-           world.y <= std::max(y0, y1);
+  return bounds_;
+}
+
+bool Collider2D::overlap_point(Vec2 world) const {
+  Rect r = local_rect();
+  Rect w;
+  if (unturned_world_rect(game_object(), r, w)) return w.contains(world);
   // The cast runs along z, so the point's depth does not matter for a flat shape.
   Vec3 l = to_local(game_object(), {world.x, world.y, 0});
   return r.contains(l.xy());
@@ -125,7 +122,7 @@ void set_collider_looks(const ColliderLooks& looks) { g_looks = looks; }
 void Collider2D::on_enable() { world().service<Physics2D>().add(this); }
 void Collider2D::on_disable() { world().service<Physics2D>().remove(this); }
 
-void BoxCollider2D::describe(Describe<BoxCollider2D>& d) { d.field("size", &BoxCollider2D::size); }
+void BoxCollider2D::describe(Describe<BoxCollider2D>& d) { d.field("size", &BoxCollider2D::size).non_negative(); }
 
 void BoxCollider2D::awake() {
   if (size.x > 0 && size.y > 0) return;
@@ -168,17 +165,26 @@ Physics2D::Physics2D(World& w) : world_(w) {
 }
 
 void Physics2D::add(Collider2D* c) {
-  if (std::find(colliders_.begin(), colliders_.end(), c) != colliders_.end()) return;
+  if (c->slot_ >= 0) return;
   if (c->serial_ == 0) c->serial_ = ++next_serial_;
+  c->enable_order_ = ++next_enable_;
+  c->slot_ = static_cast<int>(colliders_.size());
   colliders_.push_back(c);
 }
 
-void Physics2D::remove(Collider2D* c) { std::erase(colliders_, c); }
+void Physics2D::remove(Collider2D* c) {
+  if (c->slot_ < 0) return;
+  Collider2D* last = colliders_.back();
+  colliders_[c->slot_] = last;
+  last->slot_ = c->slot_;
+  colliders_.pop_back();
+  c->slot_ = -1;
+}
 
 void Physics2D::on_component_destroyed(Component& c) {
   auto* col = dynamic_cast<Collider2D*>(&c);
   if (!col) return;
-  std::erase(colliders_, col);
+  remove(col);
   std::erase_if(contacts_, [&](const Contact& k) { return k.a == col || k.b == col; });
 }
 
@@ -213,7 +219,7 @@ bool Physics2D::in_front(const Collider2D& a, const Collider2D& b) {
   if (za != zb) return za < zb;
   SortKey sa = sort_key_of(oa), sb = sort_key_of(ob);
   if (!(sa == sb)) return sa > sb;
-  if (&oa == &ob) return a.serial() > b.serial();
+  if (&oa == &ob) return a.enable_order() > b.enable_order();
   return later_in_draw_order(oa, ob);
 }
 
@@ -225,13 +231,14 @@ Collider2D* Physics2D::raycast_point(Vec2 p, unsigned layer_mask) const {
     if (!c->overlap_point(p)) continue;
     if (!hit_triggers && c->is_trigger) continue;
     if (layer_mask != ~0u && !(layer_mask & layer_bit(c->game_object().layer()))) continue;
+    if (ignores_rays(c->game_object())) continue;
     const GameObject& o = c->game_object();
     float z = o.position().z;
     SortKey key = sort_key_of(o);
     bool front = !best || z < best_z ||
                  (z == best_z && (key > best_key ||
                                   (key == best_key && (&o == &best->game_object()
-                                                               ? c->serial() > best->serial()
+                                                               ? c->enable_order() > best->enable_order()
                                                                : later_in_draw_order(o, best->game_object())))));
     if (front) {
       best = c;
@@ -248,6 +255,7 @@ std::vector<Collider2D*> Physics2D::raycast_point_all(Vec2 p, unsigned layer_mas
     if (!c->overlap_point(p)) continue;
     if (!hit_triggers && c->is_trigger) continue;
     if (layer_mask != ~0u && !(layer_mask & layer_bit(c->game_object().layer()))) continue;
+    if (ignores_rays(c->game_object())) continue;
     out.push_back(c);
   }
   std::stable_sort(out.begin(), out.end(), [](Collider2D* a, Collider2D* b) { return in_front(*a, *b); });
@@ -255,10 +263,6 @@ std::vector<Collider2D*> Physics2D::raycast_point_all(Vec2 p, unsigned layer_mas
 }
 
 namespace {
-bool overlaps(const Rect& a, const Rect& b) {
-  return a.x <= b.x + b.w && b.x <= a.x + a.w && a.y <= b.y + b.h && b.y <= a.y + a.h;
-}
-
 template <class Fn>
 void deliver(Collider2D* self, Collider2D* other, Fn fn) {
   if (self->destroyed() || other->destroyed()) return;
@@ -271,19 +275,51 @@ void deliver(Collider2D* self, Collider2D* other, Fn fn) {
 
 void Physics2D::step_triggers() {
   std::vector<Contact> now;
-  std::vector<Rect> boxes;
-  boxes.reserve(colliders_.size());
-  for (Collider2D* c : colliders_) boxes.push_back(c->bounds());
-  for (std::size_t i = 0; i < colliders_.size(); ++i) {
-    if (!colliders_[i]->is_trigger) continue;
-    for (std::size_t j = 0; j < colliders_.size(); ++j) {
-      if (i == j || (colliders_[j]->is_trigger && j < i)) continue;
-      if (&colliders_[i]->game_object() == &colliders_[j]->game_object()) continue;
-      if (!overlaps(boxes[i], boxes[j])) continue;
-      Collider2D* a = colliders_[i];
-      Collider2D* b = colliders_[j];
-      if (a->serial() > b->serial()) std::swap(a, b);
-      now.push_back({a, b});
+  triggers_.clear();
+  for (Collider2D* c : colliders_)
+    if (c->is_trigger) triggers_.push_back(c);
+  if (triggers_.empty() && contacts_.empty()) return;
+  if (!triggers_.empty()) {
+    // Boxes of everything a trigger can touch, by coordinate, so that one
+    // trigger's tests against them run as a plain loop.
+    const std::size_t n = colliders_.size();
+    for (auto* v : {&x0_, &y0_, &x1_, &y1_}) v->resize(n);
+    for (std::size_t j = 0; j < n; ++j) {
+      const Rect& r = colliders_[j]->cached_bounds();
+      x0_[j] = r.x;
+      y0_[j] = r.y;
+      x1_[j] = r.x + r.w;
+      y1_[j] = r.y + r.h;
+    }
+    // Padded to whole blocks with boxes that touch nothing.
+    constexpr std::size_t kBlock = 16;
+    const std::size_t padded = (n + kBlock - 1) / kBlock * kBlock;
+    for (auto* v : {&x0_, &y0_}) v->resize(padded, INFINITY);
+    for (auto* v : {&x1_, &y1_}) v->resize(padded, -INFINITY);
+    const float* x0 = x0_.data();
+    const float* y0 = y0_.data();
+    const float* x1 = x1_.data();
+    const float* y1 = y1_.data();
+    for (Collider2D* t : triggers_) {
+      const std::size_t i = static_cast<std::size_t>(t->slot_);
+      const float tx0 = x0[i], ty0 = y0[i], tx1 = x1[i], ty1 = y1[i];
+      auto touches = [&](std::size_t j) {
+        return (tx0 <= x1[j]) & (x0[j] <= tx1) & (ty0 <= y1[j]) & (y0[j] <= ty1);
+      };
+      for (std::size_t b = 0; b < padded; b += kBlock) {
+        // Most blocks touch nothing: a test without branches or stores first.
+        int any = 0;
+        for (std::size_t k = 0; k < kBlock; ++k) any |= touches(b + k);
+        if (!any) continue;
+        for (std::size_t j = b; j < b + kBlock; ++j) {
+          if (!touches(j) || j == i) continue;
+          Collider2D* o = colliders_[j];
+          // A pair of triggers is found from both sides: keep one.
+          if (o->is_trigger && o->serial() < t->serial()) continue;
+          if (&o->game_object() == &t->game_object()) continue;
+          now.push_back(t->serial() < o->serial() ? Contact{t, o} : Contact{o, t});
+        }
+      }
     }
   }
   auto order = [](const Contact& x, const Contact& y) {

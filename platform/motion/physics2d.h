@@ -9,9 +9,11 @@
 //      higher sorting order, of the object's SpriteRenderer (an object under
 //      a UI Canvas takes the canvas's; anything else counts as "Default", 0);
 //   3. then the one later in draw order: scenes in load order, objects depth
-//      first with children after their parent and in sibling order.
+//      first with children after their parent and in sibling order; of two
+//      colliders on one object, the one enabled latest.
 // raycast_point_all returns every hit in that order, front-most first.
-// Trigger colliders are hit as well (hit_triggers).
+// Trigger colliders are hit as well (hit_triggers). An object whose UI
+// graphic (Image, Text, ...) has raycast_target off is not hit.
 //
 // Shapes: a box is tested as a box turned with its object; a polygon is
 // treated as the box that bounds its points. Trigger contacts compare the
@@ -45,6 +47,8 @@ struct ColliderLooks {
   bool (*drawn_box)(const GameObject& o, bool sprite_only, Rect& out) = nullptr;
   // Sorting layer index and order the object is drawn with; false: "Default", 0.
   bool (*sort_key)(const GameObject& o, int& layer, int& order) = nullptr;
+  // Whether the object's drawing asks not to be picked (raycast_target off).
+  bool (*ignores_rays)(const GameObject& o) = nullptr;
 };
 void set_collider_looks(const ColliderLooks& looks);
 
@@ -66,11 +70,22 @@ class Collider2D : public Component {
 
   void on_enable() override;
   void on_disable() override;
+  // Order of first enabling (trigger contacts go out in it).
   std::uint64_t serial() const { return serial_; }
+  // Order of the latest enabling (of two colliders on one object, the later picks).
+  std::uint64_t enable_order() const { return enable_order_; }
 
  private:
   friend class Physics2D;
+  // bounds(), kept while neither the shape nor a transform above it changes.
+  const Rect& cached_bounds();
   std::uint64_t serial_ = 0;
+  std::uint64_t enable_order_ = 0;
+  int slot_ = -1;  // index in Physics2D's list
+  Rect bounds_{};
+  Rect bounds_shape_{};
+  std::uint64_t bounds_clock_ = 0;
+  bool bounds_valid_ = false;
 };
 
 class BoxCollider2D : public Collider2D {
@@ -109,6 +124,7 @@ class Physics2D : public Service {
   static bool later_in_draw_order(const GameObject& a, const GameObject& b);
 
   bool hit_triggers = true;
+  // Enabled colliders of active objects, in no particular order.
   const std::vector<Collider2D*>& colliders() const { return colliders_; }
 
   // Plumbing.
@@ -124,9 +140,13 @@ class Physics2D : public Service {
     bool operator==(const Contact&) const = default;
   };
   World& world_;
-  std::vector<Collider2D*> colliders_;  // enabling order
+  std::vector<Collider2D*> colliders_;
   std::uint64_t next_serial_ = 0;
-  std::vector<Contact> contacts_;       // sorted by serials
+  std::uint64_t next_enable_ = 0;
+  std::vector<Contact> contacts_;  // sorted by serials
+  // Scratch of step_triggers: the boxes of the colliders, by coordinate.
+  std::vector<float> x0_, y0_, x1_, y1_;
+  std::vector<Collider2D*> triggers_;
 };
 
 }  // namespace er

@@ -10,7 +10,7 @@
 namespace er {
 
 void BoxCollider::describe(Describe<BoxCollider>& d) {
-  d.field("center", &BoxCollider::center).field("size", &BoxCollider::size).field("is_trigger", &BoxCollider::is_trigger);
+  d.field("center", &BoxCollider::center).field("size", &BoxCollider::size).non_negative().field("is_trigger", &BoxCollider::is_trigger);
 }
 
 bool BoxCollider::intersect(const Ray& ray, float& distance) const {

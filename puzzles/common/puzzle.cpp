@@ -1,9 +1,9 @@
 #include "puzzles/common/puzzle.h"
 
 #include <algorithm>
-#include <unordered_set>
 
 #include "level/hub/property.h"
+#include "level/rooms/room_look.h"
 #include "platform/core/scene.h"
 #include "platform/core/world.h"
 #include "platform/motion/camera.h"
@@ -20,10 +20,9 @@ std::vector<std::function<void()>>& renewals() {
   return v;
 }
 
-// The hub a copy's class keeps, as the hub's tracked slot.
+// The hub a copy's class keeps.
 struct HubSlot {
-  ::er::Global* hub = nullptr;
-  bool tracked = false;
+  Ref<::er::Global> hub;
 };
 
 bool is_level_scene(const Scene& s) {
@@ -36,17 +35,6 @@ bool flag_index_ok(int index, const char* what) {
   if (index >= 0 && index < Global::kFlagCount) return true;
   log_error(std::string(what) + " index " + std::to_string(index) + " out of range");
   return false;
-}
-
-// Objects of a list that still exist (a list may name objects destroyed since).
-std::vector<GameObject*> existing(World& w, const std::vector<GameObject*>& list) {
-  std::vector<GameObject*> out;
-  if (list.empty()) return out;
-  const auto all = w.all_objects();
-  const std::unordered_set<const GameObject*> live(all.begin(), all.end());
-  for (GameObject* o : list)
-    if (o && live.count(o) && !o->destroyed()) out.push_back(o);
-  return out;
 }
 
 }  // namespace
@@ -166,10 +154,6 @@ GameObject* Puzzle::find_in_view(std::string_view name) const {
 
 void Puzzle::find_hub() const {
   HubSlot& slot = class_wide<HubSlot>(*this);
-  if (!slot.tracked) {
-    Global::track_hub_slot(&slot.hub);
-    slot.tracked = true;
-  }
   slot.hub = Global::of(game_object());
   if (!slot.hub) log_error(type_name() + ": no Global on the scene root");
 }
@@ -394,9 +378,10 @@ void Puzzle::hand_over() {
       break;
     case H::InputOnly: Global::mouse_enabled = true; break;
     case H::ShowHide:
-      for (GameObject* o : existing(world(), show_arr)) o->set_active(true);
+      // The lists may name objects destroyed since: those read null.
+      set_all_active(show_arr, true);
       Global::mouse_enabled = true;
-      for (GameObject* o : existing(world(), hide_arr)) o->set_active(false);
+      set_all_active(hide_arr, false);
       break;
     case H::None:
     case H::Own: break;

@@ -161,7 +161,7 @@ class Puzzle : public Component {
   // Set by a skip: the next check succeeds without counting (the clue gate still decides).
   bool skip_val = false;
   // The object hit by the latest tap.
-  GameObject* current_target = nullptr;
+  Ref<GameObject> current_target;
 
   // The clue gate and the success extras; a copy's record sets them, and a
   // kind may make any of them scene fields under its own names.
@@ -172,8 +172,8 @@ class Puzzle : public Component {
   std::string iobj_remove;
   std::string iobj_conditions = "0";
   // The show and hide lists of the ShowHide hand-over (scene fields of the kinds that have one).
-  std::vector<GameObject*> show_arr;
-  std::vector<GameObject*> hide_arr;
+  std::vector<Ref<GameObject>> show_arr;
+  std::vector<Ref<GameObject>> hide_arr;
 
   static void describe(Describe<Puzzle>& d);
 

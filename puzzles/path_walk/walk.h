@@ -18,11 +18,11 @@ class Path_Walk : public Puzzle {
   ER_COMPONENT(Path_Walk, Puzzle)
  public:
   // Scene field: the walking piece, in the cells' coordinate frame.
-  GameObject* ball = nullptr;
+  Ref<GameObject> ball;
 
   // Working state.
-  GameObject* mclip1 = nullptr;  // the ball
-  GameObject* mclip2 = nullptr;  // the cell the ball stands on, or moves to
+  Ref<GameObject> mclip1;  // the ball
+  Ref<GameObject> mclip2;  // the cell the ball stands on, or moves to
   std::vector<int> temp_arr;     // the list in use
 
   static void describe(Describe<Path_Walk>& d);

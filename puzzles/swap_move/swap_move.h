@@ -25,8 +25,8 @@ class Swap_Move : public Puzzle {
 
   // Working state.
   int count1 = 1;                  // position of the loop walk in the current loop
-  GameObject* mclip1 = nullptr;    // the selected piece
-  GameObject* mclip2 = nullptr;    // the second piece of a swap under way
+  Ref<GameObject> mclip1;    // the selected piece
+  Ref<GameObject> mclip2;    // the second piece of a swap under way
   Vec2 temp_pos1, temp_pos2;       // where the two pieces stood when the swap started
   std::vector<int> temp_arr;       // neighbours of the selected piece's slot at the second tap
   Sequence scale_Sequence;         // the selection pulse
@@ -71,7 +71,7 @@ class Swap_Move : public Puzzle {
 
   const swap_move::BoardData& data_;
   swap_move::Board board_;
-  std::vector<GameObject*> pieces_;  // index 1..N
+  std::vector<Ref<GameObject>> pieces_;  // index 1..N
   int walk_loop_ = 1;
   // The walk of the loop tapped last, computed when it starts; a walk cut
   // short by a loop that does not fit the pieces has fewer steps.

@@ -16,15 +16,15 @@ class CoinCollectEffect : public Component {
   // Seconds after which an effect's images have all shrunk away.
   static constexpr float kEffectSeconds = 3.2f;
 
-  GameObject* Effect_prefab = nullptr;  // a container of at least kMaxImages child images
+  Ref<GameObject> Effect_prefab;  // a container of at least kMaxImages child images
   std::string coin_img, cash_img;       // pictures of a coin and of a key
-  GameObject* coin_pos = nullptr;       // default targets
-  GameObject* cash_pos = nullptr;
-  GameObject* coin_txt = nullptr;       // default counters
-  GameObject* cash_txt = nullptr;
+  Ref<GameObject> coin_pos;       // default targets
+  Ref<GameObject> cash_pos;
+  Ref<GameObject> coin_txt;       // default counters
+  Ref<GameObject> cash_txt;
   int init_radius = 100;
-  GameObject* pileOfCoins = nullptr;    // the container of the latest effect
-  GameObject* counter = nullptr;        // the counter the latest effect flies to
+  Ref<GameObject> pileOfCoins;    // the container of the latest effect
+  Ref<GameObject> counter;        // the counter the latest effect flies to
 
   static void describe(Describe<CoinCollectEffect>& d);
 

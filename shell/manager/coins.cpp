@@ -82,7 +82,7 @@ float GameManager::count_up_seconds(int n) {
   return n < 9 ? static_cast<float>(n) * 0.25f : 2.2f;
 }
 
-GameObject* GameManager::active_label(const std::vector<GameObject*>& labels, GameObject* fallback, int& index) {
+GameObject* GameManager::active_label(const std::vector<Ref<GameObject>>& labels, GameObject* fallback, int& index) {
   for (std::size_t i = 0; i < labels.size(); ++i)
     if (labels[i] && labels[i]->active_in_hierarchy()) {
       index = static_cast<int>(i);
@@ -165,8 +165,8 @@ void CoinCollectEffect::CountCoins(const std::string& type, int n) {
   const bool coin = type == "Coin";
   int index = -1;
   GameObject* label = GameManager::active_label(coin ? gm->All_Coin_Texts : gm->All_Key_Texts, nullptr, index);
-  GameObject* target = label ? label : (coin ? coin_pos : cash_pos);
-  counter = label ? label : (coin ? coin_txt : cash_txt);
+  GameObject* target = label ? label : (coin ? coin_pos.get() : cash_pos.get());
+  counter = label ? label : (coin ? coin_txt.get() : cash_txt.get());
   if (label) log_info(std::to_string(index) + "..." + type + "..text...name" + label->name());
   if (!target) return log_error("CountCoins: no target for " + type);
   const Vec3 goal = target->position();

@@ -11,7 +11,6 @@
 #include "platform/files/atomic_file.h"
 #include "platform/services/device.h"
 #include "platform/services/host_page.h"
-#include "shell/manager/ref_watch.h"
 #include "shell/manager/scene_calls.h"
 #include "shell/manager/unicode_text.h"
 
@@ -22,11 +21,11 @@ using shell::show;
 // ------------------------------------------------------------------ statics
 
 std::optional<records::Player_Data> GameManager::Player_Info;
-GameObject* GameManager::Main_Canvas = nullptr;
-GameObject* GameManager::Main_Camera = nullptr;
-GameObject* GameManager::Main_EventListener = nullptr;
-GameObject* GameManager::Main_Exit_mc = nullptr;
-Component* GameManager::Level_Script = nullptr;
+Ref<GameObject> GameManager::Main_Canvas;
+Ref<GameObject> GameManager::Main_Camera;
+Ref<GameObject> GameManager::Main_EventListener;
+Ref<GameObject> GameManager::Main_Exit_mc;
+Ref<Component> GameManager::Level_Script;
 int GameManager::cloud_profile_loaded = 0;
 bool GameManager::remote_config_loaded = false;
 bool GameManager::server_time_initalized = false;
@@ -133,14 +132,7 @@ GameManager* GameManager::of(const GameObject& o) {
 
 void GameManager::awake() {
   game_name = files::plain_name_or(game_name, kDefaultGameName);
-  watch_statics();
   set_app_link(&link_);
-}
-
-void GameManager::watch_statics() {
-  RefWatch& w = world().service<RefWatch>();
-  for (GameObject** s : {&Main_Canvas, &Main_Camera, &Main_EventListener, &Main_Exit_mc}) w.watch(s);
-  w.watch(&Level_Script);
 }
 
 void GameManager::on_destroy() {

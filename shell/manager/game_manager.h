@@ -55,11 +55,11 @@ class GameManager : public Component {
   // The player record: none until the main scene starts, then the default
   // record, replaced by the cloud copy after sign-in (set_player_record).
   static std::optional<records::Player_Data> Player_Info;
-  static GameObject* Main_Canvas;
-  static GameObject* Main_Camera;
-  static GameObject* Main_EventListener;
-  static GameObject* Main_Exit_mc;
-  static Component* Level_Script;  // the level flow component, when the scene has one
+  static Ref<GameObject> Main_Canvas;
+  static Ref<GameObject> Main_Camera;
+  static Ref<GameObject> Main_EventListener;
+  static Ref<GameObject> Main_Exit_mc;
+  static Ref<Component> Level_Script;  // the level flow component, when the scene has one
   // Start-up gate flags; never cleared once set.
   static int cloud_profile_loaded;
   static bool remote_config_loaded;
@@ -89,30 +89,30 @@ class GameManager : public Component {
   static void set_program_start_values();
 
   // -------------------------------------------- fields set by the scene
-  GameObject* Canvas = nullptr;
-  GameObject* Camera = nullptr;
-  GameObject* EventListener = nullptr;
-  GameObject* Exit_mc = nullptr;
-  GameObject* Key_Text = nullptr;
-  GameObject* Coin_Text = nullptr;
-  std::vector<GameObject*> All_Key_Texts;
-  std::vector<GameObject*> All_Coin_Texts;
+  Ref<GameObject> Canvas;
+  Ref<GameObject> Camera;
+  Ref<GameObject> EventListener;
+  Ref<GameObject> Exit_mc;
+  Ref<GameObject> Key_Text;
+  Ref<GameObject> Coin_Text;
+  std::vector<Ref<GameObject>> All_Key_Texts;
+  std::vector<Ref<GameObject>> All_Coin_Texts;
   // Objects carrying the app's other components, reached by operation name.
-  GameObject* Admob_Ads = nullptr;
-  GameObject* Profile_Controller = nullptr;  // "update_all_profile_data"
-  GameObject* CloudService = nullptr;        // "Save_Game_Cloud"
-  GameObject* UI_Controller = nullptr;       // the menus' root
-  GameObject* LanguageController = nullptr;  // "init"
-  GameObject* CoinCollectEffect = nullptr;   // the fly-in effect
-  GameObject* Level_Script_mc = nullptr;     // carries "Level_Script"
+  Ref<GameObject> Admob_Ads;
+  Ref<GameObject> Profile_Controller;  // "update_all_profile_data"
+  Ref<GameObject> CloudService;        // "Save_Game_Cloud"
+  Ref<GameObject> UI_Controller;       // the menus' root
+  Ref<GameObject> LanguageController;  // "init"
+  Ref<GameObject> CoinCollectEffect;   // the fly-in effect
+  Ref<GameObject> Level_Script_mc;     // carries "Level_Script"
   std::string game_name = kDefaultGameName;
-  GameObject* Loader = nullptr;              // child "Load_txt": the percentage
-  GameObject* Loader_Alert = nullptr;
-  GameObject* user_error_info = nullptr;
-  GameObject* TimeLoaderPopup = nullptr;
-  GameObject* Daily_Reward_Popup = nullptr;  // children "Key_btn/claim", "Coin_btn/claim"
-  GameObject* Achivement_Unlocked_Popup = nullptr;  // children "Icon/1" .. "Icon/15"
-  GameObject* Achivement_Container = nullptr;       // children "Task<i>/completed"
+  Ref<GameObject> Loader;              // child "Load_txt": the percentage
+  Ref<GameObject> Loader_Alert;
+  Ref<GameObject> user_error_info;
+  Ref<GameObject> TimeLoaderPopup;
+  Ref<GameObject> Daily_Reward_Popup;  // children "Key_btn/claim", "Coin_btn/claim"
+  Ref<GameObject> Achivement_Unlocked_Popup;  // children "Icon/1" .. "Icon/15"
+  Ref<GameObject> Achivement_Container;       // children "Task<i>/completed"
   bool isPaused = false;
 
   static void describe(Describe<GameManager>& d);
@@ -182,7 +182,7 @@ class GameManager : public Component {
   static float count_up_seconds(int n);
   // The label a coin or key count-up and fly-in go to: the first active
   // one of the list (its index in `index`), else `fallback`.
-  static GameObject* active_label(const std::vector<GameObject*>& labels, GameObject* fallback, int& index);
+  static GameObject* active_label(const std::vector<Ref<GameObject>>& labels, GameObject* fallback, int& index);
 
   // a + n, held at the 32-bit limits.
   static int add_saturated(int a, int n);
@@ -200,7 +200,6 @@ class GameManager : public Component {
   // Named operation of another part of the app; a missing object is a warning.
   void call_op(GameObject* target, const std::string& op, const std::string& arg = {});
   save::GameManagerSaveData save_record() const;
-  void watch_statics();
   // Named operations taking an object path.
   void op_copy_text(const std::string& path);
 

@@ -63,7 +63,8 @@ std::string GameManager::server_day_text() { return server_time_text().substr(0,
 Routine GameManager::UpdateTimeCoroutine() {
   show(TimeLoaderPopup, true);
   auto request = GetServerIndiaTimeAsync();
-  co_await wait_until([request] { return request.done(); });
+  auto answered = [request] { return request.done(); };  // named: see routine.h
+  co_await wait_until(answered);
   show(TimeLoaderPopup, false);
 }
 

@@ -13,7 +13,7 @@ class Weekly_Reward : public Component {
   ER_COMPONENT(Weekly_Reward, Component)
  public:
   // Children "Day1" .. "Day7", each with "Claim", "Claimed" and "Missed".
-  GameObject* Reward_Popup = nullptr;
+  Ref<GameObject> Reward_Popup;
   // Keys by day number (index 0 belongs to no day).
   std::array<int, 8> reward_val_arr{0, 10, 20, 50, 100, 200, 300, 500};
 

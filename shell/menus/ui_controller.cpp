@@ -4,7 +4,6 @@
 
 #include "platform/core/log.h"
 #include "platform/core/world.h"
-#include "shell/manager/ref_watch.h"
 #include "shell/manager/scene_calls.h"
 
 namespace er {
@@ -20,11 +19,14 @@ void UI_Controller::describe(Describe<UI_Controller>& d) {
       .op("HideCurrentPage", &UI_Controller::HideCurrentPage);
 }
 
-void UI_Controller::awake() { world().service<RefWatch>().watch(&pageHistory); }
-
-void UI_Controller::on_destroy() {
-  if (RefWatch* w = world().find_service<RefWatch>()) w->forget(&pageHistory);
+std::vector<GameObject*> UI_Controller::pages() const {
+  std::vector<GameObject*> out;
+  for (GameObject* p : pageHistory)
+    if (p) out.push_back(p);
+  return out;
 }
+
+void UI_Controller::drop_destroyed_pages() { std::erase(pageHistory, nullptr); }
 
 void UI_Controller::start() { HomePage_show(); }
 
@@ -36,12 +38,14 @@ void UI_Controller::HomePage_show() {
 }
 
 void UI_Controller::HideCurrentPage() {
+  drop_destroyed_pages();
   if (!pageHistory.empty()) show(pageHistory.back(), false);
 }
 
 void UI_Controller::ShowPage(GameObject* pageToShow) {
   if (!pageToShow) return log_error("ShowPage: no page");
   log_info("Show..Page.." + pageToShow->name());
+  drop_destroyed_pages();
   if (!pageHistory.empty() && pageHistory.back() == pageToShow) return;
   HideCurrentPage();
   show(pageToShow, true);
@@ -49,6 +53,7 @@ void UI_Controller::ShowPage(GameObject* pageToShow) {
 }
 
 void UI_Controller::CloseCurrentPage() {
+  drop_destroyed_pages();
   if (!pageHistory.empty()) {
     GameObject* top = pageHistory.back();
     pageHistory.pop_back();
@@ -60,6 +65,7 @@ void UI_Controller::CloseCurrentPage() {
 
 void UI_Controller::Close_Page(GameObject* pageToCheck) {
   if (!pageToCheck) return log_error("Close_Page: no page");
+  drop_destroyed_pages();
   if (std::find(pageHistory.begin(), pageHistory.end(), pageToCheck) == pageHistory.end()) {
     show(pageToCheck, false);
     return;

@@ -14,14 +14,13 @@ namespace er {
 class UI_Controller : public Component {
   ER_COMPONENT(UI_Controller, Component)
  public:
-  GameObject* homePage = nullptr;
-  // Bottom first; a page may occur more than once.
-  std::vector<GameObject*> pageHistory;
+  Ref<GameObject> homePage;
+  // Bottom first; a page may occur more than once. A destroyed page reads
+  // null until the next operation drops it; pages() gives the live ones.
+  std::vector<Ref<GameObject>> pageHistory;
 
   static void describe(Describe<UI_Controller>& d);
-  void awake() override;
   void start() override;
-  void on_destroy() override;
 
   void ShowPage(GameObject* pageToShow);
   void CloseCurrentPage();
@@ -30,8 +29,10 @@ class UI_Controller : public Component {
   void Close_Page(GameObject* pageToCheck);
   void HomePage_show();
   void HideCurrentPage();
+  std::vector<GameObject*> pages() const;
 
  private:
+  void drop_destroyed_pages();
   // Named operations: the page by its path in the scene.
   void op_show_page(const std::string& path);
   void op_close_page(const std::string& path);

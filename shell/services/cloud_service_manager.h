@@ -47,7 +47,7 @@ class CloudService_Manager : public Component {
   std::string Token;
   // The last Play Games failure (nothing shows it).
   std::string Error;
-  GameObject* Other_Player_ID = nullptr;  // an InputField: the id GetOtherPlayerData sends
+  Ref<GameObject> Other_Player_ID;  // an InputField: the id GetOtherPlayerData sends
 
   // Cloud-record state.
   bool saved_key_loaded = false;

@@ -5,6 +5,8 @@
 
 #include <filesystem>
 #include <functional>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 #include <unistd.h>
@@ -23,6 +25,13 @@ namespace er::test {
 
 inline std::string level_fixture(const std::string& name) {
   return std::string(ER_FIXTURE_DIR) + "/level/" + name;
+}
+
+inline Json read_json_file(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return Json::parse(text.str());
 }
 
 inline bool file_exists(const std::string& path) { return std::filesystem::exists(path); }

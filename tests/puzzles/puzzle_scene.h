@@ -4,8 +4,6 @@
 // opens and closes views as the room does, taps objects and steps time.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -76,10 +74,7 @@ class PuzzleScene : public LevelTest {
 
   // The level with `boards` (objects) inside the views zoom1, zoom2...
   Json level_doc(const std::vector<Json>& boards) const {
-    std::ifstream in(puzzle_fixture("level.json"));
-    std::stringstream ss;
-    ss << in.rdbuf();
-    Json doc = Json::parse(ss.str());
+    Json doc = read_json_file(puzzle_fixture("level.json"));
     Json& canvas = doc["objects"][1];
     for (Json& c : canvas["children"])
       if (c["name"] == "zoom_container")

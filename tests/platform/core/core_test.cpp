@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -22,8 +22,8 @@ class Probe : public Component {
  public:
   int val = 0;
   std::string id;
-  GameObject* target = nullptr;
-  std::vector<GameObject*> list;
+  Ref<GameObject> target;
+  std::vector<Ref<GameObject>> list;
   Vec3 where{};
   bool hide_self_on_enable = false;
 
@@ -162,6 +162,14 @@ TEST_F(CoreTest, DelayedCallsOrderAndTiming) {
   EXPECT_EQ(g_events, (std::vector<std::string>{"a.mark:zero", "a.mark:second", "a.mark:third"}));
   h.step();  // t = 0.4
   EXPECT_EQ(g_events.back(), "a.mark:late");
+  // Within one long frame they run in the order due.
+  g_events.clear();
+  p->invoke("mark_arg", 0.5f, "late");
+  p->invoke("mark_arg", 0.2f, "early");
+  p->invoke("mark_arg", 0.5f, "late2");
+  h.set_dt(1.0f);
+  h.step();
+  EXPECT_EQ(g_events, (std::vector<std::string>{"a.mark:early", "a.mark:late", "a.mark:late2"}));
 }
 
 TEST_F(CoreTest, DelayedCallsRunWhileInactiveAndDieWithComponent) {
@@ -306,12 +314,16 @@ TEST_F(CoreTest, EulerAnglesReadBackInRange) {
   GameObject& a = w.create_object("a");
   struct Case {
     float in, out;
-  } cases[] = {{-90, 270}, {450, 90}, {0, 0}, {180, 180}, {359.5f, 359.5f}, {-360, 0}};
+  } cases[] = {{-90, 270}, {450, 90}, {0, 0}, {180, 180}, {359.5f, 359.5f}, {-360, 0}, {360, 0}, {-0.0f, 0}};
   for (auto c : cases) {
     a.set_local_euler_angles({0, 0, c.in});
-    EXPECT_NEAR(a.local_euler_angles().z, c.out, 1e-3) << c.in;
-    EXPECT_GE(a.local_euler_angles().z, 0.0f);
-    EXPECT_LT(a.local_euler_angles().z, 360.0f);
+    Vec3 e = a.local_euler_angles();
+    EXPECT_NEAR(e.z, c.out, 1e-3) << c.in;
+    EXPECT_GE(e.z, 0.0f);
+    EXPECT_LT(e.z, 360.0f);
+    // Never -0: it would show as "-0" in logs and text.
+    EXPECT_FALSE(std::signbit(e.x) || std::signbit(e.y) || std::signbit(e.z)) << c.in;
+    EXPECT_FALSE(std::signbit(normalize_angle(c.in))) << c.in;
   }
 }
 
@@ -427,7 +439,7 @@ TEST_F(CoreTest, SceneLoadingHooksRunBeforeAnythingWakes) {
 
 TEST_F(CoreTest, SceneLoadModesAndBrokenFiles) {
   EXPECT_EQ(h.load_json("{not json"), nullptr);
-  EXPECT_TRUE(log::contains("scene test: not valid JSON: parse error at line 1, column 3", LogLevel::Error));
+  EXPECT_TRUE(log::contains("scene test is not valid JSON: ", LogLevel::Error));
   EXPECT_EQ(h.load_json(R"({"objects": 3})"), nullptr);
 
   // Files: each refusal says what is wrong, and where in the text.
@@ -440,7 +452,8 @@ TEST_F(CoreTest, SceneLoadModesAndBrokenFiles) {
   const Case cases[] = {
       {"/nonexistent/scene.json", "scene file not found: /nonexistent/scene.json"},
       {(dir / "folder.json").string(), "folder.json is a directory, not a scene file"},
-      {(dir / "broken.json").string(), "broken.json is not valid JSON: parse error at line 3, column 18"},
+      {(dir / "broken.json").string(), "broken.json is not valid JSON: "},
+      {(dir / "broken.json").string(), " at line 3, column 18"},
       {"/dev/null", "/dev/null is not a regular file"},
   };
   for (const Case& c : cases) {

@@ -151,6 +151,21 @@ TEST_F(AnimationTest, AnEventThatStopsTheClipReadsItsOwnTimeAndPlayGoesOnPastIt)
   EXPECT_EQ(g_calls, (std::vector<std::string>{"hold@20", "half@37"}));
 }
 
+TEST_F(AnimationTest, LoopWrapsInOneStepAtATinyLengthOrAHugeSpeed) {
+  ASSERT_TRUE(h.load_json(R"({"objects": [{"name": "tiny", "components": [{"type": "Listener"},
+    {"type": "Animation", "clip": "spin", "clips": [{"name": "spin", "length": 1e-10, "wrap": "loop",
+      "events": [{"time": 0, "function": "hit", "arg": "t"}]}]}]}]})",
+                          "tiny"));
+  auto* a = w.find_path("tiny")->get_component<Animation>();
+  h.step(3);
+  EXPECT_LT(a->time(), 1e-10f);
+  EXPECT_LE(g_calls.size(), 6u);  // at most the loop each step begins in and the one it ends in
+  a->speed = 3e38f;
+  h.step(3);
+  EXPECT_GE(a->time(), 0.0f);
+  EXPECT_LT(a->time(), 1e-10f);
+}
+
 TEST_F(AnimationTest, PlaysAutomaticallyWhenEnabledAndStopsWhileInactive) {
   anim->play_automatically = true;
   anim->clip = "blink";

@@ -113,6 +113,32 @@ TEST_F(PickingTest, FrontMostByZThenSortingOrderThenDrawOrder) {
   EXPECT_EQ(picked(phys, {1.5f, 0}), "-");
 }
 
+TEST_F(PickingTest, LaterEnablingWinsAndRaycastTargetOffLetsTapsThrough) {
+  ASSERT_TRUE(h.load_json(scene(R"(
+    {"name": "two", "components": [{"type": "BoxCollider2D", "size": [1, 1]}, {"type": "BoxCollider2D", "size": [1, 1]}]},
+    {"name": "base", "position": [3, 0], "components": [{"type": "BoxCollider2D", "size": [2, 2]}, {"type": "Recorder"}]},
+    {"name": "Canvas", "position": [3, 0], "components": [{"type": "Canvas", "sorting_order": 5}],
+     "children": [{"name": "overlay", "components": [{"type": "Image", "raycast_target": false},
+       {"type": "BoxCollider2D", "size": [2, 2]}, {"type": "Recorder"}]}]}
+  )")));
+  h.step();
+  auto both = obj("two")->get_components<Collider2D>();
+  EXPECT_EQ(phys.raycast_point({0, 0}), both[1]);
+  both[0]->set_enabled(false);
+  both[0]->set_enabled(true);
+  EXPECT_EQ(phys.raycast_point({0, 0}), both[0]);
+  EXPECT_EQ(phys.raycast_point_all({0, 0}), (std::vector<Collider2D*>{both[0], both[1]}));
+
+  in.tap(px(3, 0));
+  h.step(3);
+  EXPECT_EQ(g_log, (std::vector<std::string>{"base.enter:base", "base.down", "base.up", "base.click", "base.exit"}));
+  g_log.clear();
+  obj("Canvas/overlay")->get_component<Image>()->raycast_target = true;
+  in.tap(px(3, 0));
+  h.step(3);
+  EXPECT_EQ(g_log.at(1), "overlay.down");
+}
+
 TEST_F(PickingTest, SortingLayerBeatsOrderAndUiTakesItsCanvasSorting) {
   ASSERT_TRUE(h.load_json(scene(R"(
     {"name": "bg", "components": [{"type": "SpriteRenderer", "sorting_order": 9}, {"type": "BoxCollider2D"}]},
@@ -272,6 +298,23 @@ TEST_F(PickingTest, TweenMovedObjectMakesContactsAndDisableEndsThem) {
   w.destroy(obj("slot"));
   h.step(2);
   EXPECT_EQ(g_log, (std::vector<std::string>{"slot.tenter:item/Untagged", "item.tenter:slot/Finish"}));
+}
+
+TEST_F(PickingTest, ContactsFollowAColliderMovedWithItsParent) {
+  ASSERT_TRUE(h.load_json(scene(R"(
+    {"name": "slot", "components": [{"type": "BoxCollider2D", "size": [1, 1], "is_trigger": true}, {"type": "Recorder"}]},
+    {"name": "tray", "position": [-3, 0], "children": [{"name": "item", "components": [
+      {"type": "BoxCollider2D", "size": [1, 1]}, {"type": "Recorder"}]}]}
+  )")));
+  h.step(2);
+  EXPECT_TRUE(g_log.empty());
+  obj("tray")->set_local_position({0, 0, 0});
+  h.step();
+  EXPECT_EQ(g_log, (std::vector<std::string>{"slot.tenter:item/Untagged", "item.tenter:slot/Untagged"}));
+  g_log.clear();
+  obj("tray/item")->get_component<BoxCollider2D>()->offset = {3, 0};
+  h.step();
+  EXPECT_EQ(g_log, (std::vector<std::string>{"slot.texit:item", "item.texit:slot"}));
 }
 
 TEST_F(PickingTest, InputStatesKeysAxesAndCursor) {

@@ -17,7 +17,7 @@ class PagesTest : public ShellTest {
   // The stack by page names, bottom first, and the pages shown.
   std::string stack() {
     std::string s;
-    for (GameObject* p : ui_->pageHistory) s += (s.empty() ? "" : ",") + p->name();
+    for (GameObject* p : ui_->pages()) s += (s.empty() ? "" : ",") + p->name();
     return s;
   }
   std::string on_show() {
