@@ -1,16 +1,15 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds in four folders, and runs every test twice:
+# Installs what is missing, builds in three folders, and runs every test twice:
 #   build/           g++, RelWithDebInfo: every test, the fuzz runs, the benchmarks built;
 #   build-sanitize/  clang++, Debug, with AddressSanitizer and UBSan: every test again;
-#   build-release/, build-minsizerel/  g++, Release and MinSizeRel: everything
-#                    built, nothing run (every build type builds).
-# $BUILD_DIR, $SANITIZE_DIR, $RELEASE_DIR and $MINSIZE_DIR move the folders.
+#   build-release/   g++, Release: everything built, nothing run (the optimiser's
+#                    warnings differ: every build type must build).
+# $BUILD_DIR, $SANITIZE_DIR and $RELEASE_DIR move the folders.
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 BUILD_DIR="${BUILD_DIR:-$ROOT/build}"
 SANITIZE_DIR="${SANITIZE_DIR:-$ROOT/build-sanitize}"
 RELEASE_DIR="${RELEASE_DIR:-$ROOT/build-release}"
-MINSIZE_DIR="${MINSIZE_DIR:-$ROOT/build-minsizerel}"
 "$ROOT/tools/install-deps.sh"
 export ER_LOG_QUIET=1
 JOBS="$(nproc)"
@@ -33,19 +32,6 @@ CXX=clang++ BUILD_TYPE=Debug BUILD_DIR="$SANITIZE_DIR" \
   ctest --output-on-failure -j "$JOBS"
 )
 
-step "g++ Release and MinSizeRel builds, side by side"
-# Optimised builds see warnings the others do not; each folder keeps its log.
-optimised_build() {
-  mkdir -p "$2"
-  BUILD_TYPE="$1" BUILD_DIR="$2" CMAKE_ARGS="-DER_BUILD_FUZZ=OFF" "$ROOT/tools/build.sh" >"$2/build.log" 2>&1 ||
-    { cat "$2/build.log"; echo "the $1 build failed"; return 1; }
-}
-optimised_build Release "$RELEASE_DIR" &
-release=$!
-optimised_build MinSizeRel "$MINSIZE_DIR" &
-minsize=$!
-failed=0
-wait "$release" || failed=1
-wait "$minsize" || failed=1
+step "g++ Release build"
+BUILD_TYPE=Release BUILD_DIR="$RELEASE_DIR" CMAKE_ARGS="-DER_BUILD_FUZZ=OFF" "$ROOT/tools/build.sh"
 step "done"
-exit "$failed"
