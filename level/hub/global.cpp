@@ -30,10 +30,6 @@ std::function<int(int)>& random_source() {
   return draw;
 }
 
-void show(GameObject* o, bool on) {
-  if (o) o->set_active(on);
-}
-
 GameObject* child_of(GameObject* o, std::string_view path) { return o ? o->find(path) : nullptr; }
 
 std::string float_text(float v) {
@@ -702,6 +698,5 @@ void Global::game_start(int bg_num) {
   Current_Canvas->set_active(true);
   show(Current_Canvas->find("inventory/Boxes"), true);
 }
-
 
 }  // namespace er

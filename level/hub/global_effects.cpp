@@ -22,10 +22,6 @@ constexpr float kStripStepTime = 0.5f;
 constexpr float kStripPause = 0.6f;
 constexpr std::size_t kStripPage = 10;  // entries the strip shows without scrolling
 
-void show(GameObject* o, bool on) {
-  if (o) o->set_active(on);
-}
-
 float world_y(const GameObject* o) { return o->position().y; }
 
 const LevelEffects* level_effects(const GameObject* custom) {

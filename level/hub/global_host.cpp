@@ -30,10 +30,6 @@ bool whole_int(std::string_view s) {
   return !s.empty() && ec == std::errc() && end == s.data() + s.size();
 }
 
-void show(GameObject* o, bool on) {
-  if (o) o->set_active(on);
-}
-
 }  // namespace
 
 services::HostPage& Global::host_page() const { return world().service<services::HostBridge>().page(); }

@@ -14,10 +14,6 @@
 namespace er {
 namespace {
 
-void show(GameObject* o, bool on) {
-  if (o) o->set_active(on);
-}
-
 const char* flag(bool b) { return b ? "True" : "False"; }
 
 }  // namespace

@@ -28,10 +28,6 @@ constexpr std::array<int, 10> kGridTargets = {1, 2, 3, 5, 8, 13, 21, 34, 55, 89}
 
 int whole_degrees(float z) { return static_cast<int>(std::nearbyint(z)); }
 
-void show(GameObject* o, bool on) {
-  if (o) o->set_active(on);
-}
-
 }  // namespace
 
 Ref<er::Global> NumberLock::Global;

@@ -279,4 +279,8 @@ Rect world_rect(const GameObject& o, const Rect& local) {
   return {minx, miny, maxx - minx, maxy - miny};
 }
 
+void show(GameObject* o, bool on) {
+  if (o) o->set_active(on);
+}
+
 }  // namespace er

@@ -234,6 +234,9 @@ T* GameObject::get_component_in_parent() const {
   return nullptr;
 }
 
+// Shows or hides `o`; nothing when it is null.
+void show(GameObject* o, bool on);
+
 // World-space axis-aligned box around a rectangle of the object's local space.
 Rect world_rect(const GameObject& o, const Rect& local);
 // The same when no rotation is set anywhere up the chain (the usual 2D case,

@@ -15,10 +15,6 @@ namespace {
 
 const std::vector<int> kNone;
 
-void show(GameObject* o, bool on) {
-  if (o) o->set_active(on);
-}
-
 // The object's place, scale, angles and sorting order, as a reset puts them back.
 void record(Property& p) {
   GameObject& o = p.game_object();

@@ -4,6 +4,7 @@
 
 #include "level/hub/global.h"
 #include "level/hub/property.h"
+#include "level/rooms/room_names.h"
 #include "platform/core/log.h"
 #include "platform/core/registry.h"
 #include "platform/core/world.h"
@@ -12,22 +13,6 @@
 #include "puzzles/swap_all_in_one/swap_check.h"
 
 namespace er {
-
-namespace {
-
-// "b" and 3 -> "b3" (appending: the literal-plus-string form trips a false
-// overlap warning of GCC 12 in optimised builds).
-std::string numbered(std::string_view prefix, int n) {
-  std::string s(prefix);
-  s += std::to_string(n);
-  return s;
-}
-
-void show(GameObject* o, bool on) {
-  if (o) o->set_active(on);
-}
-
-}  // namespace
 
 // ------------------------------------------------------------ Swap_Board
 

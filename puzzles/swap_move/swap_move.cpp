@@ -20,10 +20,6 @@ namespace {
 
 Vec3 flat(Vec3 v) { return {v.x, v.y, 0}; }
 
-void show(GameObject* o, bool on) {
-  if (o) o->set_active(on);
-}
-
 }  // namespace
 
 // ------------------------------------------------------------ Swap_Move

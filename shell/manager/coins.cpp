@@ -17,7 +17,6 @@
 
 namespace er {
 
-using shell::show;
 
 namespace {
 

@@ -11,7 +11,6 @@
 
 namespace er {
 
-using shell::show;
 
 namespace {
 

@@ -6,10 +6,6 @@
 
 namespace er::shell {
 
-void show(GameObject* o, bool on) {
-  if (o) o->set_active(on);
-}
-
 bool shown(const GameObject* o) { return o && o->active_self(); }
 
 GameObject* object_arg(const Component& from, const std::string& path, const char* op) {

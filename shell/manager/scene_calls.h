@@ -1,6 +1,6 @@
 #pragma once
-// Small helpers of the app's components for scene objects: showing and
-// hiding, object arguments of named operations, and calls to components of
+// Small helpers of the app's components for scene objects: whether one is
+// shown, object arguments of named operations, and calls to components of
 // other parts of the app by operation name.
 #include <string>
 
@@ -9,8 +9,7 @@
 
 namespace er::shell {
 
-// Null-safe activation.
-void show(GameObject* o, bool on);
+// Null-safe activation test (show() is beside GameObject).
 bool shown(const GameObject* o);
 
 // The object a named operation's text argument names: a path from the top

@@ -10,7 +10,6 @@
 
 namespace er {
 
-using shell::show;
 
 namespace {
 

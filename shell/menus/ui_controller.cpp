@@ -8,7 +8,6 @@
 
 namespace er {
 
-using shell::show;
 
 void UI_Controller::describe(Describe<UI_Controller>& d) {
   d.field("homePage", &UI_Controller::homePage)

@@ -155,7 +155,7 @@ void CloudService_Manager::show_issue(int n, bool flag) {
     log_error("Issue_Report panel missing: " + issue_message(n, flag));
     return;
   }
-  shell::show(panel, true);
+  show(panel, true);
   set_label(panel->find("Message"), issue_message(n, flag));
 }
 
