@@ -16,10 +16,12 @@ set(rules
   "level/hints|platform level/hub level/rooms level/hints"
   "level/locks|platform level/hub level/rooms level/locks"
   "puzzles/common|platform level puzzles/common"
+  "puzzles|platform level puzzles"
   "shell|platform level shell"
   "shell/manager|platform level shell/manager"
   "shell/menus|platform level shell/manager shell/menus"
-  "shell/services|platform level shell/manager shell/services")
+  "shell/services|platform level shell/manager shell/services"
+  "tools|platform level puzzles tools")
 set(bad "")
 foreach(rule IN LISTS rules)
   string(REPLACE "|" ";" parts "${rule}")
