@@ -9,6 +9,7 @@
 #include "shell/menus/ui_controller.h"
 #include "shell/pages/leaderboard_shower.h"
 #include "shell/pages/profile_controller.h"
+#include "shell/services/cloud_service.h"
 #include "shell/services/cloud_service_manager.h"
 #include "shell/share/social_share.h"
 
@@ -21,6 +22,7 @@ void register_shell_components() {
   r.add<Weekly_Reward>();
   r.add<UI_Controller>();
   r.add<CloudService_Manager>();
+  r.add<CloudService>();
   r.add<LanguageController>();
   r.add<Profile_Controller>();
   r.add<Leaderboard_Shower>();

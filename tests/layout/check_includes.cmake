@@ -19,7 +19,7 @@ set(rules
   "shell|platform level shell"
   "shell/manager|platform level shell/manager"
   "shell/menus|platform level shell/manager shell/menus"
-  "shell/services|platform level shell/manager shell/services"
+  "shell/services|platform level shell/manager shell/pages shell/services"
   "shell/language|platform level shell/manager shell/language"
   "shell/pages|platform level shell/manager shell/pages"
   "shell/ads|platform level shell/manager shell/ads"
