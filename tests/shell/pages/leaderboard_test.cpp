@@ -48,7 +48,9 @@ TEST_F(LeaderboardTest, ThreeEntriesOnAFreshPageThenARefresh) {
   step();
   EXPECT_TRUE(shown("Canvas/Board/Loader"));
   EXPECT_EQ(obj("Canvas/Board/Scroll/Content")->local_position().y, 0);
-  run_seconds(1.2f);
+  run_seconds(0.9f);  // the request goes 1 s after the refresh
+  EXPECT_EQ(row(1), "-");
+  run_seconds(0.3f);
   EXPECT_FALSE(shown("Canvas/Board/Loader"));
   EXPECT_EQ(row(1), "1|Mira|300|1");
   EXPECT_EQ(row(2), "2|Bo_b|200|2");
