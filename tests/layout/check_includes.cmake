@@ -16,6 +16,7 @@ set(rules
   "level/hints|platform level/hub level/rooms level/hints"
   "level/locks|platform level/hub level/rooms level/locks"
   "puzzles/common|platform level puzzles/common"
+  "puzzles|platform level puzzles"
   "shell|platform level shell"
   "shell/manager|platform level shell/manager"
   "shell/menus|platform level shell/manager shell/menus"
@@ -23,7 +24,8 @@ set(rules
   "shell/language|platform level shell/manager shell/language"
   "shell/pages|platform level shell/manager shell/pages"
   "shell/ads|platform level shell/manager shell/ads"
-  "shell/share|platform level shell/manager shell/share")
+  "shell/share|platform level shell/manager shell/share"
+  "tools|platform level puzzles tools")
 set(bad "")
 foreach(rule IN LISTS rules)
   string(REPLACE "|" ";" parts "${rule}")
