@@ -19,7 +19,9 @@ set(rules
   "shell|platform level shell"
   "shell/manager|platform level shell/manager"
   "shell/menus|platform level shell/manager shell/menus"
-  "shell/services|platform level shell/manager shell/services")
+  "shell/services|platform level shell/manager shell/services"
+  "shell/levels|platform level shell/manager shell/menus shell/services shell/levels"
+  "shell/boot|platform level shell/manager shell/boot")
 set(bad "")
 foreach(rule IN LISTS rules)
   string(REPLACE "|" ";" parts "${rule}")
