@@ -54,6 +54,19 @@ TEST_F(LauncherTest, PageShowsEachLevelsStateAndZigzags) {
   }
   EXPECT_EQ(obj("Canvas/Levels/Viewport/Content")->get_component<RectTransform>()->width, 1250);
   EXPECT_FALSE(shown(level_path(0)));
+  // The last level played is centred; with none the page keeps its last centre.
+  auto content_x = [&] { return obj("Canvas/Levels/Viewport/Content")->local_position().x; };
+  // Level 2 lies within the first screen: the scroll stays at the left end.
+  EXPECT_EQ(content_x(), (1250 - 800) / 2);
+  set_status("1", 7, "unlocked");
+  game("1")->LastPlayedSubLevels = 7;
+  open_game(1);
+  EXPECT_FLOAT_EQ(content_x(), 225 - 0.95f * 450);
+  game("1")->LastPlayedSubLevels = 0;
+  open_game(1);
+  EXPECT_FLOAT_EQ(content_x(), 225 - 0.95f * 450);
+  EXPECT_FALSE(shown(level_path(7) + "/last"));
+  set_status("1", 7, "locked");
 
   // A blocked level opens nothing; the button keeps no handler from another game.
   set_status("1", 6, "unlocked");
@@ -194,7 +207,16 @@ TEST_F(LauncherTest, EveryFailureLeavesAWayBack) {
     EXPECT_FALSE(shown("Canvas/Levels/Download"));
     log::clear();
   }
-  // A bad key fails the size query at once.
+  // A key that is no plain name fails the size query at once.
+  Level_Script::game_sceneName = "../manor_L1";
+  launcher()->CheckDownloadStatus();
+  EXPECT_TRUE(shown("Canvas/Levels/Download/Close"));
+  EXPECT_EQ(text("Canvas/Levels/Download/Percent"), "<color=red>Download Failed</color>");
+  EXPECT_TRUE(log::contains("[CheckDownloadStatus] Error: ", LogLevel::Error));
+  launcher()->download_cancel();
+  EXPECT_FALSE(shown("Canvas/Levels/Download"));
+
+  // A failed unload still gives the main scene back.
   online().requests().fail(services::Op::ContentUnload, {services::ErrorKind::Failed, 0, "injected"}, 1);
   play();
   GameManager::goto_main_scene("home");
@@ -303,7 +325,9 @@ TEST_F(LauncherTest, BackKeyInAndOutOfALevel) {
   EXPECT_TRUE(shown("Canvas"));
   EXPECT_TRUE(shown("Canvas/Exit"));
   EXPECT_FALSE(shown("EventSystem"));
-  gm->exit_no_fun();
+  // The dialog takes taps through the level's event system.
+  tap_at(obj("Canvas/Exit/No"));
+  EXPECT_FALSE(shown("Canvas/Exit"));
   EXPECT_TRUE(shown("LevelCanvas"));
   EXPECT_FALSE(shown("Canvas"));
   EXPECT_FALSE(shown("Main Camera"));
