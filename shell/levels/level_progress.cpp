@@ -91,6 +91,16 @@ std::optional<GameLevelsData> parse_levels_data(const std::string& text, std::st
   return d;
 }
 
+bool FieldCodec<GameLevelsData>::load(GameLevelsData& v, const Json& j, LoadContext&) {
+  std::string error;
+  auto d = j.is_object() ? parse_levels_data(j.dump(), error) : std::nullopt;
+  if (!d) return false;
+  v = std::move(*d);
+  return true;
+}
+
+Json FieldCodec<GameLevelsData>::save(const GameLevelsData& v) { return Json::parse(to_json_text(v)); }
+
 // --------------------------------------------------------- Game_Property
 
 void Game_Property::describe(Describe<Game_Property>& d) {
@@ -114,7 +124,8 @@ Ref<Game_Property> GameLevels_Manager::current_Game_Property;
 void GameLevels_Manager::set_program_start_values() { current_Game_Property = nullptr; }
 
 void GameLevels_Manager::describe(Describe<GameLevels_Manager>& d) {
-  d.field("gamesContainer", &GameLevels_Manager::gamesContainer)
+  d.field("GameLevelsData", &GameLevels_Manager::GameLevelsData)
+      .field("gamesContainer", &GameLevels_Manager::gamesContainer)
       .field("levelPage", &GameLevels_Manager::levelPage)
       .field("server_json_str", &GameLevels_Manager::server_json_str)
       .op("Levels_Page_Open", &GameLevels_Manager::op_levels_page_open)

@@ -37,6 +37,15 @@ std::string to_json_text(const GameLevelsData& d);
 // JSON object, or a member of the wrong type, gives nothing and `error`.
 std::optional<GameLevelsData> parse_levels_data(const std::string& text, std::string& error);
 
+// The scene's record: the same members as the text.
+template <>
+struct FieldCodec<GameLevelsData> {
+  static constexpr const char* type_name = "level-progress record";
+  static bool load(GameLevelsData& v, const Json& j, LoadContext& ctx);
+  static void copy(GameLevelsData& d, const GameLevelsData& s, const CloneContext&) { d = s; }
+  static Json save(const GameLevelsData& v);
+};
+
 // One game button's configuration.
 class Game_Property : public Component {
   ER_COMPONENT(Game_Property, Component)

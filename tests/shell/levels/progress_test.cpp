@@ -38,8 +38,11 @@ class ProgressTest : public LevelsTest {};
 
 TEST_F(ProgressTest, FirstStartBuildsTheMenuAndTheRecord) {
   open_menus();
-  // Live games 1, 2 and 5; the coming-soon game shows its badge; any other status hides.
-  EXPECT_EQ(progress()->GameLevelsData.Games.size(), 3u);
+  // The scene's record, then live games 1, 2 and 5; the coming-soon game
+  // shows its badge; any other status hides.
+  EXPECT_EQ(progress()->GameLevelsData.Games.size(), 4u);
+  EXPECT_EQ(progress()->GameLevelsData.PlayerId, "configured");
+  EXPECT_EQ(status("8", 1), "completed");
   ASSERT_TRUE(game("1") && game("2") && game("5"));
   EXPECT_EQ(game("1")->SubLevels.size(), 7u);
   EXPECT_EQ(status("1", 1), "unlocked");
@@ -64,16 +67,16 @@ TEST_F(ProgressTest, StoredRecordsMergeWithTheButtons) {
   struct Case {
     const char* stored;
     const char* level1_status;  // of game "1" after the build
-    std::size_t games;
+    bool stored_used;
     bool kept_aside;
   };
   const Case cases[] = {
       // Statuses and the last level survive; new levels come in locked; nothing is removed.
       {R"({"PlayerId": "x", "Games": [{"Id": "1", "SubLevels": [{"Id": "Level1", "Status": "completed"},
           {"Id": "Level2", "Status": "locked"}], "LastPlayedSubLevels": 1}, {"Id": "9", "SubLevels": []}]})",
-       "completed", 4, false},
-      {"{}", "unlocked", 3, false},          // 10 characters or fewer: the configured record
-      {"{\"Games\": [oops]}", "unlocked", 3, true},  // does not parse
+       "completed", true, false},
+      {"{}", "unlocked", false, false},          // 10 characters or fewer: the configured record
+      {"{\"Games\": [oops]}", "unlocked", false, true},  // does not parse
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stored);
@@ -85,12 +88,13 @@ TEST_F(ProgressTest, StoredRecordsMergeWithTheButtons) {
     ASSERT_TRUE(finish(online().store().force_delete("Levels_Data")).ok());
     restart_world();
     open_menus();
-    EXPECT_EQ(progress()->GameLevelsData.Games.size(), c.games);
+    EXPECT_EQ(progress()->GameLevelsData.Games.size(), 4u);
+    EXPECT_EQ(game("8") != nullptr, !c.stored_used);
     EXPECT_EQ(status("1", 1), c.level1_status);
     EXPECT_EQ(game("1")->SubLevels.size(), 7u);
     EXPECT_EQ(status("1", 7), "locked");
     EXPECT_EQ(std::filesystem::exists(dir_ / GameLevels_Manager::damaged_file_name()), c.kept_aside);
-    if (c.games == 4) {
+    if (c.stored_used) {
       EXPECT_EQ(game("1")->LastPlayedSubLevels, 1);
       EXPECT_EQ(status("1", 2), "locked");
       EXPECT_TRUE(game("9"));
