@@ -73,7 +73,9 @@ void Scene_Downloader::on_enable() {
 void Scene_Downloader::start() { show(m_LoadingSlider, false); }
 
 void Scene_Downloader::on_destroy() {
-  if (m_DownloadHandle.valid()) world().service<services::Online>().content().release(m_DownloadHandle);
+  // A download still running is cancelled.
+  if (auto* online = world().find_service<services::Online>(); online && m_DownloadHandle.valid())
+    online->content().release(m_DownloadHandle);
 }
 
 void Scene_Downloader::fetch_completed() {

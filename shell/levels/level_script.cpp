@@ -64,7 +64,9 @@ void Level_Script::awake() { set_level_launcher(&launcher_); }
 
 void Level_Script::on_destroy() {
   if (level_launcher() == &launcher_) set_level_launcher(nullptr);
-  if (m_DownloadHandle.valid()) world().service<services::Online>().content().release(m_DownloadHandle);
+  // A download still running is cancelled.
+  if (auto* online = world().find_service<services::Online>(); online && m_DownloadHandle.valid())
+    online->content().release(m_DownloadHandle);
 }
 
 void Level_Script::on_enable() { build_page(); }
