@@ -16,12 +16,17 @@ set(rules
   "level/hints|platform level/hub level/rooms level/hints"
   "level/locks|platform level/hub level/rooms level/locks"
   "puzzles/common|platform level puzzles/common"
+  "puzzles/slider_arrow_lock|platform level puzzles/common puzzles/slider_arrow_lock"
+  "puzzles/arrow_graph_tour|platform level puzzles/common puzzles/arrow_graph_tour"
+  "puzzles/colour_wheel|platform level puzzles/common puzzles/colour_wheel"
+  "puzzles|platform level puzzles"
   "shell|platform level shell"
   "shell/manager|platform level shell/manager"
   "shell/menus|platform level shell/manager shell/menus"
   "shell/services|platform level shell/manager shell/services"
   "shell/levels|platform level shell/manager shell/menus shell/services shell/levels"
-  "shell/boot|platform level shell/manager shell/boot")
+  "shell/boot|platform level shell/manager shell/boot"
+  "tools|platform level puzzles tools")
 set(bad "")
 foreach(rule IN LISTS rules)
   string(REPLACE "|" ";" parts "${rule}")
