@@ -23,7 +23,11 @@ set(rules
   "shell|platform level shell"
   "shell/manager|platform level shell/manager"
   "shell/menus|platform level shell/manager shell/menus"
-  "shell/services|platform level shell/manager shell/services"
+  "shell/services|platform level shell/manager shell/pages shell/services"
+  "shell/language|platform level shell/manager shell/language"
+  "shell/pages|platform level shell/manager shell/pages"
+  "shell/ads|platform level shell/manager shell/ads"
+  "shell/share|platform level shell/manager shell/share"
   "shell/levels|platform level shell/manager shell/menus shell/services shell/levels"
   "shell/boot|platform level shell/manager shell/boot"
   "tools|platform level puzzles tools")
