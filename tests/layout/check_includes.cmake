@@ -19,10 +19,12 @@ set(rules
   "puzzles/edge_launcher|platform level puzzles/common puzzles/edge_launcher"
   "puzzles/dice_board|platform level puzzles/common puzzles/dice_board"
   "puzzles/peg_jump|platform level puzzles/common puzzles/peg_jump"
+  "puzzles|platform level puzzles"
   "shell|platform level shell"
   "shell/manager|platform level shell/manager"
   "shell/menus|platform level shell/manager shell/menus"
-  "shell/services|platform level shell/manager shell/services")
+  "shell/services|platform level shell/manager shell/services"
+  "tools|platform level puzzles tools")
 set(bad "")
 foreach(rule IN LISTS rules)
   string(REPLACE "|" ";" parts "${rule}")
