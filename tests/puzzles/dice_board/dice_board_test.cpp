@@ -169,6 +169,9 @@ TEST_F(DiceBoard, AJumpOntoTheGoalSolves) {
   roll(2, 0.65f);
   EXPECT_EQ(b->current_pos, 25);
   EXPECT_EQ(log::count("sucesss"), 1u);
+  // A die tap after the success is not taken.
+  tap_part("b4");
+  EXPECT_EQ(b->current_pos, 25);
 }
 
 TEST_F(DiceBoard, CellIdsThatAreNoJumpsAreLogged) {

@@ -363,6 +363,22 @@ TEST_F(PegJump, CopiesDifferInNameAndTheRemovalDefaultOnly) {
   }
 }
 
+// The removal default of G1_L10 reaches the hub on success: item 10 is not
+// held here, so the hub says so; another copy asks for no removal.
+TEST_F(PegJump, TheRemovalDefaultGoesToTheHubOnSuccess) {
+  for (const char* kind : {"Swap_Puzzle2_G1_L10", "Swap_Puzzle2_G1_L12"}) {
+    SCOPED_TRACE(kind);
+    fresh();
+    register_peg_jump_components();
+    Swap_Puzzle2* b = open(kSmall, Json::object(), kind);
+    ASSERT_NE(b, nullptr);
+    b->skip_fun();
+    run(0.7f);
+    EXPECT_EQ(log::count("sucesss"), 1u);
+    EXPECT_EQ(log::contains("inventry obj remove problem....10"), std::string(kind).ends_with("L10"));
+  }
+}
+
 // A skip of one copy is its own; a level played again plays like the first time.
 TEST_F(PegJump, ReplayingALevelPlaysTheSame) {
   Swap_Puzzle2* b = open(kSmall);
