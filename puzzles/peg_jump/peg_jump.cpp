@@ -1,5 +1,6 @@
 #include "puzzles/peg_jump/peg_jump.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "level/hub/global.h"

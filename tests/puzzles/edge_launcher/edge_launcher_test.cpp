@@ -4,6 +4,8 @@
 // covering the view (mid-flight too), and the board solved by taps.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "level/hub/property.h"
 #include "platform/draw/sprite.h"
 #include "puzzles/common/scene_values.h"
