@@ -45,7 +45,17 @@ Swap_Move3::Swap_Move3(const EdgeLauncherData& d)
 }
 
 void Swap_Move3::describe(Describe<Swap_Move3>& d) {
-  d.op("click_fun", &Swap_Move3::click_fun).op("sort_order_fun", &Puzzle::held<&Swap_Move3::sort_order_fun>);
+  d.op("click_fun", &Swap_Move3::click_fun)
+      .op("sort_order_fun", &Puzzle::held<&Swap_Move3::sort_order_fun>)
+      .op("skip_fun", &Swap_Move3::scene_skip);
+}
+
+void Swap_Move3::scene_skip() {
+  Global* g = hub();
+  if (!g || solved()) return;
+  skip_val = true;
+  g->skip_adfun();
+  invoke("check_fun", 0.1f);
 }
 
 Property* Swap_Move3::prop(const GameObject* o) const { return o ? o->get_component<Property>() : nullptr; }

@@ -44,6 +44,8 @@ class Swap_Move3 : public Puzzle {
 
   void check_fun() override;
   void sort_order_fun();
+  // The named skip for a control in the scene: no coin test, input stays on.
+  void scene_skip();
 
   // The cells a shot from border index p walks, in order; empty off the border.
   std::vector<int> line(int p) const;

@@ -157,6 +157,18 @@ TEST_F(EdgeLauncher, TheSkipSolvesAfterATenth) {
   EXPECT_TRUE(Global::code_arr[1]);
 }
 
+// The skip by name, for a control in the scene, tests no coins and leaves input on.
+TEST_F(EdgeLauncher, TheNamedSkipHasNoCoinTest) {
+  Global::Skip_need_Coin = 5;
+  Global::Coin = 0;
+  b->call("skip_fun");
+  EXPECT_TRUE(b->move);
+  EXPECT_TRUE(Global::mouse_enabled);
+  EXPECT_FALSE(log::contains("Low..Coin"));
+  h.run_seconds(0.1f);
+  EXPECT_EQ(log::count("sucesss"), 1u);
+}
+
 TEST_F(EdgeLauncher, SolvesItsSceneByTaps) {
   for (std::size_t i = 0; i < kSolution.size(); ++i) {
     ASSERT_EQ(log::count("sucesss"), 0u) << "before shot " << i;
