@@ -25,6 +25,7 @@
 #include "puzzles/knight_walk/knight_walk.h"
 #include "puzzles/old_swap_all_in_one/old_swap_all_in_one.h"
 #include "puzzles/row_shifter/row_shifter.h"
+#include "puzzles/slot_cycle/slot_cycle.h"
 #include "puzzles/swap_all_in_one/swap_board.h"
 #include "puzzles/swap_move/swap_move.h"
 
@@ -281,6 +282,7 @@ int main(int argc, char** argv) {
   er::register_graph_walk_components();
   er::register_knight_walk_components();
   er::register_row_shifter_components();
+  er::register_slot_cycle_components();
   er::component_registry().add<Heartbeat>();
   er::component_registry().add<DemoRoom>();
   if (o.mode == er::Options::Mode::ListComponents) {

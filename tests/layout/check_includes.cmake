@@ -16,6 +16,7 @@ set(rules
   "level/hints|platform level/hub level/rooms level/hints"
   "level/locks|platform level/hub level/rooms level/locks"
   "puzzles/common|platform level puzzles/common"
+  "puzzles/slot_cycle|platform level puzzles/common puzzles/slot_cycle"
   "shell|platform level shell"
   "shell/manager|platform level shell/manager"
   "shell/menus|platform level shell/manager shell/menus"
