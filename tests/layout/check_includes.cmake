@@ -17,10 +17,12 @@ set(rules
   "level/locks|platform level/hub level/rooms level/locks"
   "puzzles/common|platform level puzzles/common"
   "puzzles/slot_cycle|platform level puzzles/common puzzles/slot_cycle"
+  "puzzles|platform level puzzles"
   "shell|platform level shell"
   "shell/manager|platform level shell/manager"
   "shell/menus|platform level shell/manager shell/menus"
-  "shell/services|platform level shell/manager shell/services")
+  "shell/services|platform level shell/manager shell/services"
+  "tools|platform level puzzles tools")
 set(bad "")
 foreach(rule IN LISTS rules)
   string(REPLACE "|" ";" parts "${rule}")
