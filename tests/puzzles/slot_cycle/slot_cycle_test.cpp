@@ -352,6 +352,23 @@ TEST_F(SlotCycle, SkipClueGateAndSolvedView) {
   EXPECT_EQ(log::count("sucesss"), 1u);  // at once
 }
 
+// The skip button is decided at each showing: an item close-up closes over
+// a board whose clue has been seen meanwhile, and the button shows on the
+// kept arrangement.
+TEST_F(SlotCycle, SkipButtonDecidedAtEachShowing) {
+  ASSERT_NE(open("move_puzzle1_G6_L2", false), nullptr);
+  run(0.6f);
+  EXPECT_EQ(find("Canvas/Menu/skip")->local_position().x, -700);
+  press(1);
+  run(0.55f);
+  cover();
+  Global::seen_arr[1] = true;
+  uncover();
+  run(0.6f);
+  EXPECT_EQ(find("Canvas/Menu/skip")->local_position().x, -600);
+  EXPECT_EQ(slot(1), 2);
+}
+
 // A failed check gives Global.mouse_enabled back (something else turned it
 // off meanwhile).
 TEST_F(SlotCycle, FailedCheckGivesTheMouseBack) {
@@ -467,7 +484,8 @@ TEST_F(SlotCycle, ColourPathGlowsAndSkip) {
 }
 
 // An item close-up over the colour board keeps its pieces; the close button
-// resets them; the skip button shows.
+// resets them; the skip button shows a frame after the view, and not at all
+// when the view has gone again by then.
 TEST_F(SlotCycle, ColourPathKeepsPiecesUnderAnItemCloseUp) {
   ASSERT_NE(open("move_puzzle4_color_G1_L5"), nullptr);
   run(0.6f);
@@ -479,6 +497,16 @@ TEST_F(SlotCycle, ColourPathKeepsPiecesUnderAnItemCloseUp) {
   EXPECT_EQ(slot(1), 2);
   close_view();
   EXPECT_EQ(slot(1), 1);
+  run(0.6f);
+  EXPECT_EQ(find("Canvas/Menu/skip")->local_position().x, -700);
+
+  Global::zoom = true;
+  Global::zoom_arr = {1};
+  view(1)->set_active(true);
+  view(1)->set_active(false);
+  Global::zoom = false;
+  run(0.6f);
+  EXPECT_EQ(find("Canvas/Menu/skip")->local_position().x, -700);
 }
 
 // ------------------------------------------------------------ the scenes
