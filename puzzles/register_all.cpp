@@ -10,6 +10,7 @@
 #include "puzzles/old_swap_all_in_one/old_swap_all_in_one.h"
 #include "puzzles/peg_jump/peg_jump.h"
 #include "puzzles/row_shifter/row_shifter.h"
+#include "puzzles/slot_cycle/slot_cycle.h"
 #include "puzzles/slider_arrow_lock/slider_arrow_lock.h"
 #include "puzzles/swap_all_in_one/swap_board.h"
 #include "puzzles/swap_move/swap_move.h"
@@ -27,6 +28,7 @@ void register_puzzle_components() {
   register_edge_launcher_components();
   register_dice_board_components();
   register_peg_jump_components();
+  register_slot_cycle_components();
   register_slider_arrow_lock_components();
   register_arrow_graph_tour_components();
   register_colour_wheel_components();

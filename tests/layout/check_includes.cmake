@@ -19,6 +19,7 @@ set(rules
   "puzzles/edge_launcher|platform level puzzles/common puzzles/edge_launcher"
   "puzzles/dice_board|platform level puzzles/common puzzles/dice_board"
   "puzzles/peg_jump|platform level puzzles/common puzzles/peg_jump"
+  "puzzles/slot_cycle|platform level puzzles/common puzzles/slot_cycle"
   "puzzles/slider_arrow_lock|platform level puzzles/common puzzles/slider_arrow_lock"
   "puzzles/arrow_graph_tour|platform level puzzles/common puzzles/arrow_graph_tour"
   "puzzles/colour_wheel|platform level puzzles/common puzzles/colour_wheel"
