@@ -20,6 +20,8 @@
 #include "platform/backends/sdl/sdl_render.h"
 #include "platform/draw/ui.h"
 #include "level/register.h"
+#include "puzzles/button_move/button_move.h"
+#include "puzzles/gated_path/gated_path.h"
 #include "puzzles/graph_walk/graph_walk.h"
 #include "puzzles/grid_walk/grid_walk.h"
 #include "puzzles/knight_walk/knight_walk.h"
@@ -281,6 +283,8 @@ int main(int argc, char** argv) {
   er::register_graph_walk_components();
   er::register_knight_walk_components();
   er::register_row_shifter_components();
+  er::register_button_move_components();
+  er::register_gated_path_components();
   er::component_registry().add<Heartbeat>();
   er::component_registry().add<DemoRoom>();
   if (o.mode == er::Options::Mode::ListComponents) {

@@ -16,6 +16,8 @@ set(rules
   "level/hints|platform level/hub level/rooms level/hints"
   "level/locks|platform level/hub level/rooms level/locks"
   "puzzles/common|platform level puzzles/common"
+  "puzzles/button_move|platform level puzzles/common puzzles/button_move"
+  "puzzles/gated_path|platform level puzzles/common puzzles/button_move puzzles/gated_path"
   "shell|platform level shell"
   "shell/manager|platform level shell/manager"
   "shell/menus|platform level shell/manager shell/menus"

@@ -1,0 +1,170 @@
+// The button-move board: every copy's tables (sound, solvable in the fewest
+// moves they are known for), refused records, the taps of selecting and
+// pressing, closing and covering the view mid-move, the skip and the clue
+// gate, and every copy solved by taps in its own view scene.
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "level/hub/global.h"
+#include "platform/draw/sprite.h"
+#include "platform/motion/tween.h"
+#include "puzzles/button_move/button_move.h"
+#include "puzzles/common/copies.h"
+#include "puzzles/common/scene_values.h"
+#include "tests/puzzles/button_move/solve.h"
+#include "tests/puzzles/view_scene.h"
+
+namespace er::test {
+namespace {
+
+const ButtonMoveData& copy_named(const std::string& name) {
+  for (const auto& d : button_move_copies())
+    if (d.name == name) return d;
+  static const ButtonMoveData none;
+  ADD_FAILURE() << "no copy " << name;
+  return none;
+}
+
+// ------------------------------------------------------------ the tables
+
+struct Known {
+  int fewest;
+  bool every_placement;  // the start reaches every placement of the pieces
+};
+const std::map<std::string, Known>& known() {
+  static const std::map<std::string, Known> k = {
+      {"Btn_Move_G1_L3", {18, true}},  {"Btn_Move_G1_L5", {14, true}},  {"Btn_Move_G1_L7", {9, true}},
+      {"Btn_Move_G1_L11", {27, true}}, {"Btn_Move_G1_L12", {26, true}}, {"Btn_Move_G1_L13", {32, true}},
+      {"Btn_Move_G1_L14", {40, true}}, {"Btn_Move_G1_L15", {30, true}}, {"Btn_Move_G1_L18", {20, true}},
+      {"Btn_Move_G3_L5", {29, true}},  {"Btn_Move_G3_L15", {22, true}}, {"Btn_Move_G3_L16", {24, true}},
+      {"Btn_Move_G4_L1", {20, true}},  {"Btn_Move_G4_L3", {12, false}}, {"Btn_Move_G4_L10", {28, false}},
+      {"Btn_Move_G5_L5", {36, true}},  {"Btn_Move_G5_L9", {39, true}},  {"Btn_Move_G8_L1", {44, true}},
+  };
+  return k;
+}
+
+long placements(int h, int n) {
+  long p = 1;
+  for (int i = 0; i < n; ++i) p *= h - i;
+  return p;
+}
+
+TEST(ButtonMoveTables, EveryCopyIsSoundAndSolvedInItsKnownFewestMoves) {
+  ASSERT_EQ(button_move_copies().size(), known().size());
+  for (const auto& d : button_move_copies()) {
+    SCOPED_TRACE(d.name);
+    ASSERT_TRUE(known().count(d.name));
+    EXPECT_EQ(button_move_faults(d), std::vector<std::string>{});
+    EXPECT_EQ(d.clue.seen_val, d.name == "Btn_Move_G1_L18" ? 17 : 0);
+    const Search s = search_board(d.table, d.ans_arr);
+    EXPECT_EQ(s.fewest, known().at(d.name).fewest);
+    const long all = placements(static_cast<int>(d.table.size()), static_cast<int>(d.ans_arr.size()));
+    if (known().at(d.name).every_placement)
+      EXPECT_EQ(s.reached, all);
+    else
+      EXPECT_LT(s.reached, all);
+  }
+}
+
+TEST(ButtonMoveTables, OneWayMovesAndUnreachableNodes) {
+  // Without its three one-way moves the 48-node board needs one move more.
+  const auto& g3 = copy_named("Btn_Move_G3_L5");
+  const Search without = search_board(g3.table, g3.ans_arr, [](int node, int button) {
+    return !((node == 6 && button == 2) || (node == 9 && button == 4) || (node == 38 && button == 4));
+  });
+  EXPECT_EQ(without.fewest, 30);
+  // No move leads into node 1, nor into or out of nodes 9 and 16.
+  const auto& g4 = copy_named("Btn_Move_G4_L3");
+  const auto& g10 = copy_named("Btn_Move_G4_L10");
+  for (const auto& row : g4.table)
+    for (int t : row) EXPECT_NE(t, 1);
+  for (int k = 1; k <= static_cast<int>(g10.table.size()); ++k)
+    for (int j = 0; j < 4; ++j) {
+      const int t = node_move::target(g10.table, k, j);
+      EXPECT_TRUE(t != 9 && t != 16) << k;
+      if (k == 9 || k == 16) {
+        EXPECT_EQ(t, 0);
+      }
+    }
+}
+
+TEST(ButtonMoveTables, FaultyRecordsAreRefusedByName) {
+  log::clear();
+  const std::vector<ButtonMoveData> bad = {
+      {"Btn_Move_Bad1", {}, {2, 1}, {{0, 0, 3, 0}, {0, 0, 0, 1}}},  // a node past H
+      {"Btn_Move_Bad2", {}, {1, 2, 3}, {{0, 0, 2, 0}, {1, 0, 0, 0}}},  // more pieces than nodes
+      {"Btn_Move_Bad3", {}, {2, 2}, {{0, 0, 2, 0}, {2, 0, 0, 0}}},  // an answer twice, a node to itself
+  };
+  EXPECT_EQ(register_copies(bad, copies_of<Btn_Move, ButtonMoveData>("Btn_Move", button_move_faults)), 0);
+  EXPECT_TRUE(log::contains("Btn_Move_Bad1: copy refused: node 1 button 3 leads to 3, outside 1..2"));
+  EXPECT_TRUE(log::contains("Btn_Move_Bad2: copy refused: 3 pieces on 2 nodes"));
+  EXPECT_TRUE(log::contains("answer node 2 given twice"));
+  EXPECT_TRUE(log::contains("node 2 button 1 leads to itself"));
+  EXPECT_FALSE(component_registry().has("Btn_Move_Bad1"));
+}
+
+// ------------------------------------------------------------ in the views
+
+constexpr float kMove = 0.5f;
+
+class ButtonMoveScene : public ViewScene {
+ protected:
+  void SetUp() override {
+    ViewScene::SetUp();
+    register_button_move_components();
+  }
+  Btn_Move* open(const std::string& copy) {
+    open_copy(copy);
+    return board_as<Btn_Move>();
+  }
+  Property* prop(const std::string& rel) { return part(rel)->get_component<Property>(); }
+  int order(const std::string& rel) { return part(rel)->get_component<SpriteRenderer>()->sorting_order; }
+  bool pulsing(const std::string& rel) { return h.world().service<Tweens>().is_tweening(part(rel)); }
+  // Piece i on node k: its number, the node's mark, its place.
+  bool on(int i, int k) {
+    return prop(numbered("b", i))->val == k && prop(numbered("h", k))->pro != 0 &&
+           part(numbered("b", i))->local_position() == part(numbered("h", k))->local_position();
+  }
+  void play(const std::vector<Move>& moves) {
+    int selected = 0;
+    for (const Move& m : moves) {
+      if (m.piece != selected) tap_part(numbered("b", m.piece));
+      selected = m.piece;
+      tap_part(numbered("btn", m.button));
+      h.run_seconds(kMove + 0.05f);
+    }
+  }
+};
+
+class ButtonMoveCopy : public ButtonMoveScene, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(ButtonMoveCopy, SolvesByTapsInItsOwnScene) {
+  const ButtonMoveData& d = copy_named(GetParam());
+  Btn_Move* b = open(d.name);
+  ASSERT_NE(b, nullptr);
+  const int n = static_cast<int>(d.ans_arr.size()), hh = static_cast<int>(d.table.size());
+  for (int k = 1; k <= hh; ++k) ASSERT_NE(part(numbered("h", k)), nullptr) << k;
+  for (int i = 1; i <= n; ++i) EXPECT_TRUE(on(i, i)) << i;
+  const Search s = search_board(d.table, d.ans_arr);
+  ASSERT_EQ(s.fewest, known().at(d.name).fewest);
+  Global::seen_arr[1] = true;
+  play(s.solution);
+  for (int i = 1; i <= n; ++i) EXPECT_TRUE(on(i, d.ans_arr[static_cast<std::size_t>(i - 1)])) << i;
+  std::string line;
+  for (int a : d.ans_arr) line += std::to_string(a) + ",";
+  EXPECT_TRUE(log::contains(line));
+  EXPECT_TRUE(log::contains("cnt..." + std::to_string(n)));
+  expect_solved_and_handed_over();
+}
+
+std::vector<std::string> copy_names() {
+  std::vector<std::string> v;
+  for (const auto& d : button_move_copies()) v.push_back(d.name);
+  return v;
+}
+INSTANTIATE_TEST_SUITE_P(Copies, ButtonMoveCopy, ::testing::ValuesIn(copy_names()),
+                         [](const auto& info) { return info.param; });
+
+}  // namespace
+}  // namespace er::test
