@@ -8,6 +8,8 @@
 
 #include "level/hub/global.h"
 #include "platform/draw/sprite.h"
+#include "platform/motion/camera.h"
+#include "platform/motion/input.h"
 #include "platform/motion/tween.h"
 #include "puzzles/button_move/button_move.h"
 #include "puzzles/common/copies.h"
@@ -126,6 +128,16 @@ class ButtonMoveScene : public ViewScene {
     return prop(numbered("b", i))->val == k && prop(numbered("h", k))->pro != 0 &&
            part(numbered("b", i))->local_position() == part(numbered("h", k))->local_position();
   }
+  // A tap on the piece, seen in the frame that handles it (the click is short).
+  bool tap_clicks(const std::string& rel) {
+    quiet();
+    const Vec3 at = Camera::main()->world_to_screen(part(rel)->position());
+    h.world().service<Input>().tap({at.x, at.y});
+    h.step();
+    const bool on = playing("clk_snd");
+    h.step();
+    return on;
+  }
   void play(const std::vector<Move>& moves) {
     int selected = 0;
     for (const Move& m : moves) {
@@ -136,6 +148,162 @@ class ButtonMoveScene : public ViewScene {
     }
   }
 };
+
+// The view's board of game 1 level 7: pieces on nodes 1, 2 and 3, button 4
+// takes them to 7, 8 and 12.
+constexpr const char* kSmall = "Btn_Move_G1_L7";
+
+TEST_F(ButtonMoveScene, SelectingAndPressing) {
+  Btn_Move* b = open(kSmall);
+  ASSERT_NE(b, nullptr);
+  log::clear();
+  tap_part("btn4");  // nothing selected
+  tap_part("h5");
+  EXPECT_EQ(log::count("comee"), 0u);
+  const int start_order = prop("b1")->sort_order;
+  EXPECT_TRUE(tap_clicks("b1"));
+  EXPECT_TRUE(pulsing("b1"));
+  EXPECT_EQ(order("b1"), start_order + 5);
+  EXPECT_EQ(b->mclip1.get(), part("b1"));
+  EXPECT_TRUE(tap_clicks("b1"));  // again: the pulse starts over
+  EXPECT_TRUE(pulsing("b1"));
+  tap_part("btn1");  // no move from node 1
+  EXPECT_EQ(log::count("comee1111"), 1u);
+  EXPECT_EQ(log::count("comee2222"), 0u);
+  tap_part("btn4");
+  EXPECT_TRUE(log::contains("comee2222"));
+  EXPECT_TRUE(log::contains("comeeee7"));
+  EXPECT_FALSE(b->move);
+  tap_part("b2");  // during the move: ignored, the skip too
+  tap_now("Canvas/Menu/skip");
+  EXPECT_EQ(b->mclip1.get(), part("b1"));
+  EXPECT_FALSE(b->skip_val);
+  h.run_seconds(kMove);
+  EXPECT_TRUE(b->move);
+  EXPECT_TRUE(on(1, 7));
+  EXPECT_FALSE(prop("h1")->pro);
+  EXPECT_TRUE(log::contains("7,2,3,"));
+  EXPECT_TRUE(log::contains("cnt...0"));
+  // The selection moves on; the piece it leaves keeps its raised order.
+  tap_part("b2");
+  EXPECT_FALSE(pulsing("b1"));
+  EXPECT_EQ(part("b1")->local_scale(), prop("b1")->scale);
+  EXPECT_EQ(order("b1"), start_order + 5);
+  EXPECT_TRUE(pulsing("b2"));
+  play({{2, 4}});
+  EXPECT_TRUE(on(2, 8));
+  // Towards an occupied node: refused.
+  play({{1, 3}});
+  EXPECT_TRUE(log::contains("comee1111...return"));
+  EXPECT_TRUE(on(1, 7));
+  EXPECT_TRUE(on(2, 8));
+  EXPECT_TRUE(b->move);
+}
+
+TEST_F(ButtonMoveScene, ClosingMidMoveStartsAfreshAndCoveringKeepsTheBoard) {
+  Btn_Move* b = open(kSmall);
+  ASSERT_NE(b, nullptr);
+  tap_part("b1");
+  tap_part("btn4");
+  h.run_seconds(0.2f);
+  tap_now("Canvas/zoom_container/zoom_close");
+  const auto checks = log::count("cnt...");
+  h.run_seconds(kMove + 0.2f);
+  EXPECT_EQ(log::count("cnt..."), checks);
+  tap_now(kHotspot);
+  h.step(2);
+  ASSERT_TRUE(shown(view(1)));
+  for (int i = 1; i <= 3; ++i) {
+    EXPECT_TRUE(on(i, i)) << i;
+    EXPECT_EQ(part(numbered("b", i))->local_scale(), prop(numbered("b", i))->scale);
+  }
+  EXPECT_EQ(b->mclip1.get(), nullptr);
+  EXPECT_FALSE(pulsing("b1"));
+  EXPECT_TRUE(b->move);
+  play({{1, 4}});
+  EXPECT_TRUE(on(1, 7));
+  // An item close-up covers the view: board, selection and pulse stay; the skip button goes.
+  h.run_seconds(0.6f);
+  Global::inner_open = true;
+  obj(view(1))->set_active(false);
+  h.run_seconds(0.6f);
+  EXPECT_FLOAT_EQ(obj("Canvas/Menu/skip")->local_position().x, -700.0f);
+  Global::inner_open = false;
+  obj(view(1))->set_active(true);
+  h.step(2);
+  EXPECT_TRUE(on(1, 7));
+  EXPECT_EQ(b->mclip1.get(), part("b1"));
+  EXPECT_TRUE(pulsing("b1"));
+}
+
+TEST_F(ButtonMoveScene, ASkipSolvesWhereverThePiecesStand) {
+  Btn_Move* b = open(kSmall);
+  ASSERT_NE(b, nullptr);
+  play({{1, 4}});
+  h.run_seconds(0.6f);
+  EXPECT_FLOAT_EQ(obj("Canvas/Menu/skip")->local_position().x, -600.0f);
+  const auto checks = log::count("cnt...");
+  tap_now("Canvas/Menu/skip");
+  EXPECT_TRUE(b->skip_val);
+  EXPECT_FALSE(Global::mouse_enabled);
+  h.run_seconds(0.15f);
+  EXPECT_EQ(log::count("cnt..."), checks);
+  expect_solved_and_handed_over();
+}
+
+// Game 1 level 18 waits for the view's clue: solved while it is unseen, a
+// piece must leave its answer node and come back once it is seen.
+TEST_F(ButtonMoveScene, TheClueGateWaitsForTheClue) {
+  const ButtonMoveData& d = copy_named("Btn_Move_G1_L18");
+  Btn_Move* b = open(d.name);
+  ASSERT_NE(b, nullptr);
+  ASSERT_FALSE(Global::seen_arr[1]);
+  h.run_seconds(0.6f);
+  EXPECT_FLOAT_EQ(obj("Canvas/Menu/skip")->local_position().x, -700.0f);
+  const Search s = search_board(d.table, d.ans_arr);
+  play(s.solution);
+  EXPECT_TRUE(log::contains("hint_false"));
+  EXPECT_EQ(log::count("sucesss"), 0u);
+  EXPECT_TRUE(b->move);
+  Global::seen_arr[1] = true;
+  // The last piece moved steps off and back by the opposite button.
+  const Move last = s.solution.back();
+  const int at = d.ans_arr[static_cast<std::size_t>(last.piece - 1)];
+  int off = 0;
+  for (int k = 1; k <= 4 && !off; ++k) {
+    const int t = node_move::target(d.table, at, k - 1);
+    bool taken = t == 0;
+    for (int a : d.ans_arr) taken = taken || a == t;
+    if (!taken) off = k;
+  }
+  ASSERT_NE(off, 0);
+  play({{last.piece, off}});
+  EXPECT_EQ(log::count("sucesss"), 0u);
+  play({{last.piece, (off + 1) % 4 + 1}});
+  expect_solved_and_handed_over();
+}
+
+// The room's poster shows the clue; the cabinet then offers the skip.
+TEST_F(ButtonMoveScene, ThePosterShowsTheClueOfGame1Level18) {
+  const std::string copy = "Btn_Move_G1_L18";
+  copy_ = copy;
+  ASSERT_NE(h.load(view_scene_file(copy)), nullptr);
+  h.step(2);
+  hub = h.world().find_path("Canvas")->get_component<Global>();
+  tap("Canvas/Title/Play_Page/Play");
+  tap("Canvas/Bg1/zoom2");
+  ASSERT_TRUE(shown(view(2)));
+  EXPECT_TRUE(Global::seen_arr[1]);
+  tap("Canvas/zoom_container/zoom_close");
+  ASSERT_FALSE(shown(view(2)));
+  tap(kHotspot);
+  ASSERT_TRUE(shown(view(1)));
+  h.run_seconds(0.6f);
+  EXPECT_FLOAT_EQ(obj("Canvas/Menu/skip")->local_position().x, -600.0f);
+  tap_now("Canvas/Menu/skip");
+  h.run_seconds(0.15f);
+  expect_solved_and_handed_over();
+}
 
 class ButtonMoveCopy : public ButtonMoveScene, public ::testing::WithParamInterface<std::string> {};
 
