@@ -20,15 +20,7 @@
 #include "platform/backends/sdl/sdl_render.h"
 #include "platform/draw/ui.h"
 #include "level/register.h"
-#include "puzzles/button_move/button_move.h"
-#include "puzzles/gated_path/gated_path.h"
-#include "puzzles/graph_walk/graph_walk.h"
-#include "puzzles/grid_walk/grid_walk.h"
-#include "puzzles/knight_walk/knight_walk.h"
-#include "puzzles/old_swap_all_in_one/old_swap_all_in_one.h"
-#include "puzzles/row_shifter/row_shifter.h"
-#include "puzzles/swap_all_in_one/swap_board.h"
-#include "puzzles/swap_move/swap_move.h"
+#include "puzzles/register_all.h"
 
 namespace {
 
@@ -276,15 +268,7 @@ int main(int argc, char** argv) {
   }
   if (o.scene.empty()) o.scene = std::string(ER_CONTENT_DIR) + "/scenes/level_demo.json";
   er::register_level_components();
-  er::register_swap_move_components();
-  er::register_swap_all_in_one_components();
-  er::register_old_swap_all_in_one_components();
-  er::register_grid_walk_components();
-  er::register_graph_walk_components();
-  er::register_knight_walk_components();
-  er::register_row_shifter_components();
-  er::register_button_move_components();
-  er::register_gated_path_components();
+  er::register_puzzle_components();
   er::component_registry().add<Heartbeat>();
   er::component_registry().add<DemoRoom>();
   if (o.mode == er::Options::Mode::ListComponents) {

@@ -18,10 +18,12 @@ set(rules
   "puzzles/common|platform level puzzles/common"
   "puzzles/button_move|platform level puzzles/common puzzles/button_move"
   "puzzles/gated_path|platform level puzzles/common puzzles/button_move puzzles/gated_path"
+  "puzzles|platform level puzzles"
   "shell|platform level shell"
   "shell/manager|platform level shell/manager"
   "shell/menus|platform level shell/manager shell/menus"
-  "shell/services|platform level shell/manager shell/services")
+  "shell/services|platform level shell/manager shell/services"
+  "tools|platform level puzzles tools")
 set(bad "")
 foreach(rule IN LISTS rules)
   string(REPLACE "|" ";" parts "${rule}")
