@@ -178,7 +178,12 @@ TEST_F(ButtonMoveScene, SelectingAndPressing) {
   tap_now("Canvas/Menu/skip");
   EXPECT_EQ(b->mclip1.get(), part("b1"));
   EXPECT_FALSE(b->skip_val);
-  h.run_seconds(kMove);
+  // The check 0.5 s after the press (five frames ago): not at 0.42 s, by 0.55 s.
+  h.run_seconds(0.25f);
+  EXPECT_EQ(log::count("cnt..."), 0u);
+  EXPECT_FALSE(b->move);
+  h.run_seconds(0.13f);
+  EXPECT_EQ(log::count("cnt..."), 1u);
   EXPECT_TRUE(b->move);
   EXPECT_TRUE(on(1, 7));
   EXPECT_FALSE(prop("h1")->pro);
@@ -246,8 +251,15 @@ TEST_F(ButtonMoveScene, ASkipSolvesWhereverThePiecesStand) {
   tap_now("Canvas/Menu/skip");
   EXPECT_TRUE(b->skip_val);
   EXPECT_FALSE(Global::mouse_enabled);
-  h.run_seconds(0.15f);
+  // The check 0.1 s after the press, the hand-over 0.3 s after that.
+  h.run_seconds(0.03f);
+  EXPECT_EQ(log::count("sucesss"), 0u);
+  h.run_seconds(0.06f);
+  EXPECT_EQ(log::count("sucesss"), 1u);
   EXPECT_EQ(log::count("cnt..."), checks);
+  h.run_seconds(0.15f);
+  EXPECT_TRUE(shown(view(1)));
+  EXPECT_FALSE(Global::mouse_enabled);
   expect_solved_and_handed_over();
 }
 
@@ -265,6 +277,14 @@ TEST_F(ButtonMoveScene, TheClueGateWaitsForTheClue) {
   EXPECT_TRUE(log::contains("hint_false"));
   EXPECT_EQ(log::count("sucesss"), 0u);
   EXPECT_TRUE(b->move);
+  // A skip the gate refuses gives input back and stays paid.
+  b->skip_fun();
+  h.run_seconds(0.15f);
+  EXPECT_EQ(log::count("hint_false"), 2u);
+  EXPECT_TRUE(Global::mouse_enabled);
+  EXPECT_TRUE(b->move);
+  EXPECT_TRUE(b->skip_val);
+  b->skip_val = false;
   Global::seen_arr[1] = true;
   // The last piece moved steps off and back by the opposite button.
   const Move last = s.solution.back();
