@@ -14,6 +14,7 @@
 #include "puzzles/button_move/button_move.h"
 #include "puzzles/common/copies.h"
 #include "puzzles/common/scene_values.h"
+#include "tests/puzzles/button_move/arrows.h"
 #include "tests/puzzles/button_move/solve.h"
 #include "tests/puzzles/view_scene.h"
 
@@ -334,6 +335,9 @@ TEST_P(ButtonMoveCopy, SolvesByTapsInItsOwnScene) {
   const int n = static_cast<int>(d.ans_arr.size()), hh = static_cast<int>(d.table.size());
   for (int k = 1; k <= hh; ++k) ASSERT_NE(part(numbered("h", k)), nullptr) << k;
   for (int i = 1; i <= n; ++i) EXPECT_TRUE(on(i, i)) << i;
+  expect_arrows_match(
+      d.table, [this](int k) { return part(numbered("h", k))->local_position(); },
+      [this](int j) { return part(numbered("btn", j))->local_euler_angles().z; });
   const Search s = search_board(d.table, d.ans_arr);
   ASSERT_EQ(s.fewest, known().at(d.name).fewest);
   Global::seen_arr[1] = true;

@@ -11,6 +11,7 @@
 #include "platform/motion/tween.h"
 #include "puzzles/gated_path/gated_path.h"
 #include "puzzles/common/scene_values.h"
+#include "tests/puzzles/button_move/arrows.h"
 #include "tests/puzzles/view_scene.h"
 
 namespace er::test {
@@ -176,6 +177,9 @@ TEST_P(GatedPathCopy, TheShortestSolutionSolvesItsScene) {
   for (int k = 1; k <= P::kGates; ++k) ASSERT_NE(part(numbered("a", k)), nullptr) << k;
   EXPECT_TRUE(piece_on(1));
   EXPECT_TRUE(gates_at_start());
+  expect_arrows_match(
+      P::move_table(), [this](int k) { return part(numbered("b", k))->local_position(); },
+      [this](int j) { return part(numbered("btn", j))->local_euler_angles().z; }, 0);
   Global::seen_arr[4] = false;
   presses(kShortest);
   EXPECT_TRUE(piece_on(P::end_position));
