@@ -326,6 +326,31 @@ TEST_F(ButtonMoveScene, ThePosterShowsTheClueOfGame1Level18) {
   expect_solved_and_handed_over();
 }
 
+// A scene without node 12: start-up names it, and a press towards it is an
+// error that moves nothing; the rest of the board plays on.
+TEST_F(ButtonMoveScene, AMissingNodeIsALoggedErrorThatMovesNothing) {
+  Json doc = read_json_file(view_scene_file(kSmall));
+  Json& kids = doc["objects"][1]["children"].back()["children"][3]["children"][1]["children"];
+  ASSERT_EQ(kids[0].value("name", ""), "path_1_7");
+  for (std::size_t i = 0; i < kids.size(); ++i)
+    if (kids[i]["name"] == "h12") kids.erase(kids.begin() + static_cast<long>(i));
+  const std::string file = data_file("no_h12") + ".json";
+  ASSERT_TRUE(write_file(file, doc.dump()));
+  copy_ = kSmall;
+  ASSERT_NE(h.load(file), nullptr);
+  h.step(2);
+  hub = h.world().find_path("Canvas")->get_component<Global>();
+  tap("Canvas/Title/Play_Page/Play");
+  tap(kHotspot);
+  ASSERT_TRUE(shown(view(1)));
+  EXPECT_TRUE(log::contains("Btn_Move_G1_L7: no h12 below the board"));
+  play({{3, 4}});
+  EXPECT_TRUE(log::contains("Btn_Move_G1_L7: no node 12 to move to"));
+  EXPECT_TRUE(on(3, 3));
+  play({{1, 4}});
+  EXPECT_TRUE(on(1, 7));
+}
+
 class ButtonMoveCopy : public ButtonMoveScene, public ::testing::WithParamInterface<std::string> {};
 
 TEST_P(ButtonMoveCopy, SolvesByTapsInItsOwnScene) {
