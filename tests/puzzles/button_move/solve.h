@@ -2,6 +2,7 @@
 // A breadth-first search over the placements of a button-move board's
 // pieces: fewest moves from the start (piece i on node i) to the answer, one
 // shortest solution, and how many placements the start reaches.
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -15,6 +16,8 @@ struct Move {
   int button;  // 1..4
 };
 
+constexpr int kMaxPieces = 6;
+
 struct Search {
   int fewest = -1;  // -1: the answer is out of reach
   std::vector<Move> solution;
@@ -25,38 +28,44 @@ struct Search {
 inline Search search_board(const node_move::Table& t, const std::vector<int>& answer,
                            const std::function<bool(int, int)>& allowed = {}) {
   const int h = static_cast<int>(t.size()), n = static_cast<int>(answer.size());
+  if (n < 1 || n > kMaxPieces) return {};
   std::int64_t states = 1;
   for (int i = 0; i < n; ++i) states *= h;
-  auto code = [h](const std::vector<int>& at) {
+  // Piece i's node at i; at most kMaxPieces pieces.
+  using Places = std::array<int, kMaxPieces>;
+  auto code = [h, n](const Places& at) {
     std::int64_t c = 0;
-    for (auto it = at.rbegin(); it != at.rend(); ++it) c = c * h + (*it - 1);
+    for (int i = n - 1; i >= 0; --i) c = c * h + (at[static_cast<std::size_t>(i)] - 1);
     return c;
   };
   auto decode = [h, n](std::int64_t c) {
-    std::vector<int> at(static_cast<std::size_t>(n));
+    Places at{};
     for (int i = 0; i < n; ++i, c /= h) at[static_cast<std::size_t>(i)] = static_cast<int>(c % h) + 1;
     return at;
   };
-  std::vector<int> start(static_cast<std::size_t>(n));
-  for (int i = 0; i < n; ++i) start[static_cast<std::size_t>(i)] = i + 1;
+  Places start{}, goal_at{};
+  for (int i = 0; i < n; ++i) {
+    start[static_cast<std::size_t>(i)] = i + 1;
+    goal_at[static_cast<std::size_t>(i)] = answer[static_cast<std::size_t>(i)];
+  }
   // parent * 32 + piece * 4 + button - 1, or -1 when not reached
   std::vector<std::int64_t> from(static_cast<std::size_t>(states), -1);
   std::vector<std::int64_t> layer{code(start)}, next;
   from[static_cast<std::size_t>(layer[0])] = 0;
-  const std::int64_t goal = code(answer);
+  const std::int64_t goal = code(goal_at);
   Search s;
   for (int depth = 0; !layer.empty(); ++depth) {
     s.reached += static_cast<long>(layer.size());
     for (std::int64_t c : layer) {
       if (c == goal && s.fewest < 0) s.fewest = depth;
-      std::vector<int> at = decode(c);
+      Places at = decode(c);
       for (int p = 0; p < n; ++p)
         for (int b = 1; b <= node_move::kButtons; ++b) {
           const int node = at[static_cast<std::size_t>(p)];
           const int to = node_move::target(t, node, b - 1);
           if (to == 0 || (allowed && !allowed(node, b))) continue;
           bool taken = false;
-          for (int q : at) taken = taken || q == to;
+          for (int q = 0; q < n; ++q) taken = taken || at[static_cast<std::size_t>(q)] == to;
           if (taken) continue;
           at[static_cast<std::size_t>(p)] = to;
           const std::int64_t d = code(at);
