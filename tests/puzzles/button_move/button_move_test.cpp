@@ -262,6 +262,17 @@ TEST_F(ButtonMoveScene, ASkipSolvesWhereverThePiecesStand) {
   EXPECT_TRUE(shown(view(1)));
   EXPECT_FALSE(Global::mouse_enabled);
   expect_solved_and_handed_over();
+  // Played again in the same run: a fresh board, taps taken, no skip pending.
+  h.world().unload_all();
+  h.step();
+  log::clear();
+  b = open(kSmall);
+  ASSERT_NE(b, nullptr);
+  EXPECT_TRUE(b->move);
+  EXPECT_FALSE(b->skip_val);
+  play({{1, 4}});
+  EXPECT_TRUE(on(1, 7));
+  EXPECT_TRUE(log::contains("cnt...0"));
 }
 
 // Game 1 level 18 waits for the view's clue: solved while it is unseen, a
