@@ -1,9 +1,11 @@
 #include "puzzles/register_all.h"
 
 #include "puzzles/arrow_graph_tour/arrow_graph_tour.h"
+#include "puzzles/button_move/button_move.h"
 #include "puzzles/colour_wheel/colour_wheel.h"
 #include "puzzles/dice_board/dice_board.h"
 #include "puzzles/edge_launcher/edge_launcher.h"
+#include "puzzles/gated_path/gated_path.h"
 #include "puzzles/graph_walk/graph_walk.h"
 #include "puzzles/grid_walk/grid_walk.h"
 #include "puzzles/knight_walk/knight_walk.h"
@@ -32,6 +34,8 @@ void register_puzzle_components() {
   register_slider_arrow_lock_components();
   register_arrow_graph_tour_components();
   register_colour_wheel_components();
+  register_button_move_components();
+  register_gated_path_components();
 }
 
 }  // namespace er

@@ -23,6 +23,8 @@ set(rules
   "puzzles/slider_arrow_lock|platform level puzzles/common puzzles/slider_arrow_lock"
   "puzzles/arrow_graph_tour|platform level puzzles/common puzzles/arrow_graph_tour"
   "puzzles/colour_wheel|platform level puzzles/common puzzles/colour_wheel"
+  "puzzles/button_move|platform level puzzles/common puzzles/button_move"
+  "puzzles/gated_path|platform level puzzles/common puzzles/button_move puzzles/gated_path"
   "puzzles|platform level puzzles"
   "shell|platform level shell"
   "shell/manager|platform level shell/manager"
