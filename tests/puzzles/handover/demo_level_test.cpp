@@ -1,7 +1,15 @@
 // The demo level as shipped: played from its title page to the completion
-// page by taps, with the game's own pictures and sounds, and nothing logged
-// as an error or warning on the way.
+// page by taps and drags, with a save and reload in the middle, with the
+// game's own pictures and sounds, and nothing logged as an error or warning
+// on the way.
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+#include "platform/backends/sdl/sdl_render.h"
+#include "platform/draw/render.h"
 #include "platform/draw/ui.h"
+#include "platform/files/save_records.h"
 #include "tests/puzzles/handover/room_play.h"
 
 namespace er::test {
@@ -9,6 +17,9 @@ namespace {
 
 const std::string kHotspot = "Canvas/Bg1/zoom1";
 const std::string kBoard = "Canvas/zoom_container/zoom1/board";
+const std::string kKey = "Canvas/Bg1/zoom1/object/obj1";
+const std::string kLock = "Canvas/Bg1/board1";
+const std::string kDoor = "Canvas/Bg1/door1";
 
 class DemoLevel : public RoomPlay {
  protected:
@@ -19,7 +30,17 @@ class DemoLevel : public RoomPlay {
   }
 };
 
-TEST_F(DemoLevel, PlaysFromTitleToCompletionByTaps) {
+// Drags what the pointer holds from one object to another, as a player does.
+void drag_between(Headless& h, GameObject* from, GameObject* to, int frames = 8) {
+  auto screen = [](Vec3 w) {
+    Vec3 s = Camera::main()->world_to_screen(w);
+    return Vec2{s.x, s.y};
+  };
+  h.world().service<Input>().drag(screen(from->position()), screen(to->position()), frames);
+  h.step(frames + 3);
+}
+
+TEST_F(DemoLevel, PlaysFromTitleToCompletionByTapsAndDrags) {
   ASSERT_TRUE(shown("Canvas/Title"));
   EXPECT_FALSE(shown("Canvas/Title/Play_Page/Resume"));
   tap("Canvas/Title/Play_Page/Play");
@@ -35,30 +56,83 @@ TEST_F(DemoLevel, PlaysFromTitleToCompletionByTaps) {
   tap("Canvas/inventory/left_arw");
   EXPECT_TRUE(shown("Canvas/Bg1"));
 
+  // The cabinet's board, then its reveal: the key inside.
   tap(kHotspot);
   ASSERT_TRUE(shown(view(1)));
   EXPECT_EQ(Global::current_zoom, 1);
   EXPECT_TRUE(shown("Canvas/zoom_container/zoom_close"));
   solve_by_taps(kBoard);
   EXPECT_EQ(log::count("sucesss"), 1u);
-
-  // The hand-over, then the cabinet's reveal over its open look.
   h.run_seconds(0.4f);
   EXPECT_FALSE(shown(view(1)));
   EXPECT_FALSE(Global::zoom);
   EXPECT_TRUE(Global::code_arr[1]);
-  EXPECT_TRUE(shown(kHotspot + "/object"));
   h.run_seconds(1.0f);
   EXPECT_TRUE(finished(kHotspot));
+  ASSERT_TRUE(shown(kKey));
 
-  // The level's last view: the completion page with the play time.
+  // The key into the strip, once the reveal gives input back.
   h.run_seconds(2.0f);
+  ASSERT_TRUE(Global::mouse_enabled);
+  tap(kKey);
+  h.run_seconds(1.5f);
+  EXPECT_TRUE(Global::obj_arr[1]);
+  EXPECT_FALSE(shown(kKey));
+  EXPECT_EQ(Global::inv_arr.back(), 1);
+  EXPECT_EQ(Global::progress_count, 2);
+
+  // The program ends and runs again; Resume continues in the same room with the key.
+  const std::string save = data_file("LevelDemo");
+  ASSERT_TRUE(file_exists(save));
+  {
+    std::ifstream in(save, std::ios::binary);
+    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+    save::AnyRecord any;
+    std::string error;
+    ASSERT_TRUE(save::decode_any(bytes, any, error)) << error;
+    ASSERT_TRUE(std::holds_alternative<save::GlobalSaveData>(any));
+    const auto& r = std::get<save::GlobalSaveData>(any);
+    EXPECT_EQ(r.progress_count, 2);
+    EXPECT_TRUE(r.resume);
+    EXPECT_EQ(r.current_bg, 1);
+    EXPECT_TRUE(r.code_arr[1] && r.obj_arr[1]);
+    EXPECT_FALSE(r.hit_arr[1] || r.door_arr[1]);
+    EXPECT_EQ(r.inv_arr.back(), save::ListItem(std::int32_t{1}));
+  }
+  restart(true);
+  load(std::string(ER_SOURCE_DIR) + "/content/scenes/level_demo.json");
+  ASSERT_TRUE(shown("Canvas/Title/Play_Page/Resume"));
+  EXPECT_EQ(Global::progress_count, 2);
+  EXPECT_TRUE(Global::obj_arr[1]);
+  EXPECT_TRUE(Global::code_arr[1]);
+  tap("Canvas/Title/Play_Page/Resume");
+  h.run_seconds(0.5f);
+  ASSERT_TRUE(shown("Canvas/Bg1"));
+  EXPECT_TRUE(finished(kHotspot));
+  EXPECT_FALSE(shown(kKey));
+  GameObject* boxes = obj("Canvas/inventory/Boxes");
+  ASSERT_EQ(boxes->child_count(), Global::inv_arr.size());
+  GameObject* key_box = boxes->child(boxes->child_count() - 1)->child(1);
+  ASSERT_TRUE(key_box->active_in_hierarchy());
+
+  // The key dragged into the door's lock; the door opens on a tap and the level ends.
+  drag_between(h, key_box, obj(kLock));
+  h.run_seconds(0.5f);
+  EXPECT_TRUE(Global::hit_arr[1]);
+  EXPECT_TRUE(shown(kLock + "/object"));
+  ASSERT_TRUE(shown(kDoor));
+  EXPECT_FALSE(shown("Canvas/Bg1/door"));
+  EXPECT_EQ(Global::progress_count, 3);
+  tap(kDoor);
+  EXPECT_TRUE(Global::door_arr[1]);
+  EXPECT_EQ(Global::progress_count, hub->total_progress_count);
+  h.run_seconds(1.5f);
   ASSERT_TRUE(shown("Canvas/AndroidComplete"));
   EXPECT_FALSE(shown("Canvas/Bg1"));
   const std::string time = obj("Canvas/AndroidComplete/time")->get_component<Text>()->text;
   EXPECT_EQ(time, Global::timer_text(Global::previous_gameTime));
   EXPECT_NE(time, "00:00:00");
-  EXPECT_FALSE(file_exists(data_file("LevelDemo")));
+  EXPECT_FALSE(file_exists(save));
 
   // Play again: the level loads anew on its title page, its cabinet shut.
   tap("Canvas/AndroidComplete/again");
@@ -79,6 +153,59 @@ TEST_F(DemoLevel, ResumeReturnsToTheSavedRoom) {
   EXPECT_TRUE(shown("Canvas/Bg2"));
   EXPECT_FALSE(shown("Canvas/Bg1"));
   EXPECT_TRUE(shown("Canvas/inventory/left_arw"));
+  EXPECT_TRUE(quiet_log());
+}
+
+// What a player sees, drawn offscreen: the title page, the first room, the
+// cabinet's close-up and the strip with the key held (its name shown).
+// The pictures go to $ER_SHOT_DIR when set, to look at, else to the data folder.
+TEST_F(DemoLevel, ScreensDrawnOffscreen) {
+  auto backend = SdlRenderBackend::create_offscreen(1280, 640);
+  ASSERT_NE(backend, nullptr);
+  Renderer& r = h.world().service<Renderer>();
+  r.set_backend(std::move(backend));
+  const char* env = std::getenv("ER_SHOT_DIR");
+  const std::string dir = env && *env ? env : data_file("").substr(0, data_file("").find_last_of('/'));
+  auto shot = [&](const std::string& name) {
+    bool ok = false;
+    r.capture_screenshot(dir + "/" + name + ".png", [&ok](bool done) { ok = done; });
+    h.step(2);
+    EXPECT_TRUE(ok) << name;
+    PixelImage img;
+    EXPECT_TRUE(r.read_pixels("", img));
+    return img;
+  };
+  h.step();
+  PixelImage title = shot("demo_title");
+  // The Play button's green under its label's edge.
+  Color play = title.at(640 - 110, 320 + 30 + 20);
+  EXPECT_NEAR(play.g, 0x7a / 255.0f, 0.05f);
+  tap("Canvas/Title/Play_Page/Play");
+  shot("demo_room");
+  tap(kHotspot);
+  ASSERT_TRUE(shown(view(1)));
+  shot("demo_view");
+  solve_by_taps(kBoard);
+  h.run_seconds(3.5f);
+  tap(kKey);
+  h.run_seconds(1.5f);
+  GameObject* boxes = obj("Canvas/inventory/Boxes");
+  // The key held halfway to the door's lock: its name shows at the top.
+  GameObject* key = boxes->child(boxes->child_count() - 1)->child(1);
+  auto screen = [](Vec3 w) {
+    Vec3 sc = Camera::main()->world_to_screen(w);
+    return Vec2{sc.x, sc.y};
+  };
+  Input& in = h.world().service<Input>();
+  const Vec2 from = screen(key->position()), to = screen(obj(kLock)->position());
+  in.press(from);
+  h.step();
+  in.move_to({(from.x + to.x) / 2, (from.y + to.y) / 2});
+  h.step();
+  EXPECT_TRUE(shown("Canvas/Menu/Obj_Name"));
+  shot("demo_inventory");
+  in.release();
+  h.step(2);
   EXPECT_TRUE(quiet_log());
 }
 
