@@ -3,6 +3,7 @@
 // game's own pictures and sounds, and nothing logged as an error or warning
 // on the way.
 #include <cstdlib>
+#include <functional>
 #include <fstream>
 #include <iterator>
 
@@ -17,7 +18,8 @@ namespace {
 
 const std::string kHotspot = "Canvas/Bg1/zoom1";
 const std::string kBoard = "Canvas/zoom_container/zoom1/board";
-const std::string kKey = "Canvas/Bg1/zoom1/object/obj1";
+const std::string kPlate = "Canvas/zoom_container/zoom2/zoom3";
+const std::string kKey = kPlate + "/object/obj1";
 const std::string kLock = "Canvas/Bg1/board1";
 const std::string kDoor = "Canvas/Bg1/door1";
 
@@ -27,6 +29,36 @@ class DemoLevel : public RoomPlay {
     RoomPlay::SetUp();
     set_content_root(std::string(ER_SOURCE_DIR) + "/content");
     load(std::string(ER_SOURCE_DIR) + "/content/scenes/level_demo.json");
+  }
+
+  // From the first room: the third room's cupboard, its lock plate (a view
+  // in a view), the code the cabinet showed, and the key into the strip.
+  void take_key_from_cupboard(const std::function<void()>& at_lock = {}) {
+    tap("Canvas/inventory/right_arw");
+    tap("Canvas/inventory/right_arw");
+    ASSERT_TRUE(shown("Canvas/Bg3"));
+    tap("Canvas/Bg3/zoom2");
+    ASSERT_TRUE(shown(view(2)));
+    tap(kPlate);
+    ASSERT_TRUE(shown(view(3)));
+    EXPECT_FALSE(shown(view(2)));
+    if (at_lock) at_lock();
+    for (int b : {3, 1, 4, 2}) {
+      tap_now(view(3) + "/b" + std::to_string(b));
+      h.run_seconds(0.3f);
+    }
+    EXPECT_TRUE(Global::code_arr[3]);
+    h.run_seconds(0.5f);
+    EXPECT_FALSE(shown(view(3)));
+    ASSERT_TRUE(shown(view(2)));
+    EXPECT_EQ(Global::progress_count, 2);
+    h.run_seconds(2.5f);
+    ASSERT_TRUE(Global::mouse_enabled);
+    ASSERT_TRUE(shown(kKey));
+
+    // The key into the strip.
+    tap(kKey);
+    h.run_seconds(1.5f);
   }
 };
 
@@ -69,17 +101,22 @@ TEST_F(DemoLevel, PlaysFromTitleToCompletionByTapsAndDrags) {
   EXPECT_TRUE(Global::code_arr[1]);
   h.run_seconds(1.0f);
   EXPECT_TRUE(finished(kHotspot));
-  ASSERT_TRUE(shown(kKey));
-
-  // The key into the strip, once the reveal gives input back.
+  EXPECT_TRUE(shown(kHotspot + "/object/clue1"));  // the order of the stones, inside
   h.run_seconds(2.0f);
   ASSERT_TRUE(Global::mouse_enabled);
-  tap(kKey);
-  h.run_seconds(1.5f);
+
+  take_key_from_cupboard();
   EXPECT_TRUE(Global::obj_arr[1]);
   EXPECT_FALSE(shown(kKey));
   EXPECT_EQ(Global::inv_arr.back(), 1);
-  EXPECT_EQ(Global::progress_count, 2);
+  EXPECT_EQ(Global::progress_count, 3);
+  // The view closed, back to the door.
+  tap("Canvas/zoom_container/zoom_close");
+  EXPECT_FALSE(shown(view(2)));
+  ASSERT_TRUE(shown("Canvas/Bg3"));
+  tap("Canvas/inventory/left_arw");
+  tap("Canvas/inventory/left_arw");
+  ASSERT_TRUE(shown("Canvas/Bg1"));
 
   // The program ends and runs again; Resume continues in the same room with the key.
   const std::string save = data_file("LevelDemo");
@@ -92,17 +129,17 @@ TEST_F(DemoLevel, PlaysFromTitleToCompletionByTapsAndDrags) {
     ASSERT_TRUE(save::decode_any(bytes, any, error)) << error;
     ASSERT_TRUE(std::holds_alternative<save::GlobalSaveData>(any));
     const auto& r = std::get<save::GlobalSaveData>(any);
-    EXPECT_EQ(r.progress_count, 2);
+    EXPECT_EQ(r.progress_count, 3);
     EXPECT_TRUE(r.resume);
     EXPECT_EQ(r.current_bg, 1);
-    EXPECT_TRUE(r.code_arr[1] && r.obj_arr[1]);
+    EXPECT_TRUE(r.code_arr[1] && r.code_arr[3] && r.obj_arr[1]);
     EXPECT_FALSE(r.hit_arr[1] || r.door_arr[1]);
     EXPECT_EQ(r.inv_arr.back(), save::ListItem(std::int32_t{1}));
   }
   restart(true);
   load(std::string(ER_SOURCE_DIR) + "/content/scenes/level_demo.json");
   ASSERT_TRUE(shown("Canvas/Title/Play_Page/Resume"));
-  EXPECT_EQ(Global::progress_count, 2);
+  EXPECT_EQ(Global::progress_count, 3);
   EXPECT_TRUE(Global::obj_arr[1]);
   EXPECT_TRUE(Global::code_arr[1]);
   tap("Canvas/Title/Play_Page/Resume");
@@ -122,7 +159,7 @@ TEST_F(DemoLevel, PlaysFromTitleToCompletionByTapsAndDrags) {
   EXPECT_TRUE(shown(kLock + "/object"));
   ASSERT_TRUE(shown(kDoor));
   EXPECT_FALSE(shown("Canvas/Bg1/door"));
-  EXPECT_EQ(Global::progress_count, 3);
+  EXPECT_EQ(Global::progress_count, 4);
   tap(kDoor);
   EXPECT_TRUE(Global::door_arr[1]);
   EXPECT_EQ(Global::progress_count, hub->total_progress_count);
@@ -157,7 +194,8 @@ TEST_F(DemoLevel, ResumeReturnsToTheSavedRoom) {
 }
 
 // What a player sees, drawn offscreen: the title page, the first room, the
-// cabinet's close-up and the strip with the key held (its name shown).
+// cabinet's close-up and the clue inside it, the code lock in the cupboard's
+// close-up, the opened cupboard, and the strip with the key held (its name shown).
 // The pictures go to $ER_SHOT_DIR when set, to look at, else to the data folder.
 TEST_F(DemoLevel, ScreensDrawnOffscreen) {
   auto backend = SdlRenderBackend::create_offscreen(1280, 640);
@@ -187,8 +225,12 @@ TEST_F(DemoLevel, ScreensDrawnOffscreen) {
   shot("demo_view");
   solve_by_taps(kBoard);
   h.run_seconds(3.5f);
-  tap(kKey);
-  h.run_seconds(1.5f);
+  shot("demo_cabinet_open");
+  take_key_from_cupboard([&] { shot("demo_nested_view"); });
+  shot("demo_cupboard_open");
+  tap("Canvas/zoom_container/zoom_close");
+  tap("Canvas/inventory/left_arw");
+  tap("Canvas/inventory/left_arw");
   GameObject* boxes = obj("Canvas/inventory/Boxes");
   // The key held halfway to the door's lock: its name shows at the top.
   GameObject* key = boxes->child(boxes->child_count() - 1)->child(1);
