@@ -81,7 +81,12 @@ TEST_F(DemoLevel, PlaysFromTitleToCompletionByTapsAndDrags) {
   EXPECT_TRUE(shown("Canvas/Menu"));
   EXPECT_EQ(Global::gameStatus, "game_start");
 
-  // Both rooms by their arrows.
+  // The hint button points at the cabinet first.
+  tap_now("Canvas/Menu/hint_btn");
+  ASSERT_TRUE(shown("Canvas/hand"));
+  EXPECT_LT(distance(obj("Canvas/hand")->position(), obj(kHotspot)->position()), 0.01f);
+
+  // The rooms by their arrows.
   tap("Canvas/inventory/right_arw");
   EXPECT_TRUE(shown("Canvas/Bg2"));
   EXPECT_FALSE(shown("Canvas/Bg1"));
@@ -104,6 +109,9 @@ TEST_F(DemoLevel, PlaysFromTitleToCompletionByTapsAndDrags) {
   EXPECT_TRUE(shown(kHotspot + "/object/clue1"));  // the order of the stones, inside
   h.run_seconds(2.0f);
   ASSERT_TRUE(Global::mouse_enabled);
+  // Next the cupboard's lock, in the third room: the banner says where to go.
+  tap_now("Canvas/Menu/hint_btn");
+  EXPECT_EQ(obj("Canvas/Hint_view/Text")->get_component<Text>()->text, "Go to Scene 3");
 
   take_key_from_cupboard();
   EXPECT_TRUE(Global::obj_arr[1]);
@@ -151,6 +159,16 @@ TEST_F(DemoLevel, PlaysFromTitleToCompletionByTapsAndDrags) {
   ASSERT_EQ(boxes->child_count(), Global::inv_arr.size());
   GameObject* key_box = boxes->child(boxes->child_count() - 1)->child(1);
   ASSERT_TRUE(key_box->active_in_hierarchy());
+
+  // The hint holds at the key's box, then glides to the door's lock (2 s each).
+  tap_now("Canvas/Menu/hint_btn");
+  GameObject* hand = obj("Canvas/hand");
+  ASSERT_TRUE(shown("Canvas/hand"));
+  EXPECT_LT(distance(hand->position(), key_box->position()), 0.01f);
+  h.run_seconds(1.9f);
+  EXPECT_LT(distance(hand->position(), key_box->position()), 0.01f);
+  h.run_seconds(2.2f);
+  EXPECT_LT(distance(hand->position(), obj(kLock)->position()), 0.01f);
 
   // The key dragged into the door's lock; the door opens on a tap and the level ends.
   drag_between(h, key_box, obj(kLock));
