@@ -22,6 +22,8 @@ const std::string kPlate = "Canvas/zoom_container/zoom2/zoom3";
 const std::string kKey = kPlate + "/object/obj1";
 const std::string kLock = "Canvas/Bg1/board1";
 const std::string kDoor = "Canvas/Bg1/door1";
+const std::string kIntro = "Canvas/popups/intro";
+const std::string kCut = "Canvas/Motion_Picture/cut1";
 
 class DemoLevel : public RoomPlay {
  protected:
@@ -29,6 +31,16 @@ class DemoLevel : public RoomPlay {
     RoomPlay::SetUp();
     set_content_root(std::string(ER_SOURCE_DIR) + "/content");
     load(std::string(ER_SOURCE_DIR) + "/content/scenes/level_demo.json");
+  }
+
+  // Reads the first room's story to its end and closes it.
+  void close_intro() {
+    ASSERT_TRUE(shown(kIntro));
+    tap(kIntro + "/Next");
+    EXPECT_TRUE(shown(kIntro + "/Okay"));
+    h.run_seconds(2.0f);
+    EXPECT_EQ(obj(kIntro + "/text")->get_component<Text>()->text.rfind("The cabinet", 0), 0u);
+    tap(kIntro + "/Okay");
   }
 
   // From the first room: the third room's cupboard, its lock plate (a view
@@ -77,9 +89,17 @@ TEST_F(DemoLevel, PlaysFromTitleToCompletionByTapsAndDrags) {
   EXPECT_FALSE(shown("Canvas/Title/Play_Page/Resume"));
   tap("Canvas/Title/Play_Page/Play");
   EXPECT_FALSE(shown("Canvas/Title"));
+  EXPECT_EQ(Global::gameStatus, "game_start");
+
+  // The story opens on the first room, over it: two lines, Next, then Okay.
+  ASSERT_TRUE(shown(kIntro));
+  EXPECT_FALSE(shown("Canvas/Bg1"));
+  EXPECT_FALSE(shown("Canvas/Menu"));
+  EXPECT_FALSE(shown(kIntro + "/Okay"));
+  close_intro();
+  EXPECT_FALSE(shown(kIntro));
   EXPECT_TRUE(shown("Canvas/Bg1"));
   EXPECT_TRUE(shown("Canvas/Menu"));
-  EXPECT_EQ(Global::gameStatus, "game_start");
 
   // The hint button points at the cabinet first.
   tap_now("Canvas/Menu/hint_btn");
@@ -181,7 +201,19 @@ TEST_F(DemoLevel, PlaysFromTitleToCompletionByTapsAndDrags) {
   tap(kDoor);
   EXPECT_TRUE(Global::door_arr[1]);
   EXPECT_EQ(Global::progress_count, hub->total_progress_count);
-  h.run_seconds(1.5f);
+
+  // The door's cut-scene: it waits for a tap, then the level ends.
+  h.run_seconds(1.2f);
+  ASSERT_TRUE(shown(kCut));
+  EXPECT_FALSE(shown("Canvas/Bg1"));
+  h.run_seconds(2.0f);
+  EXPECT_TRUE(shown(kCut + "/caption2"));
+  EXPECT_FALSE(shown("Canvas/AndroidComplete"));
+  // The clip goes on to its end mark (1.3 s), the completion page 1 s after.
+  tap_now(kCut + "/tap");
+  h.run_seconds(2.2f);
+  EXPECT_FALSE(shown("Canvas/AndroidComplete"));
+  h.run_seconds(0.2f);
   ASSERT_TRUE(shown("Canvas/AndroidComplete"));
   EXPECT_FALSE(shown("Canvas/Bg1"));
   const std::string time = obj("Canvas/AndroidComplete/time")->get_component<Text>()->text;
@@ -199,6 +231,7 @@ TEST_F(DemoLevel, PlaysFromTitleToCompletionByTapsAndDrags) {
 
 TEST_F(DemoLevel, ResumeReturnsToTheSavedRoom) {
   tap("Canvas/Title/Play_Page/Play");
+  close_intro();
   tap("Canvas/inventory/right_arw");
   ASSERT_TRUE(shown("Canvas/Bg2"));
   restart(true);  // the program runs again over the level file
@@ -211,7 +244,7 @@ TEST_F(DemoLevel, ResumeReturnsToTheSavedRoom) {
   EXPECT_TRUE(quiet_log());
 }
 
-// What a player sees, drawn offscreen: the title page, the first room, the
+// What a player sees, drawn offscreen: the title page, the story, the first room, the
 // cabinet's close-up and the clue inside it, the code lock in the cupboard's
 // close-up, the opened cupboard, and the strip with the key held (its name shown).
 // The pictures go to $ER_SHOT_DIR when set, to look at, else to the data folder.
@@ -237,6 +270,9 @@ TEST_F(DemoLevel, ScreensDrawnOffscreen) {
   Color play = title.at(640 - 110, 320 + 30 + 20);
   EXPECT_NEAR(play.g, 0x7a / 255.0f, 0.05f);
   tap("Canvas/Title/Play_Page/Play");
+  h.run_seconds(2.0f);
+  shot("demo_story");
+  close_intro();
   shot("demo_room");
   tap(kHotspot);
   ASSERT_TRUE(shown(view(1)));
