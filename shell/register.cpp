@@ -1,11 +1,17 @@
 #include "shell/register.h"
 
 #include "platform/core/registry.h"
+#include "shell/ads/admob_ads.h"
+#include "shell/language/language_controller.h"
 #include "shell/manager/coin_collect_effect.h"
 #include "shell/manager/game_manager.h"
 #include "shell/manager/weekly_reward.h"
 #include "shell/menus/ui_controller.h"
+#include "shell/pages/leaderboard_shower.h"
+#include "shell/pages/profile_controller.h"
+#include "shell/services/cloud_service.h"
 #include "shell/services/cloud_service_manager.h"
+#include "shell/share/social_share.h"
 
 namespace er {
 
@@ -16,11 +22,20 @@ void register_shell_components() {
   r.add<Weekly_Reward>();
   r.add<UI_Controller>();
   r.add<CloudService_Manager>();
+  r.add<CloudService>();
+  r.add<LanguageController>();
+  r.add<Profile_Controller>();
+  r.add<Leaderboard_Shower>();
+  r.add<Admob_Ads>();
+  r.add<SocialShare>();
 }
 
 void reset_shell_program_state() {
   GameManager::set_program_start_values();
   CloudService_Manager::set_program_start_values();
+  LanguageController::set_program_start_values();
+  Profile_Controller::set_program_start_values();
+  Admob_Ads::set_program_start_values();
 }
 
 }  // namespace er

@@ -10,6 +10,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "level/hub/app_link.h"
@@ -114,6 +115,9 @@ class GameManager : public Component {
   Ref<GameObject> Achivement_Unlocked_Popup;  // children "Icon/1" .. "Icon/15"
   Ref<GameObject> Achivement_Container;       // children "Task<i>/completed"
   bool isPaused = false;
+  // The support mail's address and its copy.
+  std::string support_email;
+  std::string cc_email;
 
   static void describe(Describe<GameManager>& d);
 
@@ -152,6 +156,16 @@ class GameManager : public Component {
   void link_open(const std::string& url);
   void slider_solved() {}
   void webgl_game_load() {}
+  // The support mail, pre-filled, in the device's mail app.
+  void OpenEmail();
+  // URL escaping of a query value, a space written "%20".
+  static std::string EscapeURL(std::string_view text);
+  // The mail link OpenEmail opens; empty when an address is not usable.
+  std::string support_mail_link() const;
+  // Hooks of the ad buttons that do nothing more than log.
+  void watch_ad() {}
+  void mid_ad_fun();
+  void play_RV_Ad();
 
   // ----------------------- player record, server clock, daily bookkeeping
   // Takes a record (the cloud copy) as the player record, its arrays made
