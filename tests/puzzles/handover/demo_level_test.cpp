@@ -24,6 +24,17 @@ const std::string kLock = "Canvas/Bg1/board1";
 const std::string kDoor = "Canvas/Bg1/door1";
 const std::string kIntro = "Canvas/popups/intro";
 const std::string kCut = "Canvas/Motion_Picture/cut1";
+const std::string kSockets = "Canvas/Bg3/board2";
+
+// Drags what the pointer holds from one object to another, as a player does.
+void drag_between(Headless& h, GameObject* from, GameObject* to, int frames = 8) {
+  auto screen = [](Vec3 w) {
+    Vec3 s = Camera::main()->world_to_screen(w);
+    return Vec2{s.x, s.y};
+  };
+  h.world().service<Input>().drag(screen(from->position()), screen(to->position()), frames);
+  h.step(frames + 3);
+}
 
 class DemoLevel : public RoomPlay {
  protected:
@@ -43,12 +54,39 @@ class DemoLevel : public RoomPlay {
     tap(kIntro + "/Okay");
   }
 
-  // From the first room: the third room's cupboard, its lock plate (a view
-  // in a view), the code the cabinet showed, and the key into the strip.
-  void take_key_from_cupboard(const std::function<void()>& at_lock = {}) {
+  // The item at the top of the strip (the one taken last).
+  GameObject* newest_item(int n) {
+    GameObject* boxes = obj("Canvas/inventory/Boxes");
+    return boxes->child(boxes->child_count() - 1)->child(static_cast<std::size_t>(n));
+  }
+  // Taps a collectable and waits for it to land in the strip.
+  void take(const std::string& path, int n) {
+    tap(path);
+    h.run_seconds(1.5f);
+    EXPECT_TRUE(Global::obj_arr[static_cast<std::size_t>(n)]) << path;
+    EXPECT_EQ(Global::inv_arr.back(), n);
+  }
+
+  // From the first room: a red stone in the second room, a blue one in the
+  // third, both into the sockets of the cupboard there (a slot board), then
+  // its close-up, its lock plate (a view in a view), the code the cabinet
+  // showed, and the key into the strip.
+  void take_key_from_cupboard(const std::function<void()>& at_sockets = {}, const std::function<void()>& at_lock = {}) {
     tap("Canvas/inventory/right_arw");
+    take("Canvas/Bg2/obj2", 2);
     tap("Canvas/inventory/right_arw");
     ASSERT_TRUE(shown("Canvas/Bg3"));
+    take("Canvas/Bg3/obj3", 3);
+    EXPECT_FALSE(shown("Canvas/Bg3/zoom2"));
+    if (at_sockets) at_sockets();
+    drag_between(h, newest_item(3), obj(kSockets + "/panel/3"));
+    EXPECT_TRUE(Global::hit_arr[3]);
+    drag_between(h, newest_item(2), obj(kSockets + "/panel/2"));
+    EXPECT_TRUE(Global::hit_arr[2]);
+    h.run_seconds(0.6f);
+    EXPECT_TRUE(shown(kSockets + "/object"));
+    ASSERT_TRUE(shown("Canvas/Bg3/zoom2"));
+    EXPECT_EQ(Global::progress_count, 5);
     tap("Canvas/Bg3/zoom2");
     ASSERT_TRUE(shown(view(2)));
     tap(kPlate);
@@ -63,26 +101,14 @@ class DemoLevel : public RoomPlay {
     h.run_seconds(0.5f);
     EXPECT_FALSE(shown(view(3)));
     ASSERT_TRUE(shown(view(2)));
-    EXPECT_EQ(Global::progress_count, 2);
+    EXPECT_EQ(Global::progress_count, 6);
     h.run_seconds(2.5f);
     ASSERT_TRUE(Global::mouse_enabled);
     ASSERT_TRUE(shown(kKey));
 
-    // The key into the strip.
-    tap(kKey);
-    h.run_seconds(1.5f);
+    take(kKey, 1);
   }
 };
-
-// Drags what the pointer holds from one object to another, as a player does.
-void drag_between(Headless& h, GameObject* from, GameObject* to, int frames = 8) {
-  auto screen = [](Vec3 w) {
-    Vec3 s = Camera::main()->world_to_screen(w);
-    return Vec2{s.x, s.y};
-  };
-  h.world().service<Input>().drag(screen(from->position()), screen(to->position()), frames);
-  h.step(frames + 3);
-}
 
 TEST_F(DemoLevel, PlaysFromTitleToCompletionByTapsAndDrags) {
   ASSERT_TRUE(shown("Canvas/Title"));
@@ -129,15 +155,14 @@ TEST_F(DemoLevel, PlaysFromTitleToCompletionByTapsAndDrags) {
   EXPECT_TRUE(shown(kHotspot + "/object/clue1"));  // the order of the stones, inside
   h.run_seconds(2.0f);
   ASSERT_TRUE(Global::mouse_enabled);
-  // Next the cupboard's lock, in the third room: the banner says where to go.
+  // Next the red stone, in the second room: the banner says where to go.
   tap_now("Canvas/Menu/hint_btn");
-  EXPECT_EQ(obj("Canvas/Hint_view/Text")->get_component<Text>()->text, "Go to Scene 3");
+  EXPECT_EQ(obj("Canvas/Hint_view/Text")->get_component<Text>()->text, "Go to Scene 2");
 
   take_key_from_cupboard();
   EXPECT_TRUE(Global::obj_arr[1]);
   EXPECT_FALSE(shown(kKey));
-  EXPECT_EQ(Global::inv_arr.back(), 1);
-  EXPECT_EQ(Global::progress_count, 3);
+  EXPECT_EQ(Global::progress_count, 7);
   // The view closed, back to the door.
   tap("Canvas/zoom_container/zoom_close");
   EXPECT_FALSE(shown(view(2)));
@@ -157,17 +182,18 @@ TEST_F(DemoLevel, PlaysFromTitleToCompletionByTapsAndDrags) {
     ASSERT_TRUE(save::decode_any(bytes, any, error)) << error;
     ASSERT_TRUE(std::holds_alternative<save::GlobalSaveData>(any));
     const auto& r = std::get<save::GlobalSaveData>(any);
-    EXPECT_EQ(r.progress_count, 3);
+    EXPECT_EQ(r.progress_count, 7);
     EXPECT_TRUE(r.resume);
     EXPECT_EQ(r.current_bg, 1);
-    EXPECT_TRUE(r.code_arr[1] && r.code_arr[3] && r.obj_arr[1]);
+    EXPECT_TRUE(r.code_arr[1] && r.code_arr[3] && r.obj_arr[1] && r.obj_arr[2] && r.obj_arr[3]);
+    EXPECT_TRUE(r.hit_arr[2] && r.hit_arr[3]);
     EXPECT_FALSE(r.hit_arr[1] || r.door_arr[1]);
     EXPECT_EQ(r.inv_arr.back(), save::ListItem(std::int32_t{1}));
   }
   restart(true);
   load(std::string(ER_SOURCE_DIR) + "/content/scenes/level_demo.json");
   ASSERT_TRUE(shown("Canvas/Title/Play_Page/Resume"));
-  EXPECT_EQ(Global::progress_count, 3);
+  EXPECT_EQ(Global::progress_count, 7);
   EXPECT_TRUE(Global::obj_arr[1]);
   EXPECT_TRUE(Global::code_arr[1]);
   tap("Canvas/Title/Play_Page/Resume");
@@ -197,7 +223,7 @@ TEST_F(DemoLevel, PlaysFromTitleToCompletionByTapsAndDrags) {
   EXPECT_TRUE(shown(kLock + "/object"));
   ASSERT_TRUE(shown(kDoor));
   EXPECT_FALSE(shown("Canvas/Bg1/door"));
-  EXPECT_EQ(Global::progress_count, 4);
+  EXPECT_EQ(Global::progress_count, 8);
   tap(kDoor);
   EXPECT_TRUE(Global::door_arr[1]);
   EXPECT_EQ(Global::progress_count, hub->total_progress_count);
@@ -245,7 +271,7 @@ TEST_F(DemoLevel, ResumeReturnsToTheSavedRoom) {
 }
 
 // What a player sees, drawn offscreen: the title page, the story, the first room, the
-// cabinet's close-up and the clue inside it, the code lock in the cupboard's
+// cabinet's close-up and the clue inside it, the cupboard's sockets, the code lock in the cupboard's
 // close-up, the opened cupboard, and the strip with the key held (its name shown).
 // The pictures go to $ER_SHOT_DIR when set, to look at, else to the data folder.
 TEST_F(DemoLevel, ScreensDrawnOffscreen) {
@@ -280,7 +306,7 @@ TEST_F(DemoLevel, ScreensDrawnOffscreen) {
   solve_by_taps(kBoard);
   h.run_seconds(3.5f);
   shot("demo_cabinet_open");
-  take_key_from_cupboard([&] { shot("demo_nested_view"); });
+  take_key_from_cupboard([&] { shot("demo_sockets"); }, [&] { shot("demo_nested_view"); });
   shot("demo_cupboard_open");
   tap("Canvas/zoom_container/zoom_close");
   tap("Canvas/inventory/left_arw");
