@@ -54,10 +54,13 @@ class DemoLevel : public RoomPlay {
     tap(kIntro + "/Okay");
   }
 
-  // The item at the top of the strip (the one taken last).
-  GameObject* newest_item(int n) {
+  // Item n's picture in its box of the strip.
+  GameObject* item_picture(int n) {
     GameObject* boxes = obj("Canvas/inventory/Boxes");
-    return boxes->child(boxes->child_count() - 1)->child(static_cast<std::size_t>(n));
+    for (std::size_t i = 0; i < Global::inv_arr.size(); ++i)
+      if (Global::inv_arr[i] == n && boxes->child(i)) return boxes->child(i)->child(static_cast<std::size_t>(n));
+    ADD_FAILURE() << "no box of item " << n;
+    return nullptr;
   }
   // Taps a collectable and waits for it to land in the strip.
   void take(const std::string& path, int n) {
@@ -67,21 +70,38 @@ class DemoLevel : public RoomPlay {
     EXPECT_EQ(Global::inv_arr.back(), n);
   }
 
-  // From the first room: a red stone in the second room, a blue one in the
-  // third, both into the sockets of the cupboard there (a slot board), then
-  // its close-up, its lock plate (a view in a view), the code the cabinet
-  // showed, and the key into the strip.
-  void take_key_from_cupboard(const std::function<void()>& at_sockets = {}, const std::function<void()>& at_lock = {}) {
+  // From the first room with the blue stone: the red one and the switch box
+  // (the clue gadget) in the second room, both stones into the sockets of the
+  // cupboard in the third (a slot board), then its close-up, its lock plate
+  // (a view in a view), the code the switch box showed, and the key.
+  void take_key_from_cupboard(const std::function<void()>& at_sockets = {}, const std::function<void()>& at_lock = {},
+                              const std::function<void()>& at_switches = {}) {
     tap("Canvas/inventory/right_arw");
     take("Canvas/Bg2/obj2", 2);
+    // The switch box: two switches at a time light one lamp, the place of one stone.
+    tap("Canvas/Bg2/zoom4");
+    ASSERT_TRUE(shown(view(4)));
+    EXPECT_TRUE(shown(view(4) + "/lamp0"));
+    struct Step {
+      int press;
+      int lamp;
+    };
+    for (Step st : {Step{1, 0}, Step{2, 1}, Step{1, 0}, Step{3, 2}, Step{4, 0}, Step{2, 4}, Step{3, 0}, Step{4, 0},
+                    Step{1, 0}, Step{3, 3}}) {
+      tap(view(4) + "/b" + std::to_string(st.press));
+      for (int l = 0; l <= 4; ++l)
+        EXPECT_EQ(shown(view(4) + "/lamp" + std::to_string(l)), l == st.lamp) << "after b" << st.press << ", lamp " << l;
+    }
+    if (at_switches) at_switches();
+    tap("Canvas/zoom_container/zoom_close");
+    ASSERT_TRUE(shown("Canvas/Bg2"));
     tap("Canvas/inventory/right_arw");
     ASSERT_TRUE(shown("Canvas/Bg3"));
-    take("Canvas/Bg3/obj3", 3);
     EXPECT_FALSE(shown("Canvas/Bg3/zoom2"));
     if (at_sockets) at_sockets();
-    drag_between(h, newest_item(3), obj(kSockets + "/panel/3"));
+    drag_between(h, item_picture(3), obj(kSockets + "/panel/3"));
     EXPECT_TRUE(Global::hit_arr[3]);
-    drag_between(h, newest_item(2), obj(kSockets + "/panel/2"));
+    drag_between(h, item_picture(2), obj(kSockets + "/panel/2"));
     EXPECT_TRUE(Global::hit_arr[2]);
     h.run_seconds(0.6f);
     EXPECT_TRUE(shown(kSockets + "/object"));
@@ -152,9 +172,9 @@ TEST_F(DemoLevel, PlaysFromTitleToCompletionByTapsAndDrags) {
   EXPECT_TRUE(Global::code_arr[1]);
   h.run_seconds(1.0f);
   EXPECT_TRUE(finished(kHotspot));
-  EXPECT_TRUE(shown(kHotspot + "/object/clue1"));  // the order of the stones, inside
   h.run_seconds(2.0f);
   ASSERT_TRUE(Global::mouse_enabled);
+  take(kHotspot + "/object/obj3", 3);  // the blue stone, inside
   // Next the red stone, in the second room: the banner says where to go.
   tap_now("Canvas/Menu/hint_btn");
   EXPECT_EQ(obj("Canvas/Hint_view/Text")->get_component<Text>()->text, "Go to Scene 2");
@@ -271,7 +291,7 @@ TEST_F(DemoLevel, ResumeReturnsToTheSavedRoom) {
 }
 
 // What a player sees, drawn offscreen: the title page, the story, the first room, the
-// cabinet's close-up and the clue inside it, the cupboard's sockets, the code lock in the cupboard's
+// cabinet's close-up and the stone inside it, the switch box, the cupboard's sockets, the code lock in the cupboard's
 // close-up, the opened cupboard, and the strip with the key held (its name shown).
 // The pictures go to $ER_SHOT_DIR when set, to look at, else to the data folder.
 TEST_F(DemoLevel, ScreensDrawnOffscreen) {
@@ -306,7 +326,9 @@ TEST_F(DemoLevel, ScreensDrawnOffscreen) {
   solve_by_taps(kBoard);
   h.run_seconds(3.5f);
   shot("demo_cabinet_open");
-  take_key_from_cupboard([&] { shot("demo_sockets"); }, [&] { shot("demo_nested_view"); });
+  take(kHotspot + "/object/obj3", 3);
+  take_key_from_cupboard([&] { shot("demo_sockets"); }, [&] { shot("demo_nested_view"); },
+                         [&] { shot("demo_switch_box"); });
   shot("demo_cupboard_open");
   tap("Canvas/zoom_container/zoom_close");
   tap("Canvas/inventory/left_arw");
