@@ -2,7 +2,11 @@
 
 #include "platform/core/registry.h"
 #include "shell/ads/admob_ads.h"
+#include "shell/boot/scene_downloader.h"
 #include "shell/language/language_controller.h"
+#include "shell/levels/level_completed.h"
+#include "shell/levels/level_progress.h"
+#include "shell/levels/level_script.h"
 #include "shell/manager/coin_collect_effect.h"
 #include "shell/manager/game_manager.h"
 #include "shell/manager/weekly_reward.h"
@@ -28,6 +32,12 @@ void register_shell_components() {
   r.add<Leaderboard_Shower>();
   r.add<Admob_Ads>();
   r.add<SocialShare>();
+  r.add<Game_Property>();
+  r.add<GameLevels_Manager>();
+  r.add<Level_Script>();
+  r.add<Level_Completed_Script>();
+  r.add<Scene_Downloader>();
+  r.add<Remote>();
 }
 
 void reset_shell_program_state() {
@@ -36,6 +46,11 @@ void reset_shell_program_state() {
   LanguageController::set_program_start_values();
   Profile_Controller::set_program_start_values();
   Admob_Ads::set_program_start_values();
+  GameLevels_Manager::set_program_start_values();
+  Level_Script::set_program_start_values();
+  reset_results_page();
+  Scene_Downloader::set_program_start_values();
+  Remote::json_text.clear();
 }
 
 }  // namespace er

@@ -28,6 +28,8 @@ set(rules
   "shell/pages|platform level shell/manager shell/pages"
   "shell/ads|platform level shell/manager shell/ads"
   "shell/share|platform level shell/manager shell/share"
+  "shell/levels|platform level shell/manager shell/menus shell/services shell/levels"
+  "shell/boot|platform level shell/manager shell/boot"
   "tools|platform level puzzles tools")
 set(bad "")
 foreach(rule IN LISTS rules)
