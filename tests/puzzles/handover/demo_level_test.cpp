@@ -25,6 +25,7 @@ const std::string kDoor = "Canvas/Bg1/door1";
 const std::string kIntro = "Canvas/popups/intro";
 const std::string kCut = "Canvas/Motion_Picture/cut1";
 const std::string kSockets = "Canvas/Bg3/board2";
+const std::string kCover = "Canvas/zoom_container/zoom4/puzzle_lock1/panel/board";
 
 // Drags what the pointer holds from one object to another, as a player does.
 void drag_between(Headless& h, GameObject* from, GameObject* to, int frames = 8) {
@@ -71,16 +72,29 @@ class DemoLevel : public RoomPlay {
   }
 
   // From the first room with the blue stone: the red one and the switch box
-  // (the clue gadget) in the second room, both stones into the sockets of the
+  // (its cover a puzzle lock, then the clue gadget) in the second room, both stones into the sockets of the
   // cupboard in the third (a slot board), then its close-up, its lock plate
   // (a view in a view), the code the switch box showed, and the key.
   void take_key_from_cupboard(const std::function<void()>& at_sockets = {}, const std::function<void()>& at_lock = {},
-                              const std::function<void()>& at_switches = {}) {
+                              const std::function<void()>& at_switches = {}, const std::function<void()>& at_cover = {}) {
     tap("Canvas/inventory/right_arw");
     take("Canvas/Bg2/obj2", 2);
     // The switch box: two switches at a time light one lamp, the place of one stone.
     tap("Canvas/Bg2/zoom4");
     ASSERT_TRUE(shown(view(4)));
+    // Its cover first: a board held by a puzzle lock, solved inside the open view.
+    EXPECT_FALSE(shown(view(4) + "/lamp0"));
+    EXPECT_FALSE(shown(view(4) + "/b1"));
+    if (at_cover) at_cover();
+    solve_by_taps(kCover);
+    h.run_seconds(0.4f);
+    EXPECT_TRUE(Global::puzzle_arr[1]);
+    EXPECT_TRUE(Global::zoom);
+    ASSERT_TRUE(shown(view(4)));
+    EXPECT_EQ(Global::progress_count, 4);
+    h.run_seconds(2.5f);
+    ASSERT_TRUE(Global::mouse_enabled);
+    EXPECT_FALSE(shown(view(4) + "/puzzle_lock1/panel"));
     EXPECT_TRUE(shown(view(4) + "/lamp0"));
     struct Step {
       int press;
@@ -106,7 +120,7 @@ class DemoLevel : public RoomPlay {
     h.run_seconds(0.6f);
     EXPECT_TRUE(shown(kSockets + "/object"));
     ASSERT_TRUE(shown("Canvas/Bg3/zoom2"));
-    EXPECT_EQ(Global::progress_count, 5);
+    EXPECT_EQ(Global::progress_count, 6);
     tap("Canvas/Bg3/zoom2");
     ASSERT_TRUE(shown(view(2)));
     tap(kPlate);
@@ -121,7 +135,7 @@ class DemoLevel : public RoomPlay {
     h.run_seconds(0.5f);
     EXPECT_FALSE(shown(view(3)));
     ASSERT_TRUE(shown(view(2)));
-    EXPECT_EQ(Global::progress_count, 6);
+    EXPECT_EQ(Global::progress_count, 7);
     h.run_seconds(2.5f);
     ASSERT_TRUE(Global::mouse_enabled);
     ASSERT_TRUE(shown(kKey));
@@ -182,7 +196,7 @@ TEST_F(DemoLevel, PlaysFromTitleToCompletionByTapsAndDrags) {
   take_key_from_cupboard();
   EXPECT_TRUE(Global::obj_arr[1]);
   EXPECT_FALSE(shown(kKey));
-  EXPECT_EQ(Global::progress_count, 7);
+  EXPECT_EQ(Global::progress_count, 8);
   // The view closed, back to the door.
   tap("Canvas/zoom_container/zoom_close");
   EXPECT_FALSE(shown(view(2)));
@@ -202,18 +216,18 @@ TEST_F(DemoLevel, PlaysFromTitleToCompletionByTapsAndDrags) {
     ASSERT_TRUE(save::decode_any(bytes, any, error)) << error;
     ASSERT_TRUE(std::holds_alternative<save::GlobalSaveData>(any));
     const auto& r = std::get<save::GlobalSaveData>(any);
-    EXPECT_EQ(r.progress_count, 7);
+    EXPECT_EQ(r.progress_count, 8);
     EXPECT_TRUE(r.resume);
     EXPECT_EQ(r.current_bg, 1);
     EXPECT_TRUE(r.code_arr[1] && r.code_arr[3] && r.obj_arr[1] && r.obj_arr[2] && r.obj_arr[3]);
-    EXPECT_TRUE(r.hit_arr[2] && r.hit_arr[3]);
+    EXPECT_TRUE(r.hit_arr[2] && r.hit_arr[3] && r.puzzle_arr[1]);
     EXPECT_FALSE(r.hit_arr[1] || r.door_arr[1]);
     EXPECT_EQ(r.inv_arr.back(), save::ListItem(std::int32_t{1}));
   }
   restart(true);
   load(std::string(ER_SOURCE_DIR) + "/content/scenes/level_demo.json");
   ASSERT_TRUE(shown("Canvas/Title/Play_Page/Resume"));
-  EXPECT_EQ(Global::progress_count, 7);
+  EXPECT_EQ(Global::progress_count, 8);
   EXPECT_TRUE(Global::obj_arr[1]);
   EXPECT_TRUE(Global::code_arr[1]);
   tap("Canvas/Title/Play_Page/Resume");
@@ -243,7 +257,7 @@ TEST_F(DemoLevel, PlaysFromTitleToCompletionByTapsAndDrags) {
   EXPECT_TRUE(shown(kLock + "/object"));
   ASSERT_TRUE(shown(kDoor));
   EXPECT_FALSE(shown("Canvas/Bg1/door"));
-  EXPECT_EQ(Global::progress_count, 8);
+  EXPECT_EQ(Global::progress_count, 9);
   tap(kDoor);
   EXPECT_TRUE(Global::door_arr[1]);
   EXPECT_EQ(Global::progress_count, hub->total_progress_count);
@@ -291,7 +305,7 @@ TEST_F(DemoLevel, ResumeReturnsToTheSavedRoom) {
 }
 
 // What a player sees, drawn offscreen: the title page, the story, the first room, the
-// cabinet's close-up and the stone inside it, the switch box, the cupboard's sockets, the code lock in the cupboard's
+// cabinet's close-up and the stone inside it, the switch box's cover and switches, the cupboard's sockets, the code lock in the cupboard's
 // close-up, the opened cupboard, and the strip with the key held (its name shown).
 // The pictures go to $ER_SHOT_DIR when set, to look at, else to the data folder.
 TEST_F(DemoLevel, ScreensDrawnOffscreen) {
@@ -328,7 +342,7 @@ TEST_F(DemoLevel, ScreensDrawnOffscreen) {
   shot("demo_cabinet_open");
   take(kHotspot + "/object/obj3", 3);
   take_key_from_cupboard([&] { shot("demo_sockets"); }, [&] { shot("demo_nested_view"); },
-                         [&] { shot("demo_switch_box"); });
+                         [&] { shot("demo_switch_box"); }, [&] { shot("demo_cover"); });
   shot("demo_cupboard_open");
   tap("Canvas/zoom_container/zoom_close");
   tap("Canvas/inventory/left_arw");
