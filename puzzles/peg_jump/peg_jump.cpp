@@ -91,8 +91,8 @@ void Swap_Puzzle2::setup() {
   cells_.assign(1, nullptr);
   arr_.assign(1, {});
   mid_arr_.assign(1, {});
-  if (row_count < 1) {
-    log_error(me + "row_count " + std::to_string(row_count) + ": a row needs at least one cell");
+  if (row_count < 1 || row_count > kMaxCells) {
+    log_error(me + "row_count " + std::to_string(row_count) + " outside 1.." + std::to_string(kMaxCells));
     return;
   }
   if (total_objects < 1 || total_objects > kMaxCells) {

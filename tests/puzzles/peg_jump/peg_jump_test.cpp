@@ -326,6 +326,7 @@ TEST_F(PegJump, BadScenesAreLoggedErrorsAndLoseNothing) {
   };
   const Case cases[] = {
       {"no row length", {0, 12, {2}, {}, false, 1}, "row_count 0", false},
+      {"a row longer than any board", {2147483647, 12, {2}, {}, false, 1}, "row_count 2147483647 outside 1..49", false},
       {"too many cells", {7, 50, {2}, {}, false, 1}, "total_objects 50 outside 1..49", false},
       {"a hole off the board", {4, 12, {2, 40}, {}, false, 1}, "hiden_path entry 40 names no cell", true},
       {"a deleted cell off the board", {4, 12, {2}, {-3}, false, 1}, "delete_path entry -3 names no cell", true},
