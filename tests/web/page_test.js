@@ -116,10 +116,10 @@ async function tap(page, x, y) {
   page.on('pageerror', e => errors.push(String(e)));
 
   await check('the demo level draws its title page', async () => {
-    const t0 = Date.now();
     await page.goto(base + '/index.html');
     await started(page);
-    console.log('page load to the title page drawn: ' + (Date.now() - t0) + ' ms');
+    const ms = await page.evaluate(() => Module.erTitleDrawnMs);
+    console.log('page load to the title page drawn: ' + Math.round(ms) + ' ms from navigation');
     await page.screenshot({path: path.join(outDir, 'title.png')});
     const colours = await canvasColours(page);
     expect(colours > 8, 'the canvas shows ' + colours + ' colours');
