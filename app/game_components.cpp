@@ -4,17 +4,12 @@
 
 #include "level/register.h"
 #include "platform/core/component.h"
+#include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/ref.h"
 #include "platform/core/registry.h"
 #include "platform/draw/ui.h"
-#include "puzzles/graph_walk/graph_walk.h"
-#include "puzzles/grid_walk/grid_walk.h"
-#include "puzzles/knight_walk/knight_walk.h"
-#include "puzzles/old_swap_all_in_one/old_swap_all_in_one.h"
-#include "puzzles/row_shifter/row_shifter.h"
-#include "puzzles/swap_all_in_one/swap_board.h"
-#include "puzzles/swap_move/swap_move.h"
+#include "puzzles/register_all.h"
 
 namespace {
 
@@ -63,13 +58,7 @@ namespace er {
 
 void register_game_components() {
   register_level_components();
-  register_swap_move_components();
-  register_swap_all_in_one_components();
-  register_old_swap_all_in_one_components();
-  register_grid_walk_components();
-  register_graph_walk_components();
-  register_knight_walk_components();
-  register_row_shifter_components();
+  register_puzzle_components();
   component_registry().add<Heartbeat>();
   component_registry().add<DemoRoom>();
 }

@@ -11,6 +11,7 @@
 #include "platform/files/atomic_file.h"
 #include "platform/services/device.h"
 #include "platform/services/host_page.h"
+#include "shell/manager/level_launcher.h"
 #include "shell/manager/scene_calls.h"
 #include "shell/manager/unicode_text.h"
 
@@ -101,6 +102,12 @@ void GameManager::describe(Describe<GameManager>& d) {
       .field("Achivement_Unlocked_Popup", &GameManager::Achivement_Unlocked_Popup)
       .field("Achivement_Container", &GameManager::Achivement_Container)
       .field("isPaused", &GameManager::isPaused)
+      .field("support_email", &GameManager::support_email)
+      .field("cc_email", &GameManager::cc_email)
+      .op("OpenEmail", &GameManager::OpenEmail)
+      .op("watch_ad", &GameManager::watch_ad)
+      .op("mid_ad_fun", &GameManager::mid_ad_fun)
+      .op("play_RV_Ad", &GameManager::play_RV_Ad)
       .op("SaveGame", &GameManager::SaveGame)
       .op("LoadGame", &GameManager::LoadGame)
       .op("ResetData", &GameManager::ResetData)
@@ -120,6 +127,7 @@ void GameManager::describe(Describe<GameManager>& d) {
       .op("coin_cash_text_update", &GameManager::coin_cash_text_update)
       .op("coin_init", &GameManager::coin_init)
       .op("daily_reward_collect", &GameManager::daily_reward_collect);
+  describe_switches(d);
 }
 
 GameManager* GameManager::of(const GameObject& o) {
@@ -172,6 +180,7 @@ void GameManager::start() {
 }
 
 void GameManager::update() {
+  back_key_check();
   if (server_time_initalized)
     currentServerTime += std::chrono::duration_cast<services::TimePoint::duration>(
         std::chrono::duration<double>(world().time().delta_time));
@@ -389,13 +398,15 @@ void GameManagerLink::set_player_coin(int coins) {
 void GameManagerLink::coin_cash_text_update() { gm_.coin_cash_text_update(); }
 void GameManagerLink::save_player_record_to_cloud() { gm_.save_record_to_cloud(); }
 bool GameManagerLink::playing_game_area() const { return GameManager::playing_game_area; }
-void GameManagerLink::goto_main_scene(const std::string& how) {
-  log_warning("GameManager: leaving a level (\"" + how + "\") needs the level launcher");
-}
+void GameManagerLink::goto_main_scene(const std::string& how) { GameManager::goto_main_scene(how); }
 void GameManagerLink::show_exit_dialog() { show(GameManager::Main_Exit_mc, true); }
 void GameManagerLink::level_fininshed(float play_time) {
-  log_warning("GameManager: level end after " + std::to_string(play_time) + " s needs the level launcher");
+  Global::previous_gameTime = play_time;
+  GameManager::level_fininshed();
 }
-int GameManagerLink::current_level_num() const { return 0; }
+int GameManagerLink::current_level_num() const {
+  const LevelLauncher* l = level_launcher();
+  return l ? l->current_level_num() : 0;
+}
 
 }  // namespace er

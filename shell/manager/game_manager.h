@@ -10,6 +10,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "level/hub/app_link.h"
@@ -114,6 +115,9 @@ class GameManager : public Component {
   Ref<GameObject> Achivement_Unlocked_Popup;  // children "Icon/1" .. "Icon/15"
   Ref<GameObject> Achivement_Container;       // children "Task<i>/completed"
   bool isPaused = false;
+  // The support mail's address and its copy.
+  std::string support_email;
+  std::string cc_email;
 
   static void describe(Describe<GameManager>& d);
 
@@ -125,6 +129,8 @@ class GameManager : public Component {
   void start() override;
   void update() override;
   void on_destroy() override;
+  void on_application_pause(bool paused) override;
+  void on_application_focus(bool focused) override;
 
   // -------------------------------------------------------- save file
   void SaveGame();
@@ -152,6 +158,16 @@ class GameManager : public Component {
   void link_open(const std::string& url);
   void slider_solved() {}
   void webgl_game_load() {}
+  // The support mail, pre-filled, in the device's mail app.
+  void OpenEmail();
+  // URL escaping of a query value, a space written "%20".
+  static std::string EscapeURL(std::string_view text);
+  // The mail link OpenEmail opens; empty when an address is not usable.
+  std::string support_mail_link() const;
+  // Hooks of the ad buttons that do nothing more than log.
+  void watch_ad() {}
+  void mid_ad_fun();
+  void play_RV_Ad();
 
   // ----------------------- player record, server clock, daily bookkeeping
   // Takes a record (the cloud copy) as the player record, its arrays made
@@ -184,6 +200,24 @@ class GameManager : public Component {
   // one of the list (its index in `index`), else `fallback`.
   static GameObject* active_label(const std::vector<Ref<GameObject>>& labels, GameObject* fallback, int& index);
 
+  // ------------------------- sound, pause, exit and scene switching
+  void Play_Sound(const std::string& name);
+  void UnPause_Sound(const std::string& name) { Play_Sound(name); }
+  void Pause_Sound(const std::string&) {}
+  void Stop_Sound(const std::string& name);
+  // The app sound button: "Music" steps sound_val 1 -> 2 -> 3 -> 1.
+  void click_fun(GameObject* object);
+  void sound_update_fun();
+  // The menu's level-sound switches "Music" and "SFX" (children "on", "off").
+  void sound_control(GameObject* object);
+  // "home" leaves the level for the menus, "exit" shows the exit dialog over it.
+  static void goto_main_scene(const std::string& id);
+  static void goto_game_scene(const std::string& id = {});
+  void exit_yes_fun();
+  void exit_no_fun();
+  static void level_fininshed();
+  void shake_effect();
+
   // a + n, held at the 32-bit limits.
   static int add_saturated(int a, int n);
   // Draws a whole number in lo..hi.
@@ -202,6 +236,14 @@ class GameManager : public Component {
   save::GameManagerSaveData save_record() const;
   // Named operations taking an object path.
   void op_copy_text(const std::string& path);
+  void op_click_fun(const std::string& path);
+  void op_sound_control(const std::string& path);
+  void op_goto_main_scene(const std::string& id) { goto_main_scene(id); }
+  void op_goto_game_scene(const std::string& id) { goto_game_scene(id); }
+  void op_level_fininshed() { level_fininshed(); }
+  void back_key_check();
+  void apply_pause(bool paused);
+  static void describe_switches(Describe<GameManager>& d);
 
   GameManagerLink link_{*this};
 };

@@ -1,5 +1,8 @@
 #include "shell/manager/scene_calls.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/draw/ui.h"
@@ -16,6 +19,12 @@ GameObject* object_arg(const Component& from, const std::string& path, const cha
   }
   if (!o) log_error(std::string(op) + ": no object at path \"" + path + "\"");
   return o;
+}
+
+std::string percent_text(float fraction) {
+  if (!std::isfinite(fraction)) fraction = 0;
+  fraction = std::clamp(fraction, 0.f, 1.f);
+  return std::to_string(static_cast<int>(std::nearbyint(fraction * 100.0))) + "%";
 }
 
 bool call_on(GameObject* target, const std::string& op, const std::string& arg, const std::string& where) {

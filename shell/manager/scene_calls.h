@@ -17,6 +17,9 @@ bool shown(const GameObject* o);
 // is a logged error (naming `op`) and gives null.
 GameObject* object_arg(const Component& from, const std::string& path, const char* op);
 
+// A download's fraction (0 to 1) as "<n>%", halves to the even neighbour.
+std::string percent_text(float fraction);
+
 // Runs operation `op` of the first component of `target` that has it; a
 // missing target or operation is a logged error naming `where`.
 bool call_on(GameObject* target, const std::string& op, const std::string& arg, const std::string& where);

@@ -444,8 +444,13 @@ Task<Unit> CloudService_Manager::ForceDeleteSpecificData(std::string key) {
 // ------------------------------------------------------------ store reads
 
 Task<CloudService_Manager::RecordRead> CloudService_Manager::RetrieveSpecificData(std::string key) {
-  co_await services::owned_by(this);
-  auto r_call = online().store().load(one_key(key));
+  return read_record(online(), this, std::move(key));
+}
+
+Task<CloudService_Manager::RecordRead> CloudService_Manager::read_record(services::Online& online,
+                                                                         const Component* owner, std::string key) {
+  co_await services::owned_by(owner);
+  auto r_call = online.store().load(one_key(key));
   const auto r = co_await r_call;
   RecordRead out;
   if (!r.ok()) {
@@ -734,12 +739,13 @@ Task<Unit> CloudService_Manager::SetPlayerNameAsync(std::string name) {
 
 // ---------------------------------------------------------- other players
 
-Task<std::string> CloudService_Manager::player_info_answer(std::string playerId, std::string key) {
-  co_await services::owned_by(this);
+Task<std::string> CloudService_Manager::player_info_answer(services::Online& online, const Component* owner,
+                                                           std::string playerId, std::string key) {
+  co_await services::owned_by(owner);
   Value args = Value::object();
   args["keys"] = key;
   args["playerId"] = playerId;
-  auto r_call = online().functions().call("Get_Player_Info", std::move(args));
+  auto r_call = online.functions().call("Get_Player_Info", std::move(args));
   const auto r = co_await r_call;
   if (!r.ok()) co_return r.error();
   if (r.value().size() > kMaxAnswerBytes)
@@ -748,12 +754,12 @@ Task<std::string> CloudService_Manager::player_info_answer(std::string playerId,
 }
 
 Task<std::string> CloudService_Manager::GetOtherPlayerPhoto(std::string playerId) {
-  return player_info_answer(std::move(playerId), "Profile_Picture");
+  return player_info_answer(online(), this, std::move(playerId), "Profile_Picture");
 }
 
 Task<std::string> CloudService_Manager::GetOtherPlayerInfo_value(std::string playerId, std::string type) {
   co_await services::owned_by(this);
-  auto answer_call = player_info_answer(std::move(playerId), kRecordKey);
+  auto answer_call = player_info_answer(online(), this, std::move(playerId), kRecordKey);
   const auto answer = co_await answer_call;
   if (!answer.ok()) co_return answer.error();
   const Value v = Value::parse(answer.value(), nullptr, false);
@@ -766,7 +772,7 @@ Task<std::string> CloudService_Manager::GetOtherPlayerInfo_value(std::string pla
 Task<Unit> CloudService_Manager::GetOtherPlayerData(std::string) {
   co_await services::owned_by(this);
   auto* field = Other_Player_ID ? Other_Player_ID->get_component<InputField>() : nullptr;
-  auto answer_call = player_info_answer(field ? field->text : std::string(), kRecordKey);
+  auto answer_call = player_info_answer(online(), this, field ? field->text : std::string(), kRecordKey);
   const auto answer = co_await answer_call;
   if (!answer.ok()) co_return answer.error();
   if (Value::parse(answer.value(), nullptr, false).is_discarded()) co_return failure("the answer is not JSON");

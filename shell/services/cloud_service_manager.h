@@ -93,6 +93,11 @@ class CloudService_Manager : public Component {
     records::Player_Data record;
   };
   services::Task<RecordRead> RetrieveSpecificData(std::string key);
+  // The reads above and below for any component of the app (the task ends
+  // with `owner`).
+  static services::Task<RecordRead> read_record(services::Online& online, const Component* owner, std::string key);
+  static services::Task<std::string> player_info_answer(services::Online& online, const Component* owner,
+                                                        std::string playerId, std::string key);
   services::Task<services::Unit> ForceSaveObjectData(std::string key, records::Player_Data value);
   services::Task<services::Unit> ForceSaveSingleData(std::string key, std::string value);
   services::Task<services::Unit> ForceDeleteSpecificData(std::string key);
@@ -145,7 +150,6 @@ class CloudService_Manager : public Component {
   services::Task<WriteOutcome> save_player_record();
   services::Task<services::Unit> submit(std::string board, int value);
   services::Task<services::Unit> basic_leaderboard();
-  services::Task<std::string> player_info_answer(std::string playerId, std::string key);
   void op_save_game_cloud();
   void op_cloud_save();
   void op_set_player_name(const std::string& name);

@@ -17,10 +17,21 @@ set(rules
   "level/hints|platform level/hub level/rooms level/hints"
   "level/locks|platform level/hub level/rooms level/locks"
   "puzzles/common|platform level puzzles/common"
+  "puzzles/slider_arrow_lock|platform level puzzles/common puzzles/slider_arrow_lock"
+  "puzzles/arrow_graph_tour|platform level puzzles/common puzzles/arrow_graph_tour"
+  "puzzles/colour_wheel|platform level puzzles/common puzzles/colour_wheel"
+  "puzzles|platform level puzzles"
   "shell|platform level shell"
   "shell/manager|platform level shell/manager"
   "shell/menus|platform level shell/manager shell/menus"
-  "shell/services|platform level shell/manager shell/services")
+  "shell/services|platform level shell/manager shell/pages shell/services"
+  "shell/language|platform level shell/manager shell/language"
+  "shell/pages|platform level shell/manager shell/pages"
+  "shell/ads|platform level shell/manager shell/ads"
+  "shell/share|platform level shell/manager shell/share"
+  "shell/levels|platform level shell/manager shell/menus shell/services shell/levels"
+  "shell/boot|platform level shell/manager shell/boot"
+  "tools|platform level puzzles tools")
 set(bad "")
 foreach(rule IN LISTS rules)
   string(REPLACE "|" ";" parts "${rule}")

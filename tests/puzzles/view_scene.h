@@ -14,6 +14,22 @@ inline std::string view_scene_file(const std::string& copy) {
   return std::string(ER_SOURCE_DIR) + "/content/scenes/views/" + copy + ".json";
 }
 
+// The board of a copy's shipped view scene (zoom1/board), to play in the
+// small puzzle level, whose view zoom1 has the same path.
+inline Json view_board(const std::string& copy) {
+  const Json doc = read_json_file(view_scene_file(copy));
+  for (const Json& top : doc["objects"])
+    if (top["name"] == "Canvas")
+      for (const Json& c : top["children"])
+        if (c["name"] == "zoom_container")
+          for (const Json& v : c["children"])
+            if (v["name"] == "zoom1")
+              for (const Json& b : v["children"])
+                if (b["name"] == "board") return b;
+  ADD_FAILURE() << "no board in the view scene of " << copy;
+  return Json::object();
+}
+
 class ViewScene : public RoomsTest {
  protected:
   static constexpr const char* kBoard = "Canvas/zoom_container/zoom1/board";

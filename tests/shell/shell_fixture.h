@@ -82,6 +82,7 @@ class ShellTest : public ::testing::Test {
     services::Settings settings;
     settings.latency = {0, 0};
     settings.platform = platform_;
+    if (!content_source_.empty()) settings.content_source = content_source_;
     ASSERT_TRUE(online().open(dir_, settings));
     ASSERT_TRUE(finish(online().initialize()).ok());
     ASSERT_TRUE(finish(online().auth().sign_in_anonymously()).ok());
@@ -134,6 +135,7 @@ class ShellTest : public ::testing::Test {
 
   std::filesystem::path dir_;
   services::PlatformKind platform_ = services::PlatformKind::Desktop;  // the settings' platform
+  std::string content_source_;  // the settings' content source, when set
   std::unique_ptr<Headless> h_;
 };
 

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
+#include <unistd.h>
 
 #include "platform/platform_components.h"
 #include "platform/motion/camera.h"
@@ -57,6 +59,12 @@ class RenderTest : public ::testing::Test {
   }
   Headless h;
 };
+
+// Test programs of several builds may run at once: each process writes its own files.
+std::filesystem::path own_temp_file(const std::string& name) {
+  return std::filesystem::temp_directory_path() /
+         ("er_render_test_" + std::to_string(::getpid()) + "_" + name);
+}
 
 TEST_F(RenderTest, FixtureSceneDrawsWhatThePlayerShouldSee) {
   load_fixture();
@@ -168,7 +176,7 @@ TEST_F(RenderTest, CameraIntoTextureThenShownAsSprite) {
 
 TEST_F(RenderTest, ScreenshotWrittenAtEndOfFrame) {
   load_fixture();
-  auto path = std::filesystem::temp_directory_path() / "er_render_test_shot.png";
+  auto path = own_temp_file("shot.png");
   std::filesystem::remove(path);
   bool heard = false, ok = false;
   renderer().capture_screenshot(path.string(), [&](bool r) {
@@ -197,7 +205,7 @@ TEST_F(RenderTest, CaptureAtSeveralSizesAndExport) {
   h.step();
   EXPECT_EQ(names, (std::vector<std::string>{"capture_640x320", "capture_320x160"}));
   EXPECT_TRUE(log::contains("capture: size 0 x 5 skipped", LogLevel::Error));
-  auto path = std::filesystem::temp_directory_path() / "er_render_test_capture.png";
+  auto path = own_temp_file("capture.png");
   ASSERT_TRUE(renderer().export_texture("capture_640x320", path.string()));
   PixelImage back;
   ASSERT_TRUE(load_png(path.string(), back));

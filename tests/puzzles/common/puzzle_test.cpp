@@ -632,35 +632,58 @@ TEST_F(PuzzleContract, SkipCutShortByTheCloseGivesInputBack) {
 }
 
 // A check or hand-over falling due while the board is hidden waits for the
-// board to show again, and marks the view the board was opened in.
+// board to show again, and marks the view the board was opened in. The
+// player went back to the enclosing view: the board is kept and
+// Global.current_zoom is the enclosing view's, which the check must neither
+// mark nor close, whatever it decides (kinds gated on Global.mouse_enabled,
+// refusing an already solved view and giving the mouse back on a failed
+// check included).
 TEST_F(PuzzleContract, WorkDueWhileHiddenWaitsForTheView) {
-  enum Due { Check, HandOver };
-  for (Due due : {Check, HandOver}) {
-    SCOPED_TRACE(due);
-    fresh();
-    ASSERT_NE(load_doc(doc({Json{{"name", "room_view"}}, lock_json()})), nullptr);
-    open_view(1);
-    open_view(2, true);
-    tap_piece("ok", 2);
-    if (due == HandOver) run(0.32f);  // solved, the hand-over 0.3 s away
-    // Back to the enclosing view before it falls due: the board is kept.
-    view(2)->set_active(false);
-    Global::zoom_arr = {1};
-    Global::current_zoom = 1;
-    view(1)->set_active(true);
-    run(1);
-    EXPECT_EQ(log::contains("cnt..."), due == HandOver);
-    EXPECT_FALSE(Global::code_arr[1]);
-    EXPECT_TRUE(FakeZoomTouch::calls.empty());
-    EXPECT_TRUE(view(1)->active_self());
-    // Opened again: the work runs, for this view.
-    open_view(2, true);
-    run(0.4f);
-    EXPECT_TRUE(Global::code_arr[2]);
-    EXPECT_FALSE(Global::code_arr[1]);
-    ASSERT_EQ(FakeZoomTouch::calls.size(), 1u);
-    EXPECT_EQ(FakeZoomTouch::calls[0].view, 2);
-  }
+  enum Due { Check, FailedCheck, HandOver };
+  for (bool mouse_kind : {false, true})
+    for (Due due : {Check, FailedCheck, HandOver}) {
+      SCOPED_TRACE(std::to_string(mouse_kind) + ":" + std::to_string(due));
+      fresh();
+      Test_Lock::next_rules = Rules{};
+      if (mouse_kind) {
+        Test_Lock::next_rules.gate_mouse = true;
+        Test_Lock::next_rules.refuse_when_solved = true;
+        Test_Lock::next_rules.fail_gives_mouse = true;
+      }
+      ASSERT_NE(load_doc(doc({Json{{"name", "room_view"}}, lock_json()})), nullptr);
+      open_view(1);
+      open_view(2, true);
+      tap_piece(due == FailedCheck ? "near" : "ok", 2);
+      if (due == HandOver) run(0.32f);  // solved, the hand-over 0.3 s away
+      // Back to the enclosing view before it falls due: the board is kept.
+      view(2)->set_active(false);
+      Global::zoom_arr = {1};
+      Global::current_zoom = 1;
+      view(1)->set_active(true);
+      Global::mouse_enabled = false;  // whatever the enclosing view does with input
+      run(1);
+      EXPECT_EQ(log::contains("cnt..."), due == HandOver);
+      EXPECT_FALSE(Global::code_arr[1]);
+      EXPECT_FALSE(Global::mouse_enabled);
+      EXPECT_FALSE(lock(2)->move);
+      EXPECT_TRUE(FakeZoomTouch::calls.empty());
+      EXPECT_TRUE(view(1)->active_self());
+      // Opened again: the work runs, for this view.
+      Global::mouse_enabled = true;
+      open_view(2, true);
+      run(0.4f);
+      EXPECT_FALSE(Global::code_arr[1]);
+      if (due == FailedCheck) {
+        EXPECT_TRUE(log::contains("cnt...0"));
+        EXPECT_FALSE(Global::code_arr[2]);
+        EXPECT_TRUE(lock(2)->move);
+        EXPECT_TRUE(FakeZoomTouch::calls.empty());
+        continue;
+      }
+      EXPECT_TRUE(Global::code_arr[2]);
+      ASSERT_EQ(FakeZoomTouch::calls.size(), 1u);
+      EXPECT_EQ(FakeZoomTouch::calls[0].view, 2);
+    }
 }
 
 TEST_F(PuzzleContract, SuccessMarksTheViewTheBoardWasOpenedIn) {

@@ -1,0 +1,95 @@
+// The scene checker: the condition and removal grammar, a scene with one of
+// each fault a level author makes, and the tool over every scene in content/.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "level/register.h"
+#include "platform/files/content_files.h"
+#include "tools/scene_check.h"
+
+namespace er::scene_check {
+namespace {
+
+TEST(SceneCheck, ConditionAndRemovalStrings) {
+  struct Case {
+    const char* text;
+    bool condition_ok;
+    bool removal_ok;
+  };
+  const Case cases[] = {
+      {"", true, true},           {"0", true, true},          {"obj5", true, false},
+      {"obj5,seen12,code3", true, false}, {"door1,", false, false},   {"obj400", false, false},
+      {"lamp2", false, false},    {"obj2door3", false, false}, {"obj 5", true, false},
+      {"7", false, true},         {"7,12", false, true},      {"7,12,3", false, false},
+      {"7,", false, false},       {"3,x", false, false},      {"315", false, false},
+      {"99999999999", false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(condition_problem(c.text).empty(), c.condition_ok) << condition_problem(c.text);
+    EXPECT_EQ(removal_problem(c.text).empty(), c.removal_ok) << removal_problem(c.text);
+  }
+}
+
+std::string joined(const std::vector<Finding>& fs, bool errors) {
+  std::string s;
+  for (const Finding& f : fs)
+    if (f.error == errors) s += f.text + "\n";
+  return s;
+}
+
+TEST(SceneCheck, FindsEachFaultOfAScene) {
+  register_level_components();
+  set_content_root(ER_SOURCE_DIR "/content");
+  const auto found = check_scene_file(ER_FIXTURE_DIR "/tools/faulty_level.json");
+  const std::string errors = joined(found, true), warnings = joined(found, false);
+  const char* want_errors[] = {
+      "obj1: Object_Collect.iobj_conditions: condition \"door1,\": token \"\" needs one number",
+      "obj1: Object_Collect.iobj_remove: item removal \"3,x\": \"x\" is not an item number",
+      "obj2: Object_Collect.iobj_conditions: condition \"obj400\"",
+      "zoom1: Zoom_Touch.spcl_open_snd: the sound \"Boom_snd\" is not in the bank",
+      "zoom1: Zoom_Touch.zoom_end_conditions: condition \"lamp2\": token \"lamp2\" names no kind",
+      "Canvas/Bg1/door1a: the name \"door1a\" is not door<number>",
+      "door1a: Door_script.iobj_remove: an item number is 0..314",
+      "Button.on_click: no component of Canvas/Bg1/obj1 has the operation \"fly_away\"",
+      "Canvas/nowhere",  // the loader's own report of a path that names no object
+      "the track's path \"bulb\" names no object below it",
+      "the sound \"Bell_snd\" is not in the bank",
+      "zoom_container: views are numbered from zoom1 without gaps: zoom2 is missing",
+      "Canvas/zoom_container/inner2b: the name \"inner2b\" is not inner<number>",
+      "hint_arr[2]: \"door7\" names no object in a room or view",
+      "hint_arr[4]: \"lamp3\" is not obj<n>",
+      "hint_arr[5]: \"obj9\" is found 2 times",
+  };
+  for (const char* w : want_errors) EXPECT_NE(errors.find(w), std::string::npos) << w << "\nin:\n" << errors;
+  // What is well formed is not reported: obj1 and zoom1 of the hint list, zoom3's view, the bank's Clk_snd.
+  for (const char* quiet : {"hint_arr[0]", "hint_arr[1]", "hint_arr[3]", "zoom3: the hotspot", "Clk_snd"})
+    EXPECT_EQ(errors.find(quiet), std::string::npos) << quiet << "\nin:\n" << errors;
+  EXPECT_NE(warnings.find("no picture \"no_such_picture\""), std::string::npos) << warnings;
+  EXPECT_NE(warnings.find("no sound \"no_such_hum\""), std::string::npos) << warnings;
+}
+
+TEST(SceneCheck, FilesThatAreNoScene) {
+  EXPECT_EQ(joined(check_scene_file(ER_FIXTURE_DIR "/tools/none.json"), true), "cannot be read\n");
+  EXPECT_EQ(joined(check_scene_file(ER_SOURCE_DIR "/README.md"), true), "is not valid JSON\n");
+}
+
+// The tool as a level author runs it, over every scene the game ships.
+TEST(SceneCheck, EveryContentSceneIsWellFormed) {
+  const std::string cmd = std::string(ER_SCENE_CHECK) + " --quiet-warnings " ER_SOURCE_DIR "/content 2>&1";
+  std::unique_ptr<FILE, int (*)(FILE*)> p(popen(cmd.c_str(), "r"), pclose);
+  ASSERT_TRUE(p);
+  std::string out;
+  std::array<char, 4096> buf;
+  while (std::fgets(buf.data(), buf.size(), p.get())) out += buf.data();
+  const int status = pclose(p.release());
+  EXPECT_EQ(status, 0) << out;
+  EXPECT_NE(out.find(" 0 errors"), std::string::npos) << out;
+}
+
+}  // namespace
+}  // namespace er::scene_check
