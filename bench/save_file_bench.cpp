@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -87,7 +88,7 @@ BENCHMARK(BM_DecodeManyLibraries)->RangeMultiplier(10)->Range(1000, 100000)->Uni
 
 // Encode, temporary file, flush to disk, rename.
 void BM_LevelAtomicSave(benchmark::State& state) {
-  const auto dir = std::filesystem::temp_directory_path() / "er_save_bench";
+  const auto dir = std::filesystem::temp_directory_path() / ("er_save_bench_" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   const auto path = dir / "Ririvi1.txt";
   const auto r = level_record();

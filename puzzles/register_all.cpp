@@ -1,12 +1,18 @@
 #include "puzzles/register_all.h"
 
 #include "puzzles/arrow_graph_tour/arrow_graph_tour.h"
+#include "puzzles/button_move/button_move.h"
 #include "puzzles/colour_wheel/colour_wheel.h"
+#include "puzzles/dice_board/dice_board.h"
+#include "puzzles/edge_launcher/edge_launcher.h"
+#include "puzzles/gated_path/gated_path.h"
 #include "puzzles/graph_walk/graph_walk.h"
 #include "puzzles/grid_walk/grid_walk.h"
 #include "puzzles/knight_walk/knight_walk.h"
 #include "puzzles/old_swap_all_in_one/old_swap_all_in_one.h"
+#include "puzzles/peg_jump/peg_jump.h"
 #include "puzzles/row_shifter/row_shifter.h"
+#include "puzzles/slot_cycle/slot_cycle.h"
 #include "puzzles/slider_arrow_lock/slider_arrow_lock.h"
 #include "puzzles/swap_all_in_one/swap_board.h"
 #include "puzzles/swap_move/swap_move.h"
@@ -21,9 +27,15 @@ void register_puzzle_components() {
   register_graph_walk_components();
   register_knight_walk_components();
   register_row_shifter_components();
+  register_edge_launcher_components();
+  register_dice_board_components();
+  register_peg_jump_components();
+  register_slot_cycle_components();
   register_slider_arrow_lock_components();
   register_arrow_graph_tour_components();
   register_colour_wheel_components();
+  register_button_move_components();
+  register_gated_path_components();
 }
 
 }  // namespace er

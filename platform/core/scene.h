@@ -12,9 +12,11 @@ class World;
 
 class Scene {
  public:
-  Scene(World& w, std::string name) : world_(&w), name_(std::move(name)) {}
+  Scene(World& w, std::string name) : world_(&w), name_(std::move(name)), serial_(++last_serial_) {}
   ~Scene();
   const std::string& name() const { return name_; }
+  // Unique for the program's run: tells a scene from a later one at the same address.
+  unsigned long long serial() const { return serial_; }
   World& world() const { return *world_; }
   // The file it was loaded from (empty when built in code).
   const std::string& path() const { return path_; }
@@ -34,6 +36,8 @@ class Scene {
   World* world_;
   std::string name_;
   std::string path_;
+  unsigned long long serial_;
+  static inline unsigned long long last_serial_ = 0;
   std::vector<std::unique_ptr<GameObject>> roots_;
   bool unloading_ = false;
 };

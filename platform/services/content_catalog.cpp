@@ -203,15 +203,16 @@ Task<ContentCatalog::SceneHandle> ContentCatalog::load_scene(const std::string& 
     if (!is_cached(key)) return ServiceError{ErrorKind::NotFound, 0, "the scene " + key + " is not downloaded"};
     Scene* s = o_.world().load_scene_file(cached_file(key).string(), mode);
     if (!s) return ServiceError{ErrorKind::Failed, 0, "the scene " + key + " could not be loaded"};
-    return SceneHandle{s, key};
+    return SceneHandle{s, s->serial(), key};
   });
 }
 
 Task<Unit> ContentCatalog::unload_scene(SceneHandle& h) {
   Scene* scene = std::exchange(h.scene, nullptr);
-  return o_.requests().make<Unit>(Op::ContentUnload, [this, scene]() -> Result<Unit> {
+  const auto serial = std::exchange(h.serial, 0);
+  return o_.requests().make<Unit>(Op::ContentUnload, [this, scene, serial]() -> Result<Unit> {
     for (const auto& s : o_.world().scenes())
-      if (s.get() == scene) {
+      if (s.get() == scene && s->serial() == serial) {
         o_.world().unload_scene(scene);
         return Unit{};
       }

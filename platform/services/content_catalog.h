@@ -65,8 +65,10 @@ class ContentCatalog {
   // Lets go of a download, cancelling it when it still runs.
   void release(Download& d);
 
+  // Only compared with the loaded scenes (pointer and serial), never followed.
   struct SceneHandle {
     Scene* scene = nullptr;
+    unsigned long long serial = 0;
     std::string key;
     bool valid() const { return scene != nullptr; }
   };

@@ -304,6 +304,7 @@ void Puzzle::skip_fun() {
     invoke("check_fun", rules_.skip_check_delay);
   else
     check_fun();
+  if (!rules_.skip_log.empty()) log_info(rules_.skip_log);
 }
 
 void Puzzle::give_input_back() {

@@ -104,6 +104,8 @@ struct PuzzleRules {
   bool skip_clears_mouse = true;
   float skip_check_delay = 0;
   bool keep_refused_skip = false;
+  // A line the skip logs once its check is on its way (empty: none).
+  std::string skip_log;
 
   // The check. A passing check on a view already marked solved gives input
   // back instead; a failed check gives Global.mouse_enabled back too; the

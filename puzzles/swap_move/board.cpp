@@ -65,30 +65,13 @@ bool Board::commit() {
 
 bool Board::loop_walk(int k, std::vector<Step>& steps) {
   if (k < 1 || k > static_cast<int>(d_->loops.size())) return false;
-  for (int i = 1; i <= pieces(); ++i) pro_[i] = 1;
-  const auto& loop = d_->loops[k - 1];
-  for (std::size_t j = 0; j + 1 < loop.size(); ++j) {
-    int found = 0;
-    for (int i = 1; i <= pieces() && !found; ++i)
-      if (val_[i] == loop[j] && pro_[i] == 1) found = i;
-    if (!found) return false;
-    val_[found] = static_cast<std::uint8_t>(loop[j + 1]);
-    pro_[found] = 2;
-    steps.push_back({found, loop[j], loop[j + 1]});
-  }
-  return true;
+  return er::loop_walk(val_, pro_, pieces(), d_->loops[static_cast<std::size_t>(k - 1)], steps);
 }
 
 bool Board::stands_right(int piece) const {
   if (!valid_piece(piece)) return false;
   if (d_->variant == Variant::Levers) return pro_[piece] == 2;
-  const int v = val_[piece];
-  if (d_->groups.empty())
-    return piece - 1 < static_cast<int>(d_->ans_arr.size()) && d_->ans_arr[piece - 1] == v;
-  for (const auto& g : d_->groups)
-    if (piece >= g.first && piece <= g.last)
-      return std::find(g.slots.begin(), g.slots.end(), v) != g.slots.end();
-  return false;
+  return er::stands_right(d_->ans_arr, d_->groups, piece, val_[piece]);
 }
 
 int Board::count() const {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "puzzles/common/loop_walk.h"
 #include "puzzles/swap_move/board_data.h"
 
 namespace er::swap_move {
@@ -57,11 +58,7 @@ class Board {
   // One loop walk: every piece is marked 1, then each piece of loop k (1..K)
   // moves one slot on. False when k is out of range or a step finds no piece
   // (the steps done so far stay in `steps`).
-  struct Step {
-    int piece;
-    int from;
-    int to;
-  };
+  using Step = LoopStep;
   bool loop_walk(int k, std::vector<Step>& steps);
   bool loop_walk(int k) {
     std::vector<Step> s;

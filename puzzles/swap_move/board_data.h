@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "puzzles/common/answer_rule.h"
 #include "puzzles/common/clue.h"
 
 namespace er::swap_move {
@@ -28,12 +29,7 @@ struct Neighbours {
   std::vector<int> next;
 };
 
-// Pieces first..last (1-based, inclusive) count on any slot of `slots`.
-struct PieceGroup {
-  int first = 0;
-  int last = 0;
-  std::vector<int> slots;
-};
+using er::PieceGroup;
 
 struct BoardData {
   std::string name;  // the name the board is registered under

@@ -1,6 +1,7 @@
 // Board records, one per registered board name.
 #include <set>
 
+#include "puzzles/common/loop_walk.h"
 #include "puzzles/swap_move/board_data.h"
 
 namespace er::swap_move {
@@ -334,17 +335,7 @@ std::vector<std::string> validate(const BoardData& d) {
   check_graph(d, d.neighbours, "neighbours", out);
   if (d.variant == Variant::Wheel) check_graph(d, d.neighbours_alt, "second graph", out);
   for (std::size_t k = 0; k < d.loops.size(); ++k) {
-    const auto& l = d.loops[k];
-    const std::string at = "loop " + std::to_string(k + 1);
-    if (l.size() < 3 || l.front() != l.back()) {
-      out.push_back(at + " not closed");
-      continue;
-    }
-    std::set<int> seen;
-    for (std::size_t j = 0; j + 1 < l.size(); ++j) {
-      if (l[j] < 1 || l[j] > n) out.push_back(at + " names slot " + std::to_string(l[j]));
-      if (!seen.insert(l[j]).second) out.push_back(at + " names slot " + std::to_string(l[j]) + " twice");
-    }
+    for (auto& f : loop_faults(d.loops[k], n, "loop " + std::to_string(k + 1))) out.push_back(std::move(f));
   }
   if (d.tested < 1 || d.tested > n) out.push_back("tested count out of range");
   if (d.groups.empty() && d.variant != Variant::Levers) {

@@ -26,7 +26,8 @@ class AtomicFile : public ::testing::Test {
  protected:
   void SetUp() override {
     dir_ = fs::temp_directory_path() /
-           ("er_atomic_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+           ("er_atomic_" + std::to_string(::getpid()) + "_" +
+            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(dir_);
     fs::create_directories(dir_);
     path_ = dir_ / "save.txt";

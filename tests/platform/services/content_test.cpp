@@ -64,6 +64,11 @@ TEST_F(ContentTest, FolderScenesDownloadWithProgressThenLoadAndUnload) {
   auto loaded = finish(content().load_scene("Game1_1")).value();
   ASSERT_TRUE(loaded.valid());
   EXPECT_NE(world().find_path("level_a_root/inner"), nullptr);
+  // A handle kept from an earlier scene at the same address unloads nothing.
+  auto stale = loaded;
+  stale.serial += 1;
+  EXPECT_EQ(finish(content().unload_scene(stale)).error().kind, ErrorKind::NotFound);
+  EXPECT_NE(world().find_path("level_a_root/inner"), nullptr);
   ASSERT_TRUE(finish(content().unload_scene(loaded)).ok());
   EXPECT_FALSE(loaded.valid());
   EXPECT_EQ(world().find_path("level_a_root/inner"), nullptr);

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <unistd.h>
 #include <memory>
 #include <thread>
 
@@ -18,7 +19,8 @@ class ServicesTest : public ::testing::Test {
  protected:
   void SetUp() override {
     dir_ = std::filesystem::temp_directory_path() /
-           ("er_services_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+           ("er_services_" + std::to_string(::getpid()) + "_" +
+            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
     settings_.latency = {0, 0};
