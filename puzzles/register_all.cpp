@@ -1,12 +1,14 @@
 #include "puzzles/register_all.h"
 
 #include "puzzles/arrow_graph_tour/arrow_graph_tour.h"
+#include "puzzles/box_lifter/box_lifter.h"
 #include "puzzles/button_move/button_move.h"
 #include "puzzles/colour_wheel/colour_wheel.h"
 #include "puzzles/dice_board/dice_board.h"
 #include "puzzles/edge_launcher/edge_launcher.h"
 #include "puzzles/gated_path/gated_path.h"
 #include "puzzles/graph_walk/graph_walk.h"
+#include "puzzles/grid_rotator/grid_rotator.h"
 #include "puzzles/grid_walk/grid_walk.h"
 #include "puzzles/knight_walk/knight_walk.h"
 #include "puzzles/old_swap_all_in_one/old_swap_all_in_one.h"
@@ -16,6 +18,7 @@
 #include "puzzles/slider_arrow_lock/slider_arrow_lock.h"
 #include "puzzles/swap_all_in_one/swap_board.h"
 #include "puzzles/swap_move/swap_move.h"
+#include "puzzles/token_walk/token_walk.h"
 
 namespace er {
 
@@ -36,6 +39,9 @@ void register_puzzle_components() {
   register_colour_wheel_components();
   register_button_move_components();
   register_gated_path_components();
+  register_token_walk_components();
+  register_grid_rotator_components();
+  register_box_lifter_components();
 }
 
 }  // namespace er

@@ -47,15 +47,7 @@ void swapp_many_posible1::describe(Describe<swapp_many_posible1>& d) {
 
 bool swapp_many_posible1::board_sound() {
   const std::string me = type_name() + ": ";
-  bool ok = true;
-  if (total_objects < 1 || total_objects > kMaxCells) {
-    log_error(me + "total_objects " + std::to_string(total_objects) + " outside 1.." + std::to_string(kMaxCells));
-    ok = false;
-  }
-  if (row_count < 1) {
-    log_error(me + "row_count " + std::to_string(row_count) + ": a row needs at least one cell");
-    ok = false;
-  }
+  bool ok = grid_sound(total_objects, row_count, kMaxCells);
   if (ok && (start_position < 1 || start_position > total_objects)) {
     log_error(me + "start_position " + std::to_string(start_position) + " outside 1.." + std::to_string(total_objects));
     ok = false;
@@ -78,27 +70,8 @@ bool swapp_many_posible1::board_sound() {
   return ok;
 }
 
-bool swapp_many_posible1::blocked(int i) const {
-  const Property* p = cell_prop(i);
-  return !p || p->id == "block";
-}
-
-// Up, right, down, left: a neighbour in the same column or row, not blocked.
-void swapp_many_posible1::fill_lists() {
-  const int r = row_count;
-  for (int a = 1; a <= cells(); ++a) {
-    if (blocked(a)) continue;
-    const Property* pa = cell_prop(a);
-    const int cand[4] = {a - r, a + 1, a + r, a - 1};
-    for (int j = 0; j < 4; ++j) {
-      const int k = cand[j];
-      if (blocked(k)) continue;
-      const Property* pk = cell_prop(k);
-      const bool vertical = j % 2 == 0;
-      if (vertical ? pk->col == pa->col : pk->row == pa->row) append_move(a, k);
-    }
-  }
-}
+// Up, right, down, left: a neighbour on the board, neither cell blocked.
+void swapp_many_posible1::fill_lists() { append_grid_moves(); }
 
 // The start cell is visited, its neighbours glow.
 void swapp_many_posible1::after_reset() {

@@ -49,7 +49,6 @@ class swapp_many_posible1 : public Path_Walk {
   void after_reset() override;
 
  private:
-  bool blocked(int i) const;
   bool answer_ok_ = false;
 };
 

@@ -29,14 +29,7 @@ void ches_swapp_many_posible::describe(Describe<ches_swapp_many_posible>& d) {
 
 bool ches_swapp_many_posible::board_sound() {
   const std::string me = type_name() + ": ";
-  if (total_objects < 1 || total_objects > kMaxCells) {
-    log_error(me + "total_objects " + std::to_string(total_objects) + " outside 1.." + std::to_string(kMaxCells));
-    return false;
-  }
-  if (row_count < 1) {
-    log_error(me + "row_count " + std::to_string(row_count) + ": a row needs at least one cell");
-    return false;
-  }
+  if (!grid_sound(total_objects, row_count, kMaxCells)) return false;
   if (start_pos < 1 || start_pos > total_objects) {
     log_error(me + "start_pos " + std::to_string(start_pos) + " outside 1.." + std::to_string(total_objects));
     return false;

@@ -9,6 +9,7 @@
 #include "platform/motion/animation.h"
 #include "platform/motion/physics2d.h"
 #include "platform/motion/tween.h"
+#include "puzzles/common/grid.h"
 #include "puzzles/common/scene_values.h"
 
 namespace er {
@@ -87,6 +88,18 @@ void Path_Walk::append_move(int from, int to) {
   if (from >= 1 && from < static_cast<int>(lists_.size())) lists_[static_cast<std::size_t>(from)].push_back(to);
 }
 
+bool Path_Walk::blocked(int i) const {
+  const Property* p = cell_prop(i);
+  return !p || p->id == "block";
+}
+
+void Path_Walk::append_grid_moves() {
+  const auto wall = [this](int i) { return blocked(i); };
+  for (int a = 1; a <= cells(); ++a)
+    for (GridDir d : kGridDirs)
+      if (const int k = grid_step(a, d, row_length(), cells(), wall)) append_move(a, k);
+}
+
 int Path_Walk::cell_index(const GameObject* o) const {
   if (!o) return 0;
   for (int i = 1; i <= cells(); ++i)
@@ -114,8 +127,9 @@ void Path_Walk::setup() {
     if (!c->get_component<Collider2D>()) c->add_component<BoxCollider2D>();
     p->val = i;
     if (r > 0) {
-      p->row = (i - 1) / r + 1;
-      p->col = (i - 1) % r + 1;
+      const GridCell rc = grid_cell(i, r);
+      p->row = rc.row;
+      p->col = rc.col;
     }
     if (!glow_of(c)) log_error(type_name() + ": cell b" + std::to_string(i) + " has no glow");
   }
@@ -128,6 +142,20 @@ void Path_Walk::setup() {
   }
   set_path();
   reset_fun(true);
+}
+
+bool Path_Walk::grid_sound(int total_objects, int row_count, int max_cells) const {
+  const std::string me = type_name() + ": ";
+  bool ok = true;
+  if (total_objects < 1 || total_objects > max_cells) {
+    log_error(me + "total_objects " + std::to_string(total_objects) + " outside 1.." + std::to_string(max_cells));
+    ok = false;
+  }
+  if (row_count < 1) {
+    log_error(me + "row_count " + std::to_string(row_count) + ": a row needs at least one cell");
+    ok = false;
+  }
+  return ok;
 }
 
 void Path_Walk::set_path() {

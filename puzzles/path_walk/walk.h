@@ -69,6 +69,8 @@ class Path_Walk : public Puzzle {
   // Checks the kind's scene values, logging each fault; false: the walk
   // does not play.
   virtual bool board_sound() { return true; }
+  // total_objects in 1..max_cells and row_count at least 1, each fault logged.
+  bool grid_sound(int total_objects, int row_count, int max_cells) const;
   // Fills the lists (entries 1..N, empty when called).
   virtual void fill_lists() = 0;
   // A press on this object counts (the object named "skip" always does).
@@ -94,6 +96,10 @@ class Path_Walk : public Puzzle {
   // Back to the start: at once, or with the ball's 0.15 s move.
   void reset_fun(bool snap = false);
   void append_move(int from, int to);
+  // Lists of a grid row_length() wide: up, right, down, left to a cell that
+  // exists, neither cell a "block".
+  void append_grid_moves();
+  bool blocked(int i) const;
   // The Property of cell or ball objects; nullptr when missing.
   Property* ball_prop() const;
 

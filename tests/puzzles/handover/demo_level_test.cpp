@@ -1,7 +1,16 @@
 // The demo level as shipped: played from its title page to the completion
-// page by taps, with the game's own pictures and sounds, and nothing logged
-// as an error or warning on the way.
+// page by taps and drags, with a save and reload in the middle, with the
+// game's own pictures and sounds, and nothing logged as an error or warning
+// on the way.
+#include <cstdlib>
+#include <functional>
+#include <fstream>
+#include <iterator>
+
+#include "platform/backends/sdl/sdl_render.h"
+#include "platform/draw/render.h"
 #include "platform/draw/ui.h"
+#include "platform/files/save_records.h"
 #include "tests/puzzles/handover/room_play.h"
 
 namespace er::test {
@@ -9,6 +18,24 @@ namespace {
 
 const std::string kHotspot = "Canvas/Bg1/zoom1";
 const std::string kBoard = "Canvas/zoom_container/zoom1/board";
+const std::string kPlate = "Canvas/zoom_container/zoom2/zoom3";
+const std::string kKey = kPlate + "/object/obj1";
+const std::string kLock = "Canvas/Bg1/board1";
+const std::string kDoor = "Canvas/Bg1/door1";
+const std::string kIntro = "Canvas/popups/intro";
+const std::string kCut = "Canvas/Motion_Picture/cut1";
+const std::string kSockets = "Canvas/Bg3/board2";
+const std::string kCover = "Canvas/zoom_container/zoom4/puzzle_lock1/panel/board";
+
+// Drags what the pointer holds from one object to another, as a player does.
+void drag_between(Headless& h, GameObject* from, GameObject* to, int frames = 8) {
+  auto screen = [](Vec3 w) {
+    Vec3 s = Camera::main()->world_to_screen(w);
+    return Vec2{s.x, s.y};
+  };
+  h.world().service<Input>().drag(screen(from->position()), screen(to->position()), frames);
+  h.step(frames + 3);
+}
 
 class DemoLevel : public RoomPlay {
  protected:
@@ -17,48 +44,242 @@ class DemoLevel : public RoomPlay {
     set_content_root(std::string(ER_SOURCE_DIR) + "/content");
     load(std::string(ER_SOURCE_DIR) + "/content/scenes/level_demo.json");
   }
+
+  // Reads the first room's story to its end and closes it.
+  void close_intro() {
+    ASSERT_TRUE(shown(kIntro));
+    tap(kIntro + "/Next");
+    EXPECT_TRUE(shown(kIntro + "/Okay"));
+    h.run_seconds(2.0f);
+    EXPECT_EQ(obj(kIntro + "/text")->get_component<Text>()->text.rfind("The cabinet", 0), 0u);
+    tap(kIntro + "/Okay");
+  }
+
+  // Item n's picture in its box of the strip.
+  GameObject* item_picture(int n) {
+    GameObject* boxes = obj("Canvas/inventory/Boxes");
+    for (std::size_t i = 0; i < Global::inv_arr.size(); ++i)
+      if (Global::inv_arr[i] == n && boxes->child(i)) return boxes->child(i)->child(static_cast<std::size_t>(n));
+    ADD_FAILURE() << "no box of item " << n;
+    return nullptr;
+  }
+  // Taps a collectable and waits for it to land in the strip.
+  void take(const std::string& path, int n) {
+    tap(path);
+    h.run_seconds(1.5f);
+    EXPECT_TRUE(Global::obj_arr[static_cast<std::size_t>(n)]) << path;
+    EXPECT_EQ(Global::inv_arr.back(), n);
+  }
+
+  // From the first room with the blue stone: the red one and the switch box
+  // (its cover a puzzle lock, then the clue gadget) in the second room, both stones into the sockets of the
+  // cupboard in the third (a slot board), then its close-up, its lock plate
+  // (a view in a view), the code the switch box showed, and the key.
+  void take_key_from_cupboard(const std::function<void()>& at_sockets = {}, const std::function<void()>& at_lock = {},
+                              const std::function<void()>& at_switches = {}, const std::function<void()>& at_cover = {}) {
+    tap("Canvas/inventory/right_arw");
+    take("Canvas/Bg2/obj2", 2);
+    // The switch box: two switches at a time light one lamp, the place of one stone.
+    tap("Canvas/Bg2/zoom4");
+    ASSERT_TRUE(shown(view(4)));
+    // Its cover first: a board held by a puzzle lock, solved inside the open view.
+    EXPECT_FALSE(shown(view(4) + "/lamp0"));
+    EXPECT_FALSE(shown(view(4) + "/b1"));
+    if (at_cover) at_cover();
+    solve_by_taps(kCover);
+    h.run_seconds(0.4f);
+    EXPECT_TRUE(Global::puzzle_arr[1]);
+    EXPECT_TRUE(Global::zoom);
+    ASSERT_TRUE(shown(view(4)));
+    EXPECT_EQ(Global::progress_count, 4);
+    h.run_seconds(2.5f);
+    ASSERT_TRUE(Global::mouse_enabled);
+    EXPECT_FALSE(shown(view(4) + "/puzzle_lock1/panel"));
+    EXPECT_TRUE(shown(view(4) + "/lamp0"));
+    struct Step {
+      int press;
+      int lamp;
+    };
+    for (Step st : {Step{1, 0}, Step{2, 1}, Step{1, 0}, Step{3, 2}, Step{4, 0}, Step{2, 4}, Step{3, 0}, Step{4, 0},
+                    Step{1, 0}, Step{3, 3}}) {
+      tap(view(4) + "/b" + std::to_string(st.press));
+      for (int l = 0; l <= 4; ++l)
+        EXPECT_EQ(shown(view(4) + "/lamp" + std::to_string(l)), l == st.lamp) << "after b" << st.press << ", lamp " << l;
+    }
+    if (at_switches) at_switches();
+    tap("Canvas/zoom_container/zoom_close");
+    ASSERT_TRUE(shown("Canvas/Bg2"));
+    tap("Canvas/inventory/right_arw");
+    ASSERT_TRUE(shown("Canvas/Bg3"));
+    EXPECT_FALSE(shown("Canvas/Bg3/zoom2"));
+    if (at_sockets) at_sockets();
+    drag_between(h, item_picture(3), obj(kSockets + "/panel/3"));
+    EXPECT_TRUE(Global::hit_arr[3]);
+    drag_between(h, item_picture(2), obj(kSockets + "/panel/2"));
+    EXPECT_TRUE(Global::hit_arr[2]);
+    h.run_seconds(0.6f);
+    EXPECT_TRUE(shown(kSockets + "/object"));
+    ASSERT_TRUE(shown("Canvas/Bg3/zoom2"));
+    EXPECT_EQ(Global::progress_count, 6);
+    tap("Canvas/Bg3/zoom2");
+    ASSERT_TRUE(shown(view(2)));
+    tap(kPlate);
+    ASSERT_TRUE(shown(view(3)));
+    EXPECT_FALSE(shown(view(2)));
+    if (at_lock) at_lock();
+    for (int b : {3, 1, 4, 2}) {
+      tap_now(view(3) + "/b" + std::to_string(b));
+      h.run_seconds(0.3f);
+    }
+    EXPECT_TRUE(Global::code_arr[3]);
+    h.run_seconds(0.5f);
+    EXPECT_FALSE(shown(view(3)));
+    ASSERT_TRUE(shown(view(2)));
+    EXPECT_EQ(Global::progress_count, 7);
+    h.run_seconds(2.5f);
+    ASSERT_TRUE(Global::mouse_enabled);
+    ASSERT_TRUE(shown(kKey));
+
+    take(kKey, 1);
+  }
 };
 
-TEST_F(DemoLevel, PlaysFromTitleToCompletionByTaps) {
+TEST_F(DemoLevel, PlaysFromTitleToCompletionByTapsAndDrags) {
   ASSERT_TRUE(shown("Canvas/Title"));
   EXPECT_FALSE(shown("Canvas/Title/Play_Page/Resume"));
   tap("Canvas/Title/Play_Page/Play");
   EXPECT_FALSE(shown("Canvas/Title"));
-  EXPECT_TRUE(shown("Canvas/Bg1"));
-  EXPECT_TRUE(shown("Canvas/Menu"));
   EXPECT_EQ(Global::gameStatus, "game_start");
 
-  // Both rooms by their arrows.
+  // The story opens on the first room, over it: two lines, Next, then Okay.
+  ASSERT_TRUE(shown(kIntro));
+  EXPECT_FALSE(shown("Canvas/Bg1"));
+  EXPECT_FALSE(shown("Canvas/Menu"));
+  EXPECT_FALSE(shown(kIntro + "/Okay"));
+  close_intro();
+  EXPECT_FALSE(shown(kIntro));
+  EXPECT_TRUE(shown("Canvas/Bg1"));
+  EXPECT_TRUE(shown("Canvas/Menu"));
+
+  // The hint button points at the cabinet first.
+  tap_now("Canvas/Menu/hint_btn");
+  ASSERT_TRUE(shown("Canvas/hand"));
+  EXPECT_LT(distance(obj("Canvas/hand")->position(), obj(kHotspot)->position()), 0.01f);
+
+  // The rooms by their arrows.
   tap("Canvas/inventory/right_arw");
   EXPECT_TRUE(shown("Canvas/Bg2"));
   EXPECT_FALSE(shown("Canvas/Bg1"));
   tap("Canvas/inventory/left_arw");
   EXPECT_TRUE(shown("Canvas/Bg1"));
 
+  // The cabinet's board, then its reveal: the key inside.
   tap(kHotspot);
   ASSERT_TRUE(shown(view(1)));
   EXPECT_EQ(Global::current_zoom, 1);
   EXPECT_TRUE(shown("Canvas/zoom_container/zoom_close"));
   solve_by_taps(kBoard);
   EXPECT_EQ(log::count("sucesss"), 1u);
-
-  // The hand-over, then the cabinet's reveal over its open look.
   h.run_seconds(0.4f);
   EXPECT_FALSE(shown(view(1)));
   EXPECT_FALSE(Global::zoom);
   EXPECT_TRUE(Global::code_arr[1]);
-  EXPECT_TRUE(shown(kHotspot + "/object"));
   h.run_seconds(1.0f);
   EXPECT_TRUE(finished(kHotspot));
-
-  // The level's last view: the completion page with the play time.
   h.run_seconds(2.0f);
+  ASSERT_TRUE(Global::mouse_enabled);
+  take(kHotspot + "/object/obj3", 3);  // the blue stone, inside
+  // Next the red stone, in the second room: the banner says where to go.
+  tap_now("Canvas/Menu/hint_btn");
+  EXPECT_EQ(obj("Canvas/Hint_view/Text")->get_component<Text>()->text, "Go to Scene 2");
+
+  take_key_from_cupboard();
+  EXPECT_TRUE(Global::obj_arr[1]);
+  EXPECT_FALSE(shown(kKey));
+  EXPECT_EQ(Global::progress_count, 8);
+  // The view closed, back to the door.
+  tap("Canvas/zoom_container/zoom_close");
+  EXPECT_FALSE(shown(view(2)));
+  ASSERT_TRUE(shown("Canvas/Bg3"));
+  tap("Canvas/inventory/left_arw");
+  tap("Canvas/inventory/left_arw");
+  ASSERT_TRUE(shown("Canvas/Bg1"));
+
+  // The program ends and runs again; Resume continues in the same room with the key.
+  const std::string save = data_file("LevelDemo");
+  ASSERT_TRUE(file_exists(save));
+  {
+    std::ifstream in(save, std::ios::binary);
+    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+    save::AnyRecord any;
+    std::string error;
+    ASSERT_TRUE(save::decode_any(bytes, any, error)) << error;
+    ASSERT_TRUE(std::holds_alternative<save::GlobalSaveData>(any));
+    const auto& r = std::get<save::GlobalSaveData>(any);
+    EXPECT_EQ(r.progress_count, 8);
+    EXPECT_TRUE(r.resume);
+    EXPECT_EQ(r.current_bg, 1);
+    EXPECT_TRUE(r.code_arr[1] && r.code_arr[3] && r.obj_arr[1] && r.obj_arr[2] && r.obj_arr[3]);
+    EXPECT_TRUE(r.hit_arr[2] && r.hit_arr[3] && r.puzzle_arr[1]);
+    EXPECT_FALSE(r.hit_arr[1] || r.door_arr[1]);
+    EXPECT_EQ(r.inv_arr.back(), save::ListItem(std::int32_t{1}));
+  }
+  restart(true);
+  load(std::string(ER_SOURCE_DIR) + "/content/scenes/level_demo.json");
+  ASSERT_TRUE(shown("Canvas/Title/Play_Page/Resume"));
+  EXPECT_EQ(Global::progress_count, 8);
+  EXPECT_TRUE(Global::obj_arr[1]);
+  EXPECT_TRUE(Global::code_arr[1]);
+  tap("Canvas/Title/Play_Page/Resume");
+  h.run_seconds(0.5f);
+  ASSERT_TRUE(shown("Canvas/Bg1"));
+  EXPECT_TRUE(finished(kHotspot));
+  EXPECT_FALSE(shown(kKey));
+  GameObject* boxes = obj("Canvas/inventory/Boxes");
+  ASSERT_EQ(boxes->child_count(), Global::inv_arr.size());
+  GameObject* key_box = boxes->child(boxes->child_count() - 1)->child(1);
+  ASSERT_TRUE(key_box->active_in_hierarchy());
+
+  // The hint holds at the key's box, then glides to the door's lock (2 s each).
+  tap_now("Canvas/Menu/hint_btn");
+  GameObject* hand = obj("Canvas/hand");
+  ASSERT_TRUE(shown("Canvas/hand"));
+  EXPECT_LT(distance(hand->position(), key_box->position()), 0.01f);
+  h.run_seconds(1.9f);
+  EXPECT_LT(distance(hand->position(), key_box->position()), 0.01f);
+  h.run_seconds(2.2f);
+  EXPECT_LT(distance(hand->position(), obj(kLock)->position()), 0.01f);
+
+  // The key dragged into the door's lock; the door opens on a tap and the level ends.
+  drag_between(h, key_box, obj(kLock));
+  h.run_seconds(0.5f);
+  EXPECT_TRUE(Global::hit_arr[1]);
+  EXPECT_TRUE(shown(kLock + "/object"));
+  ASSERT_TRUE(shown(kDoor));
+  EXPECT_FALSE(shown("Canvas/Bg1/door"));
+  EXPECT_EQ(Global::progress_count, 9);
+  tap(kDoor);
+  EXPECT_TRUE(Global::door_arr[1]);
+  EXPECT_EQ(Global::progress_count, hub->total_progress_count);
+
+  // The door's cut-scene: it waits for a tap, then the level ends.
+  h.run_seconds(1.2f);
+  ASSERT_TRUE(shown(kCut));
+  EXPECT_FALSE(shown("Canvas/Bg1"));
+  h.run_seconds(2.0f);
+  EXPECT_TRUE(shown(kCut + "/caption2"));
+  EXPECT_FALSE(shown("Canvas/AndroidComplete"));
+  // The clip goes on to its end mark (1.3 s), the completion page 1 s after.
+  tap_now(kCut + "/tap");
+  h.run_seconds(2.2f);
+  EXPECT_FALSE(shown("Canvas/AndroidComplete"));
+  h.run_seconds(0.2f);
   ASSERT_TRUE(shown("Canvas/AndroidComplete"));
   EXPECT_FALSE(shown("Canvas/Bg1"));
   const std::string time = obj("Canvas/AndroidComplete/time")->get_component<Text>()->text;
   EXPECT_EQ(time, Global::timer_text(Global::previous_gameTime));
   EXPECT_NE(time, "00:00:00");
-  EXPECT_FALSE(file_exists(data_file("LevelDemo")));
+  EXPECT_FALSE(file_exists(save));
 
   // Play again: the level loads anew on its title page, its cabinet shut.
   tap("Canvas/AndroidComplete/again");
@@ -70,6 +291,7 @@ TEST_F(DemoLevel, PlaysFromTitleToCompletionByTaps) {
 
 TEST_F(DemoLevel, ResumeReturnsToTheSavedRoom) {
   tap("Canvas/Title/Play_Page/Play");
+  close_intro();
   tap("Canvas/inventory/right_arw");
   ASSERT_TRUE(shown("Canvas/Bg2"));
   restart(true);  // the program runs again over the level file
@@ -79,6 +301,69 @@ TEST_F(DemoLevel, ResumeReturnsToTheSavedRoom) {
   EXPECT_TRUE(shown("Canvas/Bg2"));
   EXPECT_FALSE(shown("Canvas/Bg1"));
   EXPECT_TRUE(shown("Canvas/inventory/left_arw"));
+  EXPECT_TRUE(quiet_log());
+}
+
+// What a player sees, drawn offscreen: the title page, the story, the first room, the
+// cabinet's close-up and the stone inside it, the switch box's cover and switches, the cupboard's sockets, the code lock in the cupboard's
+// close-up, the opened cupboard, and the strip with the key held (its name shown).
+// The pictures go to $ER_SHOT_DIR when set, to look at, else to the data folder.
+TEST_F(DemoLevel, ScreensDrawnOffscreen) {
+  auto backend = SdlRenderBackend::create_offscreen(1280, 640);
+  ASSERT_NE(backend, nullptr);
+  Renderer& r = h.world().service<Renderer>();
+  r.set_backend(std::move(backend));
+  const char* env = std::getenv("ER_SHOT_DIR");
+  const std::string dir = env && *env ? env : data_file("").substr(0, data_file("").find_last_of('/'));
+  auto shot = [&](const std::string& name) {
+    bool ok = false;
+    r.capture_screenshot(dir + "/" + name + ".png", [&ok](bool done) { ok = done; });
+    h.step(2);
+    EXPECT_TRUE(ok) << name;
+    PixelImage img;
+    EXPECT_TRUE(r.read_pixels("", img));
+    return img;
+  };
+  h.step();
+  PixelImage title = shot("demo_title");
+  // The Play button's green under its label's edge.
+  Color play = title.at(640 - 110, 320 + 30 + 20);
+  EXPECT_NEAR(play.g, 0x7a / 255.0f, 0.05f);
+  tap("Canvas/Title/Play_Page/Play");
+  h.run_seconds(2.0f);
+  shot("demo_story");
+  close_intro();
+  shot("demo_room");
+  tap(kHotspot);
+  ASSERT_TRUE(shown(view(1)));
+  shot("demo_view");
+  solve_by_taps(kBoard);
+  h.run_seconds(3.5f);
+  shot("demo_cabinet_open");
+  take(kHotspot + "/object/obj3", 3);
+  take_key_from_cupboard([&] { shot("demo_sockets"); }, [&] { shot("demo_nested_view"); },
+                         [&] { shot("demo_switch_box"); }, [&] { shot("demo_cover"); });
+  shot("demo_cupboard_open");
+  tap("Canvas/zoom_container/zoom_close");
+  tap("Canvas/inventory/left_arw");
+  tap("Canvas/inventory/left_arw");
+  GameObject* boxes = obj("Canvas/inventory/Boxes");
+  // The key held halfway to the door's lock: its name shows at the top.
+  GameObject* key = boxes->child(boxes->child_count() - 1)->child(1);
+  auto screen = [](Vec3 w) {
+    Vec3 sc = Camera::main()->world_to_screen(w);
+    return Vec2{sc.x, sc.y};
+  };
+  Input& in = h.world().service<Input>();
+  const Vec2 from = screen(key->position()), to = screen(obj(kLock)->position());
+  in.press(from);
+  h.step();
+  in.move_to({(from.x + to.x) / 2, (from.y + to.y) / 2});
+  h.step();
+  EXPECT_TRUE(shown("Canvas/Menu/Obj_Name"));
+  shot("demo_inventory");
+  in.release();
+  h.step(2);
   EXPECT_TRUE(quiet_log());
 }
 
