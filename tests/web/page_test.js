@@ -90,6 +90,12 @@ async function shown(frame, path) {
   return (await frame.evaluate(p => Module.ccall('er_web_shown', 'number', ['string'], [p]), path)) === 1;
 }
 
+// The level's opening story, when it shows: its Skip button.
+async function skipIntro(page, frame) {
+  await page.waitForTimeout(300);
+  if (await shown(frame, 'Canvas/popups/intro')) await tap(page, 460, 569);
+}
+
 async function tap(page, x, y) {
   await page.mouse.move(x, y);
   await page.mouse.down();
@@ -128,6 +134,7 @@ async function tap(page, x, y) {
 
     await check('a tap on Play enters the room and a tap on the cabinet opens its view', async () => {
     await tap(page, 640, 350);  // Play
+    await skipIntro(page, page);
     await page.screenshot({path: path.join(outDir, 'room.png')});
     const room = await page.screenshot();
     await tap(page, 890, 370);  // the cabinet
@@ -155,6 +162,7 @@ async function tap(page, x, y) {
     const frame = page.frame({url: /index\.html/});
     await started(frame);
     await tap(page, 640, 350);  // Play: a new game, in the first room
+    await skipIntro(page, frame);
     await tap(page, 890, 370);  // the cabinet
     expect(await shown(frame, 'Canvas/zoom_container/zoom1'), 'the view did not open');
     expect(await frame.evaluate(() => window.erHostCall('android_Coin_update', '500')) === 1, 'the coin call was refused');
