@@ -13,6 +13,7 @@
 #include "puzzles/knight_walk/knight_walk.h"
 #include "puzzles/old_swap_all_in_one/old_swap_all_in_one.h"
 #include "puzzles/peg_jump/peg_jump.h"
+#include "puzzles/ray_step/ray_step.h"
 #include "puzzles/row_shifter/row_shifter.h"
 #include "puzzles/slot_cycle/slot_cycle.h"
 #include "puzzles/slider_arrow_lock/slider_arrow_lock.h"
@@ -42,6 +43,7 @@ void register_puzzle_components() {
   register_token_walk_components();
   register_grid_rotator_components();
   register_box_lifter_components();
+  register_ray_step_components();
 }
 
 }  // namespace er
