@@ -20,6 +20,7 @@
 #include "puzzles/swap_all_in_one/swap_board.h"
 #include "puzzles/swap_move/swap_move.h"
 #include "puzzles/token_walk/token_walk.h"
+#include "puzzles/twin_walk/twin_walk.h"
 
 namespace er {
 
@@ -44,6 +45,7 @@ void register_puzzle_components() {
   register_grid_rotator_components();
   register_box_lifter_components();
   register_ray_step_components();
+  register_twin_walk_components();
 }
 
 }  // namespace er

@@ -6,8 +6,8 @@
 #include "level/hub/property.h"
 #include "platform/core/log.h"
 #include "platform/draw/effects.h"
-#include "platform/motion/physics2d.h"
 #include "platform/motion/tween.h"
+#include "puzzles/common/arrow_set.h"
 #include "puzzles/common/copies.h"
 #include "puzzles/common/grid.h"
 #include "puzzles/common/scene_values.h"
@@ -108,17 +108,7 @@ void Move_Without_Path2_1::setup() {
     cells_[static_cast<std::size_t>(n)] = c;
     c->get_or_add_component<Property>();
   }
-  for (int k = 1; k <= 4; ++k) {
-    GameObject* b = arrow_mc ? arrow_mc->find(numbered("btn", k)) : nullptr;
-    if (!b) {
-      log_error(me + "no arrow_mc/" + numbered("btn", k));
-      continue;
-    }
-    Property* p = b->get_or_add_component<Property>();
-    p->val = k;
-    p->id = "button";
-    if (!b->get_component<Collider2D>()) b->add_component<BoxCollider2D>();
-  }
+  setup_arrow_buttons(arrow_mc.get(), 4, type_name());
   lay_out();
   move_availability();
 }
@@ -157,9 +147,7 @@ void Move_Without_Path2_1::lay_out() {
 }
 
 void Move_Without_Path2_1::move_availability() {
-  if (!arrow_mc) return;
-  for (int k = 1; k <= 4; ++k)
-    if (GameObject* b = arrow_mc->find(numbered("btn", k))) b->set_active(candidate(k) != 0);
+  show_arrow_buttons(arrow_mc.get(), 4, [this](int k) { return candidate(k) != 0; });
 }
 
 bool Move_Without_Path2_1::takes(const GameObject& hit) const {
