@@ -53,7 +53,7 @@ void Swap_Puzzle2::describe(Describe<Swap_Puzzle2>& d) {
 }
 
 GameObject* Swap_Puzzle2::cell(int k) const {
-  return k >= 1 && k < static_cast<int>(cells_.size()) ? cells_[static_cast<std::size_t>(k)] : nullptr;
+  return k >= 1 && k < static_cast<int>(cells_.size()) ? cells_[static_cast<std::size_t>(k)].get() : nullptr;
 }
 
 Property* Swap_Puzzle2::prop(const GameObject* o) const { return o ? o->get_component<Property>() : nullptr; }

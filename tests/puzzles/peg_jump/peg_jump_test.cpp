@@ -464,5 +464,20 @@ INSTANTIATE_TEST_SUITE_P(Copies, PegJumpScenes,
                                            "Swap_Puzzle2_G5_L1", "Swap_Puzzle2_G5_L5", "Swap_Puzzle2_G5_L8",
                                            "Swap_Puzzle2_G5_L14"));
 
+TEST_F(PegJump, ACellDestroyedUnderTheBoardReadsAsGone) {
+  Swap_Puzzle2* b = open(kRow);
+  ASSERT_NE(b, nullptr);
+  h.world().destroy_immediate(cell(1));
+  EXPECT_EQ(b->cell(1), nullptr);
+  EXPECT_EQ(b->at(1), nullptr);
+  EXPECT_EQ(pegs(*b), ".xxx.");
+  jump(*b, 3, 5);
+  run(0.35f);
+  // Two pegs and no jump left: the start comes back, the missing cell passed by.
+  EXPECT_TRUE(log::contains("cnt...2"));
+  EXPECT_TRUE(log::contains("Chk all"));
+  EXPECT_EQ(pegs(*b), ".xxx.");
+}
+
 }  // namespace
 }  // namespace er::test
