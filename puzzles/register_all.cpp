@@ -13,12 +13,14 @@
 #include "puzzles/knight_walk/knight_walk.h"
 #include "puzzles/old_swap_all_in_one/old_swap_all_in_one.h"
 #include "puzzles/peg_jump/peg_jump.h"
+#include "puzzles/ray_step/ray_step.h"
 #include "puzzles/row_shifter/row_shifter.h"
 #include "puzzles/slot_cycle/slot_cycle.h"
 #include "puzzles/slider_arrow_lock/slider_arrow_lock.h"
 #include "puzzles/swap_all_in_one/swap_board.h"
 #include "puzzles/swap_move/swap_move.h"
 #include "puzzles/token_walk/token_walk.h"
+#include "puzzles/twin_walk/twin_walk.h"
 
 namespace er {
 
@@ -42,6 +44,8 @@ void register_puzzle_components() {
   register_token_walk_components();
   register_grid_rotator_components();
   register_box_lifter_components();
+  register_ray_step_components();
+  register_twin_walk_components();
 }
 
 }  // namespace er

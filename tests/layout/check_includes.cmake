@@ -29,6 +29,8 @@ set(rules
   "puzzles/token_walk|platform level puzzles/common puzzles/path_walk puzzles/token_walk"
   "puzzles/grid_rotator|platform level puzzles/common puzzles/grid_rotator"
   "puzzles/box_lifter|platform level puzzles/common puzzles/box_lifter"
+  "puzzles/ray_step|platform level puzzles/common puzzles/ray_step"
+  "puzzles/twin_walk|platform level puzzles/common puzzles/twin_walk"
   "puzzles|platform level puzzles"
   "shell|platform level shell"
   "shell/manager|platform level shell/manager"
