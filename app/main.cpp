@@ -21,6 +21,8 @@
 #include "platform/draw/ui.h"
 #include "level/register.h"
 #include "puzzles/register_all.h"
+#include "platform/services/online.h"
+#include "shell/register.h"
 
 namespace {
 
@@ -266,9 +268,10 @@ int main(int argc, char** argv) {
       return 2;
     case er::ParseResult::Run: break;
   }
-  if (o.scene.empty()) o.scene = std::string(ER_CONTENT_DIR) + "/scenes/level_demo.json";
+  if (o.scene.empty()) o.scene = std::string(ER_CONTENT_DIR) + "/scenes/boot.json";
   er::register_level_components();
   er::register_puzzle_components();
+  er::register_shell_components();
   er::component_registry().add<Heartbeat>();
   er::component_registry().add<DemoRoom>();
   if (o.mode == er::Options::Mode::ListComponents) {
@@ -278,6 +281,9 @@ int main(int argc, char** argv) {
   start_log(o.verbose);
   if (!std::getenv("ER_CONTENT_DIR")) er::set_content_root(ER_CONTENT_DIR);
   er::Headless h(o.width, o.height);
+  // The online services' stand-ins keep their store beside the save files.
+  if (!h.world().service<er::services::Online>().open(er::persistent_data_folder()))
+    er::log_error("the online services cannot open in " + er::persistent_data_folder());
   switch (o.mode) {
     case er::Options::Mode::Headless: return run_headless(h, o);
     case er::Options::Mode::Offscreen: return run_offscreen(h, o);
