@@ -14,6 +14,8 @@
 #include "level/hub/data_folder.h"
 #include "level/register.h"
 #include "platform/core/log.h"
+#include "platform/backends/sdl/sdl_render.h"
+#include "platform/draw/render.h"
 #include "platform/draw/ui.h"
 #include "platform/files/content_files.h"
 #include "platform/headless.h"
@@ -214,6 +216,55 @@ TEST_F(AppFlow, AFailedLevelDownloadShowsClose) {
   EXPECT_FALSE(shown("Canvas/Levels/Download"));
   EXPECT_FALSE(level_open());
   EXPECT_TRUE(shown("Canvas/Levels"));
+}
+
+// Every page drawn offscreen, to look at: into $ER_SHOT_DIR when set, else
+// the data folder.
+TEST_F(AppFlow, PagesDrawnOffscreen) {
+  start();
+  auto backend = SdlRenderBackend::create_offscreen(1280, 640);
+  ASSERT_NE(backend, nullptr);
+  Renderer& r = h_->world().service<Renderer>();
+  r.set_backend(std::move(backend));
+  const char* env = std::getenv("ER_SHOT_DIR");
+  const std::string dir = env && *env ? env : dir_.string();
+  auto shot = [&](const std::string& name) {
+    bool ok = false;
+    r.capture_screenshot(dir + "/app_" + name + ".png", [&ok](bool done) { ok = done; });
+    h_->step(2);
+    EXPECT_TRUE(ok) << name;
+  };
+  h_->step(2);
+  shot("boot");
+  to_home();
+  h_->run_seconds(2.5f);
+  shot("home");
+  back_key();
+  ASSERT_TRUE(shown("Canvas/Exit"));
+  shot("exit");
+  tap("Canvas/Exit/No");
+  tap("Canvas/Home/Profile");
+  h_->step(3);
+  shot("profile");
+  tap("Canvas/ProfilePage/Back");
+  tap("Canvas/Home/Leaderboard");
+  h_->run_seconds(2);
+  shot("leaderboard");
+  tap("Canvas/Board/Back");
+  tap("Canvas/Home/Language");
+  tap("Canvas/Language/Languages/fr");
+  shot("language_french");
+  tap("Canvas/Language/Confirm");
+  EXPECT_EQ(text("Canvas/Home/Play/Play_tns"), "Jouer");
+  shot("home_french");
+  tap("Canvas/Home/Play");
+  shot("games");
+  tap("Canvas/Games/Container/Game1");
+  shot("levels");
+  tap(kLevel1);
+  ASSERT_TRUE(until([&] { return level_open(); }));
+  h_->step(3);
+  shot("level");
 }
 
 }  // namespace
