@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/desktop.h"
+#include "app/game_components.h"
 #include "level/hub/data_folder.h"
 #include "platform/audio/audio.h"
 #include "platform/headless.h"
@@ -19,52 +20,12 @@
 #include "platform/backends/sdl/sdl_audio.h"
 #include "platform/backends/sdl/sdl_render.h"
 #include "platform/draw/ui.h"
-#include "level/register.h"
-#include "puzzles/register_all.h"
 #include "platform/services/online.h"
 #include "shell/register.h"
 
 namespace {
 
 // Logs once a second, so that a headless run shows the frame loop working.
-class Heartbeat : public er::Component {
-  ER_COMPONENT(Heartbeat, er::Component)
- public:
-  std::string message = "tick";
-  static void describe(er::Describe<Heartbeat>& d) {
-    d.field("message", &Heartbeat::message).op("beat", &Heartbeat::beat);
-  }
-  void start() override { invoke_repeating("beat", 1.0f, 1.0f); }
-  void beat() { er::log_info(message + " " + std::to_string(++count_)); }
-
- private:
-  int count_ = 0;
-};
-
-// The demo room's door: a button toggles it and says so.
-class DemoRoom : public er::Component {
-  ER_COMPONENT(DemoRoom, er::Component)
- public:
-  er::Ref<er::GameObject> door;
-  er::Ref<er::GameObject> door_open;
-  er::Ref<er::Text> message;
-  static void describe(er::Describe<DemoRoom>& d) {
-    d.field("door", &DemoRoom::door)
-        .field("door_open", &DemoRoom::door_open)
-        .field("message", &DemoRoom::message)
-        .op("toggle_door", &DemoRoom::toggle_door);
-  }
-  void toggle_door() {
-    open_ = !open_;
-    if (door) door->set_active(!open_);
-    if (door_open) door_open->set_active(open_);
-    if (message) message->text = open_ ? "The door creaks open." : "The door is shut again.";
-  }
-
- private:
-  bool open_ = false;
-};
-
 void screenshot_and_report(er::Renderer& r, const std::string& path, bool& ok) {
   r.capture_screenshot(path, [&ok, path](bool done) {
     ok = done;
@@ -269,11 +230,8 @@ int main(int argc, char** argv) {
     case er::ParseResult::Run: break;
   }
   if (o.scene.empty()) o.scene = std::string(ER_CONTENT_DIR) + "/scenes/boot.json";
-  er::register_level_components();
-  er::register_puzzle_components();
+  er::register_game_components();
   er::register_shell_components();
-  er::component_registry().add<Heartbeat>();
-  er::component_registry().add<DemoRoom>();
   if (o.mode == er::Options::Mode::ListComponents) {
     list_components();
     return 0;

@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, when missing;
-# with --play only those that building and playing the game need.
+# with --play only those that building and playing the game need; with
+# --web (also implied by the full set) the browser build's: emscripten,
+# binaryen, node-acorn, googletest (its sources), chromium, and
+# playwright-core from npm (in ~/.cache/escape_rooms/web-tests).
 set -euo pipefail
 
 PACKAGES=(
@@ -17,6 +20,12 @@ if [ "${1:-}" != "--play" ]; then
     xvfb
   )
 fi
+WEB_PACKAGES=(emscripten binaryen node-acorn googletest chromium fonts-dejavu-core nlohmann-json3-dev)
+case "${1:-}" in
+  --play) ;;
+  --web) PACKAGES=("${WEB_PACKAGES[@]}") ;;
+  *) PACKAGES+=("${WEB_PACKAGES[@]}") ;;
+esac
 
 missing=()
 for p in "${PACKAGES[@]}"; do
@@ -31,4 +40,18 @@ if ((${#missing[@]})); then
   if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
   $SUDO apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq "${missing[@]}"
+fi
+
+# playwright-core drives Debian's chromium in the page tests.
+if [ -z "${1:-}" ]; then
+  WEB_TESTS="${HOME}/.cache/escape_rooms/web-tests"
+  if ! command -v npm >/dev/null; then  # a node of its own may bring its npm
+    SUDO=""
+    if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+    DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq npm
+  fi
+  if [ ! -f "$WEB_TESTS/node_modules/playwright-core/package.json" ]; then
+    echo "Installing playwright-core into $WEB_TESTS"
+    npm install --no-audit --no-fund --prefix "$WEB_TESTS" playwright-core@1.65.1 >/dev/null
+  fi
 fi

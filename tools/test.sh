@@ -3,13 +3,16 @@
 #   build/           g++, RelWithDebInfo: every test, the fuzz runs, the benchmarks built;
 #   build-sanitize/  clang++, Debug, with AddressSanitizer and UBSan: every test again;
 #   build-release/   g++, Release: everything built, nothing run (the optimiser's
-#                    warnings differ: every build type must build).
-# $BUILD_DIR, $SANITIZE_DIR and $RELEASE_DIR move the folders.
+#                    warnings differ: every build type must build);
+#   build-web/       emscripten: the engine, level and puzzle tests as wasm under
+#                    node, and the page in headless Chromium.
+# $BUILD_DIR, $SANITIZE_DIR, $RELEASE_DIR and $WEB_DIR move the folders.
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 BUILD_DIR="${BUILD_DIR:-$ROOT/build}"
 SANITIZE_DIR="${SANITIZE_DIR:-$ROOT/build-sanitize}"
 RELEASE_DIR="${RELEASE_DIR:-$ROOT/build-release}"
+WEB_DIR="${WEB_DIR:-$ROOT/build-web}"
 "$ROOT/tools/install-deps.sh"
 export ER_LOG_QUIET=1
 JOBS="$(nproc)"
@@ -19,6 +22,10 @@ step() { printf '\n== %s (%d s in)\n' "$*" "$SECONDS"; }
 step "g++ build and tests"
 BUILD_DIR="$BUILD_DIR" "$ROOT/tools/build.sh"
 (cd "$BUILD_DIR" && ctest --output-on-failure -j "$JOBS")
+
+step "emscripten build: tests as wasm under node, the page in headless Chromium"
+WEB_DIR="$WEB_DIR" "$ROOT/tools/build-web.sh"
+(cd "$WEB_DIR" && ctest --output-on-failure -j "$JOBS")
 
 step "clang++ build with AddressSanitizer and UBSan, and tests"
 # Debug: assertions on, and unoptimised code builds in half the time.

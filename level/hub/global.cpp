@@ -1,7 +1,6 @@
 #include "level/hub/global.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -10,6 +9,7 @@
 #include "level/hub/bridge.h"
 #include "level/hub/save_data.h"
 #include "platform/files/atomic_file.h"
+#include "platform/core/float_text.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/services/device.h"
@@ -32,11 +32,7 @@ std::function<int(int)>& random_source() {
 
 GameObject* child_of(GameObject* o, std::string_view path) { return o ? o->find(path) : nullptr; }
 
-std::string float_text(float v) {
-  char buf[32];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
-  return ec == std::errc() ? std::string(buf, end) : std::to_string(v);
-}
+std::string float_text(float v) { return er::shortest_float_text(v); }
 
 }  // namespace
 

@@ -1,6 +1,6 @@
 #include "level/items/strip.h"
 
-#include <charconv>
+#include "platform/core/float_text.h"
 
 #include "level/hub/global.h"
 #include "level/rooms/room_names.h"
@@ -22,11 +22,7 @@ constexpr float kShowDelay = 0.7f;
 constexpr float kInputDelay = 0.3f;
 constexpr float kUnscrollSeconds = 0.7f;
 
-std::string float_text(float v) {
-  char buf[32];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
-  return ec == std::errc() ? std::string(buf, end) : std::to_string(v);
-}
+std::string float_text(float v) { return er::shortest_float_text(v); }
 
 }  // namespace
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/core/class_desc.h"
+#include "platform/core/float_text.h"
 
 namespace er {
 
@@ -274,7 +275,7 @@ bool JsonReader<Handler>::number() {
   const char* first = reinterpret_cast<const char*>(start);
   const char* last = reinterpret_cast<const char*>(p_);
   double d = 0;
-  auto [ptr, ec] = std::from_chars(first, last, d);
+  auto [ptr, ec] = read_double(first, last, d);
   if (ec == std::errc::result_out_of_range) {
     d = std::strtod(std::string(first, last).c_str(), nullptr);  // underflow reads as 0 or a tiny number
   } else if (ec != std::errc() || ptr != last) {

@@ -13,7 +13,24 @@
 // A lambda that captures by value is given a name before the co_await:
 // g++ 12 corrupts the routine's locals when such a lambda is a temporary of
 // the co_await expression (`co_await wait_until([x] {...})`).
+#if __has_include(<coroutine>)
 #include <coroutine>
+namespace er::coro {
+using std::coroutine_handle;
+using std::suspend_always;
+using std::suspend_never;
+}  // namespace er::coro
+#else
+// libc++ before 15 (emscripten 3.1.6) has only the Coroutines TS header,
+// which clang flags as deprecated wherever a coroutine is compiled.
+#pragma clang diagnostic ignored "-Wdeprecated-experimental-coroutine"
+#include <experimental/coroutine>
+namespace er::coro {
+using std::experimental::coroutine_handle;
+using std::experimental::suspend_always;
+using std::experimental::suspend_never;
+}  // namespace er::coro
+#endif
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -29,7 +46,7 @@ struct RoutinePromise;
 class Routine {
  public:
   using promise_type = RoutinePromise;
-  using Handle = std::coroutine_handle<RoutinePromise>;
+  using Handle = coro::coroutine_handle<RoutinePromise>;
 
   Routine() = default;
   explicit Routine(Handle h) : h_(h) {}
@@ -71,8 +88,8 @@ struct RoutinePromise {
   std::shared_ptr<bool> finished = std::make_shared<bool>(false);
 
   Routine get_return_object() { return Routine(Routine::Handle::from_promise(*this)); }
-  std::suspend_always initial_suspend() noexcept { return {}; }
-  std::suspend_always final_suspend() noexcept {
+  coro::suspend_always initial_suspend() noexcept { return {}; }
+  coro::suspend_always final_suspend() noexcept {
     *finished = true;
     return {};
   }

@@ -30,6 +30,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/float_text.h"
 #include "platform/core/json_text.h"
 
 namespace er::json_record {
@@ -61,10 +62,9 @@ struct is_variant<std::variant<T...>> : std::true_type {};
 
 // A float as the shortest decimal that reads back to it, so 0.1f shows as 0.1.
 inline double float_to_json(float f) {
-  char buf[32];
-  auto end = std::to_chars(buf, buf + sizeof buf, f).ptr;
+  const std::string text = shortest_float_text(f);
   double d = 0;
-  std::from_chars(buf, end, d);
+  read_double(text.data(), text.data() + text.size(), d);
   return d;
 }
 

@@ -115,7 +115,7 @@ void ContentCatalog::start(const std::shared_ptr<detail::Transfer>& t, bool size
   const double timeout = o_.settings().download_timeout_seconds;
   const std::filesystem::path target = cached_file(key);
   Requests* requests = &o_.requests();
-  t->worker = std::thread([t, src, web, key, cap, timeout, target, size_only, requests] {
+  t->worker = detail::start_worker([t, src, web, key, cap, timeout, target, size_only, requests] {
     Outcome out;
     std::FILE* file = nullptr;
     const std::filesystem::path part = target.string() + ".part";

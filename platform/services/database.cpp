@@ -1,11 +1,32 @@
 #include "platform/services/database.h"
 
+#include "platform/core/log.h"
+
+#ifdef __EMSCRIPTEN__
+
+// The browser build has no SQLite: the stores that need it report so.
+namespace er::services {
+
+Database::~Database() = default;
+void Database::close() {}
+
+bool Database::open(const std::filesystem::path& file, const char*) {
+  log_error("services database " + file.string() + " could not be opened: the browser build has no SQLite");
+  return false;
+}
+
+Database::Rows Database::run(const char*, const std::vector<SqlValue>&) {
+  Rows out;
+  out.error = "the database is not open";
+  return out;
+}
+
+#else
+
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include "platform/core/log.h"
 
 namespace er::services {
 
@@ -83,6 +104,8 @@ Database::Rows Database::run(const char* sql, const std::vector<SqlValue>& param
   sqlite3_finalize(st);
   return out;
 }
+
+#endif
 
 std::string text_of(const SqlValue& v) {
   if (auto* s = std::get_if<std::string>(&v)) return *s;

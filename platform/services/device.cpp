@@ -69,6 +69,10 @@ bool Device::open_url(const std::string& url) {
     log_info("link recorded, not opened: " + url);
     return false;
   }
+#ifdef __EMSCRIPTEN__
+  log_error("link not opened: the browser build starts no programs");
+  return false;
+#else
   std::string program = url_opener_;
   std::vector<char*> argv{program.data(), const_cast<char*>(url.c_str()), nullptr};
   pid_t pid = 0;
@@ -83,6 +87,7 @@ bool Device::open_url(const std::string& url) {
   }).detach();
   opened_urls_.back().started = true;
   return true;
+#endif
 }
 
 bool Device::capture_screen(const std::filesystem::path& file) {

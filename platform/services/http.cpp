@@ -1,6 +1,8 @@
 #include "platform/services/http.h"
 
+#ifndef __EMSCRIPTEN__
 #include <curl/curl.h>
+#endif
 
 #include <cctype>
 #include <mutex>
@@ -22,6 +24,7 @@ bool is_http_url(std::string_view url) {
 namespace detail {
 namespace {
 
+#ifndef __EMSCRIPTEN__
 void curl_ready() {
   static std::once_flag once;
   std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
@@ -54,6 +57,7 @@ int progress_cb(void* user, curl_off_t total, curl_off_t, curl_off_t, curl_off_t
   if (total > 0 && r->total_bytes) *r->total_bytes = total;
   return r->cancel && *r->cancel ? 1 : 0;
 }
+#endif
 
 HttpOutcome failed(ErrorKind k, std::string what) {
   HttpOutcome o;
@@ -62,6 +66,24 @@ HttpOutcome failed(ErrorKind k, std::string what) {
 }
 
 }  // namespace
+
+std::thread start_worker(std::function<void()> work) {
+#ifdef __EMSCRIPTEN__
+  work();
+  return {};
+#else
+  return std::thread(std::move(work));
+#endif
+}
+
+#ifdef __EMSCRIPTEN__
+
+HttpOutcome http_transfer(const HttpRequest& r) {
+  if (!is_http_url(r.url)) return failed(ErrorKind::Validation, "not an http or https address");
+  return failed(ErrorKind::Request, "the browser build makes no HTTP requests");
+}
+
+#else
 
 HttpOutcome http_transfer(const HttpRequest& r) {
   if (!is_http_url(r.url)) return failed(ErrorKind::Validation, "not an http or https address");
@@ -114,6 +136,8 @@ HttpOutcome http_transfer(const HttpRequest& r) {
   return o;
 }
 
+#endif
+
 }  // namespace detail
 
 Http::Http(Online& o) : o_(o) {}
@@ -145,7 +169,7 @@ Task<std::vector<std::uint8_t>> Http::get(const std::string& url, const HttpLimi
   auto run = std::make_unique<Running>();
   Running* r = run.get();
   Requests* requests = &o_.requests();
-  r->worker = std::thread([r, url, limits, answer, requests] {
+  r->worker = detail::start_worker([r, url, limits, answer, requests] {
     auto body = std::make_shared<Bytes>();
     detail::HttpRequest req;
     req.url = url;

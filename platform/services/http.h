@@ -41,6 +41,10 @@ struct HttpRequest {
   std::atomic<std::int64_t>* total_bytes = nullptr;  // the announced size, once known
 };
 
+// Runs a transfer's work on a thread of its own; the browser build has no
+// threads and runs it at once (its transfers fail at once).
+std::thread start_worker(std::function<void()> work);
+
 struct HttpOutcome {
   bool ok = false;  // a 200 answer, its body taken whole
   ServiceError error;

@@ -95,7 +95,7 @@ void destroy_suspended_frames() {
   while (g_frames) g_frames->handle().destroy();
 }
 
-void resume_frame(std::coroutine_handle<> h, const AliveToken& owner) {
+void resume_frame(coro::coroutine_handle<> h, const AliveToken& owner) {
   if (owner && !*owner) h.destroy();
   else h.resume();
 }

@@ -13,7 +13,6 @@
 //
 // Task coroutines start at once and run until their first wait. Nothing here
 // throws: a failure is a Result holding an error.
-#include <coroutine>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -127,12 +126,12 @@ struct FrameBase {
   ~FrameBase();
   FrameBase(const FrameBase&) = delete;
   FrameBase& operator=(const FrameBase&) = delete;
-  virtual std::coroutine_handle<> handle() = 0;
+  virtual coro::coroutine_handle<> handle() = 0;
 };
 void destroy_suspended_frames();
 
 // Resumes `h`, or destroys it when its owner is gone.
-void resume_frame(std::coroutine_handle<> h, const AliveToken& owner);
+void resume_frame(coro::coroutine_handle<> h, const AliveToken& owner);
 
 template <class T>
 struct Promise;
@@ -141,7 +140,7 @@ struct OwnedBy {
   AliveToken token;
   bool await_ready() const noexcept { return false; }
   template <class P>
-  bool await_suspend(std::coroutine_handle<P> h) noexcept {
+  bool await_suspend(coro::coroutine_handle<P> h) noexcept {
     h.promise().owner = token;
     return false;
   }
@@ -196,7 +195,7 @@ class Task {
     std::shared_ptr<detail::State<T>> s;
     bool await_ready() const noexcept { return s->done; }
     template <class P>
-    void await_suspend(std::coroutine_handle<P> h) {
+    void await_suspend(coro::coroutine_handle<P> h) {
       if constexpr (std::is_same_v<P, RoutinePromise>) {
         // A routine polls once a frame.
         WaitUntil::predicate = [st = s] { return st->done; };
@@ -236,12 +235,12 @@ struct Promise : FrameBase {
   std::optional<Result<T>> result;
 
   Task<T> get_return_object() { return Task<T>(state); }
-  std::suspend_never initial_suspend() noexcept { return {}; }
+  coro::suspend_never initial_suspend() noexcept { return {}; }
   // The frame goes first, then the waiters run, so a waiter never meets a
   // finished frame that is still alive.
   struct Final {
     bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<Promise> h) noexcept {
+    void await_suspend(coro::coroutine_handle<Promise> h) noexcept {
       auto s = h.promise().state;
       auto r = std::move(h.promise().result);
       h.destroy();
@@ -255,7 +254,7 @@ struct Promise : FrameBase {
     log_unhandled_error();
     result.emplace(ServiceError{ErrorKind::Failed, 0, "unhandled error"});
   }
-  std::coroutine_handle<> handle() override { return std::coroutine_handle<Promise>::from_promise(*this); }
+  coro::coroutine_handle<> handle() override { return coro::coroutine_handle<Promise>::from_promise(*this); }
 };
 
 }  // namespace detail

@@ -65,11 +65,11 @@ void Swap_Move2_ludo::describe(Describe<Swap_Move2_ludo>& d) {
 }
 
 GameObject* Swap_Move2_ludo::die(int k) const {
-  return k >= 1 && k < static_cast<int>(dice_.size()) ? dice_[static_cast<std::size_t>(k)] : nullptr;
+  return k >= 1 && k < static_cast<int>(dice_.size()) ? dice_[static_cast<std::size_t>(k)].get() : nullptr;
 }
 
 GameObject* Swap_Move2_ludo::track(int n) const {
-  return n >= 1 && n < static_cast<int>(track_.size()) ? track_[static_cast<std::size_t>(n)] : nullptr;
+  return n >= 1 && n < static_cast<int>(track_.size()) ? track_[static_cast<std::size_t>(n)].get() : nullptr;
 }
 
 int Swap_Move2_ludo::jump_of(int n) const {
@@ -161,8 +161,10 @@ void Swap_Move2_ludo::click_fun() {
   scale_Sequence = tw.sequence(ball_.get());
   for (int i = 0; i < steps; ++i) {
     old_pos += 1;
-    log_info("old_pos............" + track(old_pos)->name());
-    if (ball_) scale_Sequence.append(tw.move_local(ball_.get(), track(old_pos)->local_position(), 0.2f));
+    GameObject* c = track(old_pos);
+    if (!c) continue;
+    log_info("old_pos............" + c->name());
+    if (ball_) scale_Sequence.append(tw.move_local(ball_.get(), c->local_position(), 0.2f));
   }
   float ready = std::max(0.6f, 0.2f * static_cast<float>(steps));
   if (const int j = jump_of(current_pos); j == 0) {

@@ -62,8 +62,8 @@ class Swap_Move2_ludo : public Puzzle {
   void show_set();
   void move_ball(int n, float seconds);
 
-  std::vector<GameObject*> dice_{nullptr};   // index 1..total_objects
-  std::vector<GameObject*> track_{nullptr};  // index 1..total_hit
+  std::vector<Ref<GameObject>> dice_{nullptr};   // index 1..total_objects
+  std::vector<Ref<GameObject>> track_{nullptr};  // index 1..total_hit
   std::vector<int> jumps_;                   // index 1..total_hit
   Ref<GameObject> ball_;
   Ref<GameObject> glow_;

@@ -61,11 +61,11 @@ void Swap_Move3::scene_skip() {
 Property* Swap_Move3::prop(const GameObject* o) const { return o ? o->get_component<Property>() : nullptr; }
 
 GameObject* Swap_Move3::launcher(int k) const {
-  return k >= 1 && k < static_cast<int>(launchers_.size()) ? launchers_[static_cast<std::size_t>(k)] : nullptr;
+  return k >= 1 && k < static_cast<int>(launchers_.size()) ? launchers_[static_cast<std::size_t>(k)].get() : nullptr;
 }
 
 GameObject* Swap_Move3::cell(int n) const {
-  return n >= 1 && n < static_cast<int>(cells_.size()) ? cells_[static_cast<std::size_t>(n)] : nullptr;
+  return n >= 1 && n < static_cast<int>(cells_.size()) ? cells_[static_cast<std::size_t>(n)].get() : nullptr;
 }
 
 // Top (downwards), left (rightwards), right (leftwards), bottom (upwards).

@@ -62,8 +62,8 @@ class Swap_Move3 : public Puzzle {
   void show_shots(int k, int shots);
   void land(int n, int step, const Property& from);
 
-  std::vector<GameObject*> launchers_{nullptr};  // index 1..total_objects
-  std::vector<GameObject*> cells_{nullptr};      // index 1..R*R
+  std::vector<Ref<GameObject>> launchers_{nullptr};  // index 1..total_objects
+  std::vector<Ref<GameObject>> cells_{nullptr};      // index 1..R*R
 };
 
 void register_edge_launcher_components();

@@ -195,7 +195,7 @@ void move_puzzle2::setup() {
   bg->get_or_add_component<Property>()->val = current_btn_number;
   playing_ = true;
   OnPosition();
-  part("button")->set_local_position(marker(current_btn_number)->local_position());
+  place_cursor();
   set_path();
 }
 
@@ -213,6 +213,12 @@ void move_puzzle2::set_path() {
     const int bl = grid_step(tl, GridDir::Down, r, n);
     m[static_cast<std::size_t>(k)] = {0, tl, tr, br, bl, tl};
   }
+}
+
+// The cursor at once on its block's marker.
+void move_puzzle2::place_cursor() {
+  GameObject* cursor = part("button");
+  if (GameObject* m = marker(current_btn_number); cursor && m) cursor->set_local_position(m->local_position());
 }
 
 // The arrows that lead to another block show.
@@ -268,8 +274,10 @@ void move_puzzle2::cursor_move(const std::string& id) {
   const GridDir d = arrow_dir(id, arrow);
   if (arrow)
     if (const int to = grid_step(current_btn_number, d, button_row_cnt, total_buttons)) current_btn_number = to;
-  part("button/bg")->get_or_add_component<Property>()->val = current_btn_number;
-  tweens().move_local(part("button"), marker(current_btn_number)->local_position(), kCursor);
+  if (GameObject* bg = part("button/bg")) bg->get_or_add_component<Property>()->val = current_btn_number;
+  GameObject* cursor = part("button");
+  if (GameObject* m = marker(current_btn_number); cursor && m)
+    tweens().move_local(cursor, m->local_position(), kCursor);
   invoke("OnPosition", kCursor);
 }
 
@@ -357,8 +365,8 @@ void move_puzzle2::reset_board() {
     pp->pro = 1;
     if (GameObject* g = glow(i)) g->set_active(false);
   }
-  part("button")->set_local_position(marker(current_btn_number)->local_position());
-  part("button/bg")->set_local_scale(bg_scale_);
+  place_cursor();
+  if (GameObject* bg = part("button/bg")) bg->set_local_scale(bg_scale_);
   OnPosition();
   press = false;
 }

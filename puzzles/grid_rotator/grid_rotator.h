@@ -74,6 +74,7 @@ class move_puzzle2 : public Puzzle {
   void read_answer();
   void turn();
   void cursor_move(const std::string& id);
+  void place_cursor();
 
   bool strict_answer_;
   bool playing_ = false;

@@ -51,7 +51,7 @@ void Path_Walk::describe(Describe<Path_Walk>& d) {
 // ------------------------------------------------------------ the board
 
 GameObject* Path_Walk::cell(int i) const {
-  return i >= 1 && i <= cells() ? cells_[static_cast<std::size_t>(i)] : nullptr;
+  return i >= 1 && i <= cells() ? cells_[static_cast<std::size_t>(i)].get() : nullptr;
 }
 
 Property* Path_Walk::cell_prop(int i) const {
@@ -103,7 +103,7 @@ void Path_Walk::append_grid_moves() {
 int Path_Walk::cell_index(const GameObject* o) const {
   if (!o) return 0;
   for (int i = 1; i <= cells(); ++i)
-    if (cells_[static_cast<std::size_t>(i)] == o) return i;
+    if (cells_[static_cast<std::size_t>(i)].get() == o) return i;
   return 0;
 }
 

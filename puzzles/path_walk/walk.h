@@ -113,7 +113,7 @@ class Path_Walk : public Puzzle {
   int cell_index(const GameObject* o) const;
   void move_ball(GameObject* to, float seconds, bool snap);
 
-  std::vector<GameObject*> cells_{nullptr};  // index 1..N
+  std::vector<Ref<GameObject>> cells_{nullptr};  // index 1..N
   std::vector<std::vector<int>> lists_{{}};
   bool playing_ = false;
   bool stepping_ = false;  // a step took the room's input until its check

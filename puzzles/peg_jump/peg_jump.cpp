@@ -53,7 +53,7 @@ void Swap_Puzzle2::describe(Describe<Swap_Puzzle2>& d) {
 }
 
 GameObject* Swap_Puzzle2::cell(int k) const {
-  return k >= 1 && k < static_cast<int>(cells_.size()) ? cells_[static_cast<std::size_t>(k)] : nullptr;
+  return k >= 1 && k < static_cast<int>(cells_.size()) ? cells_[static_cast<std::size_t>(k)].get() : nullptr;
 }
 
 Property* Swap_Puzzle2::prop(const GameObject* o) const { return o ? o->get_component<Property>() : nullptr; }
@@ -91,8 +91,8 @@ void Swap_Puzzle2::setup() {
   cells_.assign(1, nullptr);
   arr_.assign(1, {});
   mid_arr_.assign(1, {});
-  if (row_count < 1) {
-    log_error(me + "row_count " + std::to_string(row_count) + ": a row needs at least one cell");
+  if (row_count < 1 || row_count > kMaxCells) {
+    log_error(me + "row_count " + std::to_string(row_count) + " outside 1.." + std::to_string(kMaxCells));
     return;
   }
   if (total_objects < 1 || total_objects > kMaxCells) {

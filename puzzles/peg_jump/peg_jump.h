@@ -76,7 +76,7 @@ class Swap_Puzzle2 : public Puzzle {
   void jump_into(GameObject& hole);
   void spin_targets();
 
-  std::vector<GameObject*> cells_{nullptr};  // index 1..N
+  std::vector<Ref<GameObject>> cells_{nullptr};  // index 1..N
   std::vector<std::vector<int>> arr_;        // index 0..N
   std::vector<std::vector<int>> mid_arr_;
   bool playing_ = false;

@@ -55,7 +55,7 @@ void Swap_Move10::describe(Describe<Swap_Move10>& d) {
 }
 
 GameObject* Swap_Move10::piece(int i) const {
-  return i >= 1 && i < static_cast<int>(pieces_.size()) ? pieces_[static_cast<std::size_t>(i)] : nullptr;
+  return i >= 1 && i < static_cast<int>(pieces_.size()) ? pieces_[static_cast<std::size_t>(i)].get() : nullptr;
 }
 
 Property* Swap_Move10::prop(int i) const {
@@ -199,7 +199,7 @@ void Swap_Move10::click_fun() {
 
 // One shift: every piece of the row one cell along the list, all at once.
 void Swap_Move10::move_fun(int k) {
-  if (GameObject* b = buttons_[static_cast<std::size_t>(k)]; b && click_eff) press_effect(*b);
+  if (GameObject* b = buttons_[static_cast<std::size_t>(k)].get(); b && click_eff) press_effect(*b);
   move = false;
   const auto& list = cycle(k);
   const int last = static_cast<int>(list.size()) - 1;
@@ -290,14 +290,14 @@ void Swap_Move10::reset_board() {
     pr->val = p;
     if (auto* sr = o->get_component<SpriteRenderer>()) sr->sorting_order = pr->sort_order;
   }
-  for (GameObject* b : buttons_)
+  for (const Ref<GameObject>& b : buttons_)
     if (b) show(b->find_child("btn_glow"), false);
 }
 
 // Buttons may stand beside the board in its view.
 void Swap_Move10::outside_pieces(std::vector<GameObject*>& out) const {
-  for (GameObject* b : buttons_)
-    if (b) out.push_back(b);
+  for (const Ref<GameObject>& b : buttons_)
+    if (b) out.push_back(b.get());
 }
 
 void register_row_shifter_components() {

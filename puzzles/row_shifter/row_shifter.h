@@ -64,8 +64,8 @@ class Swap_Move10 : public Puzzle {
   void move_fun(int k);
   void press_effect(GameObject& button);
 
-  std::vector<GameObject*> pieces_{nullptr};   // index 1..N
-  std::vector<GameObject*> buttons_{nullptr};  // index 1..2R
+  std::vector<Ref<GameObject>> pieces_{nullptr};   // index 1..N
+  std::vector<Ref<GameObject>> buttons_{nullptr};  // index 1..2R
   std::vector<std::vector<int>> cycles_{{}};
   std::vector<std::vector<int>> columns_{{}};
   bool playing_ = false;

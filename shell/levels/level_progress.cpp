@@ -113,6 +113,13 @@ void Game_Property::describe(Describe<Game_Property>& d) {
       .field("Scene_Name", &Game_Property::Scene_Name);
 }
 
+int Game_Property::levels() const {
+  if (Total_Levels >= 0 && Total_Levels <= kMaxLevels) return Total_Levels;
+  log_error("Game_Property on " + game_object().path() + ": Total_Levels " + std::to_string(Total_Levels) +
+            " outside 0.." + std::to_string(kMaxLevels));
+  return Total_Levels < 0 ? 0 : kMaxLevels;
+}
+
 bool Game_Property::blocked(int level) const {
   return Block_Levels.find("," + std::to_string(level) + ",") != std::string::npos;
 }
@@ -171,7 +178,8 @@ void GameLevels_Manager::build_games_menu() {
     if (prop->Game_Status == "Live") {
       show(button, true);
       AddGames(prop->Game_ID);
-      for (int n = 1; n <= prop->Total_Levels; ++n)
+      const int total = prop->levels();
+      for (int n = 1; n <= total; ++n)
         AddSubLevels(prop->Game_ID, "Level" + std::to_string(n), n == 1 ? "unlocked" : "locked");
       ++live;
     } else if (prop->Game_Status == "coming_soon") {

@@ -59,6 +59,9 @@ class Game_Property : public Component {
 
   static void describe(Describe<Game_Property>& d);
   bool blocked(int level) const;
+  // Total_Levels within 0..kMaxLevels (a value outside is logged and clamped).
+  static constexpr int kMaxLevels = 1000;
+  int levels() const;
 };
 
 class GameLevels_Manager : public Component {

@@ -118,7 +118,8 @@ void Level_Script::build_page() {
 
   const int levels = static_cast<int>(game->SubLevels.size());
   Ref<Level_Script> self = this;
-  for (int n = 1; n <= prop->Total_Levels; ++n) {
+  const int total = prop->levels();
+  for (int n = 1; n <= total; ++n) {
     const std::string name = "Level" + std::to_string(n);
     GameObject* button = container->find_child(name);
     if (!button) {
@@ -146,7 +147,7 @@ void Level_Script::build_page() {
     set_markers(button, game->SubLevels[static_cast<std::size_t>(n - 1)].Status, blocked);
     button->set_local_position({150.0f * static_cast<float>(n), n % 2 == 1 ? 135.0f : -135.0f, 0});
   }
-  if (content_rect) content_rect->width = 150.0f * static_cast<float>(prop->Total_Levels) + 200;
+  if (content_rect) content_rect->width = 150.0f * static_cast<float>(total) + 200;
 
   const int last = game->LastPlayedSubLevels;
   log_info("game.LastPlayedSubLevels..." + std::to_string(last));

@@ -8,6 +8,7 @@ set(rules
   "platform/draw|platform/core platform/files platform/motion platform/draw"
   "platform/audio|platform/core platform/files platform/audio"
   "platform/services|platform/core platform/files platform/services"
+  "platform/backends/web|platform/core platform/files platform/motion platform/draw platform/audio platform/services platform/backends/web"
   "level/hub|platform level/hub"
   "level/rooms|platform level/hub level/rooms"
   "level/effects|platform level/hub level/rooms level/effects"

@@ -102,6 +102,7 @@ TEST_F(StartupTest, DamagedSaveFileIsKeptAsideAndReplaced) {
   }
 }
 
+#ifndef __EMSCRIPTEN__  // emscripten's node file system makes no FIFOs
 TEST_F(StartupTest, AFifoAtTheSavePathDoesNotHoldUpTheStart) {
   ASSERT_EQ(mkfifo(data_file("LevelA").c_str(), 0600), 0);
   alarm(20);  // opening it to read would wait for a writer
@@ -111,6 +112,7 @@ TEST_F(StartupTest, AFifoAtTheSavePathDoesNotHoldUpTheStart) {
   EXPECT_TRUE(std::filesystem::is_regular_file(data_file("LevelA")));
   EXPECT_TRUE(read_record("LevelA").has_value());
 }
+#endif
 
 TEST_F(StartupTest, SaveFileNumbersAreBroughtIntoWhatTheLevelHolds) {
   // The fixture level has rooms Bg1 to Bg3 and 8 progress steps.

@@ -65,6 +65,9 @@ TEST_F(AtomicFile, ReplacesTheWholeFileAndLeavesNothingBeside) {
   EXPECT_TRUE(content().empty());
 }
 
+// emscripten's node file system (3.1.6) makes no FIFOs, and the ages these
+// tests give files do not come through it: desktop only.
+#ifndef __EMSCRIPTEN__
 TEST_F(AtomicFile, TemporaryFilesNeverFollowLinksAndStaleOnesAreCleanedUp) {
   // A link where older builds put their temporary file, aimed at another file.
   std::ofstream(dir_ / "victim") << "keep me";
@@ -89,7 +92,9 @@ TEST_F(AtomicFile, TemporaryFilesNeverFollowLinksAndStaleOnesAreCleanedUp) {
   ASSERT_TRUE(files::write_atomic(path_, Bytes{6}, error)) << error;
   EXPECT_FALSE(fs::exists(dir_ / "save.txt.tmp"));
 }
+#endif
 
+#ifndef __EMSCRIPTEN__  // these fork a writer process: desktop only
 TEST_F(AtomicFile, AFailedWriteKeepsTheOldFile) {
   std::string error;
   ASSERT_TRUE(files::write_atomic(path_, Bytes(100, 1), error)) << error;
@@ -155,7 +160,9 @@ TEST_F(AtomicFile, TwoWriterProcessesNeverTearTheFile) {
   EXPECT_TRUE(last == Bytes(kSize, 'a') || last == Bytes(kSize, 'b'));
   EXPECT_EQ(names(), std::vector<std::string>{"save.txt"});
 }
+#endif  // forking tests
 
+#ifndef __EMSCRIPTEN__  // FIFOs: see above
 TEST_F(AtomicFile, ReadTakesOnlyRegularFilesAndNeverBlocks) {
   Bytes out;
   std::string error;
@@ -172,6 +179,7 @@ TEST_F(AtomicFile, ReadTakesOnlyRegularFilesAndNeverBlocks) {
   EXPECT_EQ(error.find(dir_.string()), std::string::npos) << error;  // the file's name, not its folder
   EXPECT_EQ(files::read_all(path_, out, error, 65), files::ReadStatus::Ok);
 }
+#endif
 
 }  // namespace
 }  // namespace er

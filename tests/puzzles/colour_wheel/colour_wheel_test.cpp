@@ -7,6 +7,7 @@
 #include <cmath>
 #include <deque>
 #include <map>
+#include <tuple>
 
 #include "puzzles/colour_wheel/colour_wheel.h"
 #include "tests/puzzles/puzzle_scene.h"
@@ -23,7 +24,9 @@ struct WheelState {
   int pos = 0;
   std::array<bool, 6> two{};
   bool red = false, blue = false;
-  auto operator<=>(const WheelState&) const = default;
+  // By hand: libc++ 14 (the browser build's) has no <=> for std::array.
+  bool operator<(const WheelState& o) const { return std::tie(pos, two, red, blue) < std::tie(o.pos, o.two, o.red, o.blue); }
+  bool operator==(const WheelState& o) const { return pos == o.pos && two == o.two && red == o.red && blue == o.blue; }
 };
 
 WheelState turned(WheelState s, int v) {

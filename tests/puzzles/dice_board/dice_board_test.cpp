@@ -273,5 +273,17 @@ TEST_F(DiceBoard, SolvesItsSceneByTaps) {
   expect_solved_and_handed_over();
 }
 
+TEST_F(DiceBoard, ADestroyedTrackCellOrDieReadsAsGone) {
+  open();
+  h.world().destroy_immediate(part("bg/h2"));
+  h.world().destroy_immediate(part("b2"));
+  EXPECT_EQ(b->track(2), nullptr);
+  EXPECT_EQ(b->die(2), nullptr);
+  roll(3);  // past the missing cell onto 4
+  EXPECT_EQ(b->current_pos, 4);
+  EXPECT_EQ(ball(), cell(4));
+  EXPECT_FALSE(log::contains("old_pos............h2"));
+}
+
 }  // namespace
 }  // namespace er::test

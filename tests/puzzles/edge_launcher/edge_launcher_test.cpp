@@ -183,5 +183,21 @@ TEST_F(EdgeLauncher, SolvesItsSceneByTaps) {
   expect_solved_and_handed_over();
 }
 
+TEST_F(EdgeLauncher, CellsAndLaunchersDestroyedUnderTheBoardReadAsGone) {
+  h.world().destroy_immediate(part("bg/h8"));
+  h.world().destroy_immediate(part("b9"));
+  EXPECT_EQ(b->cell(8), nullptr);
+  EXPECT_EQ(b->launcher(9), nullptr);
+  fire(4);
+  h.run_seconds(0.6f);
+  fire(4);  // over the tile on 4 into the missing cell 8
+  h.run_seconds(0.6f);
+  EXPECT_TRUE(log::contains("the shot meets no cell bg/h8", LogLevel::Error));
+  EXPECT_EQ(shots(4), 2);
+  tap_now("Canvas/zoom_container/zoom_close");
+  h.run_seconds(0.6f);
+  EXPECT_FALSE(tile(4));
+}
+
 }  // namespace
 }  // namespace er::test

@@ -7,6 +7,7 @@
 #include "platform/motion/tween.h"
 #include "puzzles/common/grid.h"
 #include "puzzles/grid_rotator/grid_rotator.h"
+#include "puzzles/token_walk/token_walk.h"
 #include "tests/puzzles/puzzle_scene.h"
 #include "tests/puzzles/view_scene.h"
 
@@ -279,6 +280,42 @@ TEST_F(GridRotator, ClosingMidTurnLeavesTheBoardSound) {
   cover();
   uncover();
   EXPECT_EQ(at(*r), (Cells{1, 2, 3, 4, 6, 9, 7, 5, 8}));
+}
+
+// Game 6 level 1 holds a rotator and a walk whose children are both b<i>:
+// each board plays its own pieces.
+TEST_F(GridRotator, ARotatorAndAWalkInOneViewKeepToTheirOwnPieces) {
+  register_grid_rotator_components();
+  register_token_walk_components();
+  h.set_dt(1.0f / 30.0f);
+  Json walk = view_board("start_to_end_G6_L1");
+  walk["name"] = "walk";
+  walk["position"] = {-420, 0};
+  walk["components"][0]["ball"] = "Canvas/zoom_container/zoom1/walk/ball";
+  Json doc = level_doc({view_board("move_puzzle2_G6_L1")});
+  doc["objects"][1]["components"][1]["sounds"].push_back({{"name", "puzzle_btn_move"}, {"clip", "move"}});
+  for (Json& c : doc["objects"][1]["children"])
+    if (c["name"] == "zoom_container") c["children"][0]["children"].push_back(walk);
+  ASSERT_NE(load_doc(doc), nullptr);
+  Global::seen_arr[1] = true;
+  open_view(1);
+  auto* r = find(kBoard)->get_component<move_puzzle2>();
+  auto* w = find("Canvas/zoom_container/zoom1/walk")->get_component<start_to_end>();
+  ASSERT_NE(r, nullptr);
+  ASSERT_NE(w, nullptr);
+  ASSERT_TRUE(r->playing());
+  ASSERT_TRUE(w->playing());
+  GameObject* walk_b1 = find("Canvas/zoom_container/zoom1/walk/b1");
+  const Vec3 walk_home = walk_b1->local_position();
+  tap(find("Canvas/zoom_container/zoom1/walk/b5"));
+  run(0.65f);
+  EXPECT_EQ(w->ball_cell(), 5);
+  turn();
+  run(kTurn + 0.05f);
+  EXPECT_EQ(at(*r), (Cells{2, 5, 3, 1, 4, 6, 7, 8, 9}));
+  EXPECT_EQ(walk_b1->local_position(), walk_home);
+  EXPECT_EQ(walk_b1->get_component<Property>()->val, 1);
+  EXPECT_EQ(w->ball_cell(), 5);
 }
 
 // ------------------------------------------------------------ the copies

@@ -68,6 +68,20 @@ TEST_F(GridWalk, StepsLeaveATrailAndTakeOnlyGlowingCells) {
   EXPECT_TRUE(w->move);
 }
 
+// A cell destroyed under the board reads as gone: steps, checks and the reset pass it by.
+TEST_F(GridWalk, ACellDestroyedUnderTheBoardReadsAsGone) {
+  Path_Walk* w = open_walk(small_board());
+  ASSERT_NE(w, nullptr);
+  h.world().destroy_immediate(cell(5));
+  EXPECT_EQ(w->cell(5), nullptr);
+  tap_cell(2);
+  run(0.35f);
+  EXPECT_TRUE(ball_on(2));
+  close_view();
+  open_view(1);
+  EXPECT_TRUE(ball_on(1));
+}
+
 // What a step's check does on arriving: reset at the end cell, at a dead end
 // and on cell 30; success wherever the counts all match.
 TEST_F(GridWalk, WhatEndsAWalk) {

@@ -326,6 +326,7 @@ TEST_F(PegJump, BadScenesAreLoggedErrorsAndLoseNothing) {
   };
   const Case cases[] = {
       {"no row length", {0, 12, {2}, {}, false, 1}, "row_count 0", false},
+      {"a row longer than any board", {2147483647, 12, {2}, {}, false, 1}, "row_count 2147483647 outside 1..49", false},
       {"too many cells", {7, 50, {2}, {}, false, 1}, "total_objects 50 outside 1..49", false},
       {"a hole off the board", {4, 12, {2, 40}, {}, false, 1}, "hiden_path entry 40 names no cell", true},
       {"a deleted cell off the board", {4, 12, {2}, {-3}, false, 1}, "delete_path entry -3 names no cell", true},
@@ -463,6 +464,21 @@ INSTANTIATE_TEST_SUITE_P(Copies, PegJumpScenes,
                                            "Swap_Puzzle2_G4_L1", "Swap_Puzzle2_G4_L7", "Swap_Puzzle2_G4_L11",
                                            "Swap_Puzzle2_G5_L1", "Swap_Puzzle2_G5_L5", "Swap_Puzzle2_G5_L8",
                                            "Swap_Puzzle2_G5_L14"));
+
+TEST_F(PegJump, ACellDestroyedUnderTheBoardReadsAsGone) {
+  Swap_Puzzle2* b = open(kRow);
+  ASSERT_NE(b, nullptr);
+  h.world().destroy_immediate(cell(1));
+  EXPECT_EQ(b->cell(1), nullptr);
+  EXPECT_EQ(b->at(1), nullptr);
+  EXPECT_EQ(pegs(*b), ".xxx.");
+  jump(*b, 3, 5);
+  run(0.35f);
+  // Two pegs and no jump left: the start comes back, the missing cell passed by.
+  EXPECT_TRUE(log::contains("cnt...2"));
+  EXPECT_TRUE(log::contains("Chk all"));
+  EXPECT_EQ(pegs(*b), ".xxx.");
+}
 
 }  // namespace
 }  // namespace er::test

@@ -210,6 +210,20 @@ TEST_F(RowShifter, ClosingMidShiftPutsEveryPieceHome) {
   EXPECT_EQ(log::count("cnt..."), 1u);
 }
 
+// Pieces and buttons destroyed under the board read as gone: shifts and the reset pass them by.
+TEST_F(RowShifter, PiecesAndButtonsDestroyedUnderTheBoardReadAsGone) {
+  Swap_Move10* b = open("9,9,9,9,9");
+  ASSERT_NE(b, nullptr);
+  h.world().destroy_immediate(piece(2));
+  h.world().destroy_immediate(button(1));
+  EXPECT_EQ(b->piece(2), nullptr);
+  tap(button(2));
+  run(0.55f);
+  close_view();
+  open_view(1);
+  EXPECT_TRUE(b->move);
+}
+
 TEST_F(RowShifter, BadScenesAreLoggedAndOnlyTheSkipSolves) {
   struct Case {
     const char* what;

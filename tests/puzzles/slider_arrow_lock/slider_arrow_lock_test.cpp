@@ -7,6 +7,7 @@
 #include <array>
 #include <deque>
 #include <map>
+#include <tuple>
 
 #include "level/hub/property.h"
 #include "platform/motion/tween.h"
@@ -26,7 +27,9 @@ constexpr std::array<float, 3> kHeights = {Lock::kTop, Lock::kMiddle, Lock::kBot
 struct LockState {
   std::array<int, 4> h{};
   std::array<bool, 3> down{};
-  auto operator<=>(const LockState&) const = default;
+  // By hand: libc++ 14 (the browser build's) has no <=> for std::array.
+  bool operator<(const LockState& o) const { return std::tie(h, down) < std::tie(o.h, o.down); }
+  bool operator==(const LockState& o) const { return h == o.h && down == o.down; }
 };
 // A press: a slider (1..4) or an arrow (-1..-3).
 using Press = int;

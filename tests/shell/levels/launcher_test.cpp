@@ -293,6 +293,35 @@ TEST_F(LauncherTest, LevelEndUnlocksCountsAndShowsTheResultsOnce) {
   EXPECT_EQ(Level_Script::game_sceneName, "manor_L2");
 }
 
+TEST_F(LauncherTest, TheStarsComeOneASecond) {
+  play(1);
+  finish_level(100);
+  run_seconds(3.5f);
+  GameObject* page = obj("Canvas/Levels/Results");
+  auto stars = [&] {
+    int n = 0;
+    for (int s = 1; s <= 3; ++s) n += shown("Canvas/Levels/Results/Star" + std::to_string(s));
+    return n;
+  };
+  struct Case {
+    float t;
+    int stars;
+  };
+  for (const Case& c : {Case{100, 3}, Case{1000, 2}, Case{2000, 1}}) {
+    SCOPED_TRACE(c.t);
+    show(page, false);
+    Global::previous_gameTime = c.t;
+    show(page, true);
+    EXPECT_EQ(stars(), 0);
+    for (int s = 1; s <= 3; ++s) {
+      run_seconds(s == 1 ? 0.9f : 0.8f);
+      EXPECT_EQ(stars(), std::min(s - 1, c.stars)) << "just before second " << s;
+      run_seconds(0.2f);
+      EXPECT_EQ(stars(), std::min(s, c.stars)) << "just after second " << s;
+    }
+  }
+}
+
 TEST_F(LauncherTest, TheLastLevelHasNoNext) {
   for (int n = 2; n <= 7; ++n) set_status("1", n, "completed");
   const int first = GameManager::Player_Info->Player_Status[1];

@@ -63,6 +63,24 @@ TEST_F(ProgressTest, FirstStartBuildsTheMenuAndTheRecord) {
   EXPECT_FALSE(GameLevels_Manager::current_Game_Property);
 }
 
+// A game's level count from the scene is range-checked before it sizes the record and the page.
+TEST_F(ProgressTest, LevelCountsOutsideTheirRangeAreLoggedAndClamped) {
+  open_menus();
+  auto* prop = obj("Canvas/Home/Games/Container/Game1")->get_component<Game_Property>();
+  ASSERT_NE(prop, nullptr);
+  const struct {
+    int total, levels;
+    bool error;
+  } cases[] = {{-3, 0, true}, {0, 0, false}, {7, 7, false}, {1000, 1000, false}, {2000000000, 1000, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.total);
+    log::clear();
+    prop->Total_Levels = c.total;
+    EXPECT_EQ(prop->levels(), c.levels);
+    EXPECT_EQ(log::contains("Total_Levels " + std::to_string(c.total) + " outside 0..1000", LogLevel::Error), c.error);
+  }
+}
+
 TEST_F(ProgressTest, StoredRecordsMergeWithTheButtons) {
   struct Case {
     const char* stored;

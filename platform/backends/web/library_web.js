@@ -1,0 +1,138 @@
+// The page's side of the browser build: the host page's functions, file
+// sync, and WebAudio voices.
+mergeInto(LibraryManager.library, {
+  // Text through a 2D canvas in the page's fonts ("DejaVuSans", loaded by
+  // the page); a file name or path stands for its font.
+  $erFont: function (font, size, bold) {
+    var family = UTF8ToString(font).replace(/^.*\//, '').replace(/(-Bold)?\.ttf$/i, '');
+    return (bold ? 'bold ' : '') + size + 'px "' + family + '", "DejaVuSans", sans-serif';
+  },
+  $erTextCanvas: function () {
+    return Module.erTextCanvas || (Module.erTextCanvas = document.createElement('canvas'));
+  },
+  er_text_measure__deps: ['$erFont', '$erTextCanvas'],
+  er_text_measure: function (font, size, bold, text, out) {
+    var g = erTextCanvas().getContext('2d');
+    g.font = erFont(font, size, bold);
+    HEAPF32[out >> 2] = g.measureText(UTF8ToString(text)).width;
+  },
+  er_text_pixels__deps: ['$erFont', '$erTextCanvas'],
+  er_text_pixels: function (font, size, bold, text, w, h, rgba) {
+    var c = erTextCanvas();
+    c.width = w;
+    c.height = h;
+    var g = c.getContext('2d', {willReadFrequently: true});
+    g.clearRect(0, 0, w, h);
+    g.font = erFont(font, size, bold);
+    g.fillStyle = '#fff';
+    g.textBaseline = 'alphabetic';
+    g.fillText(UTF8ToString(text), 0, Math.round(size * 0.928));  // DejaVu's ascent
+    HEAPU8.set(g.getImageData(0, 0, w, h).data, rgba);
+  },
+  er_encode_png: function (rgba, w, h, path) {
+    try {
+      var c = document.createElement('canvas');
+      c.width = w;
+      c.height = h;
+      var g = c.getContext('2d');
+      var img = g.createImageData(w, h);
+      img.data.set(HEAPU8.subarray(rgba, rgba + w * h * 4));
+      g.putImageData(img, 0, 0);
+      var bin = atob(c.toDataURL('image/png').split(',')[1]);
+      var bytes = new Uint8Array(bin.length);
+      for (var i = 0; i < bin.length; ++i) bytes[i] = bin.charCodeAt(i);
+      FS.writeFile(UTF8ToString(path), bytes);
+      return 1;
+    } catch (e) {
+      return 0;
+    }
+  },
+
+  // Text handed to the game, in malloc'd memory the game frees.
+  $erText__deps: ['malloc'],
+  $erText: function (value) {
+    if (value === undefined || value === null) return 0;
+    var text = String(value), n = lengthBytesUTF8(text) + 1, p = _malloc(n);
+    if (p) stringToUTF8(text, p, n);
+    return p;
+  },
+
+  // The save folder (IndexedDB) is written back after each save.
+  er_page_sync_files: function () {
+    Module.erSyncing = (Module.erSyncing || 0) + 1;
+    FS.syncfs(false, function (err) {
+      Module.erSyncing--;
+      if (err) console.error('[error] save folder not stored in the browser: ' + err);
+      else Module.erSynced = (Module.erSynced || 0) + 1;
+    });
+  },
+
+  // A function of the host page by name, when the page has it.
+  er_page_call__deps: ['$erText'],
+  er_page_call: function (fn) {
+    var f = window[UTF8ToString(fn)];
+    if (typeof f !== 'function') return 0;
+    try { return erText(f()); } catch (e) { console.error('[error] host page ' + UTF8ToString(fn) + ': ' + e); }
+    return 0;
+  },
+
+  // Messages: the page's send_message_fun, else a message to the embedding page.
+  er_page_send_message__deps: ['$erText'],
+  er_page_send_message: function (type, name, value) {
+    var m = {type: UTF8ToString(type), name: UTF8ToString(name), value: UTF8ToString(value)};
+    if (typeof window.send_message_fun === 'function') {
+      try { return erText(window.send_message_fun(m.type, m.name, m.value)); }
+      catch (e) { console.error('[error] host page send_message_fun: ' + e); return 0; }
+    }
+    if (window.parent && window.parent !== window) window.parent.postMessage(m, '*');
+    return 0;
+  },
+
+  $erAudio: {ctx: null, clips: {}, voices: {}, next: 0},
+  $erAudioContext__deps: ['$erAudio'],
+  $erAudioContext: function () {
+    if (!erAudio.ctx && typeof AudioContext !== 'undefined') erAudio.ctx = new AudioContext();
+    return erAudio.ctx;
+  },
+  er_audio_load__deps: ['$erAudio', '$erAudioContext'],
+  er_audio_load: function (clip, path) {
+    var name = UTF8ToString(clip), bytes;
+    try { bytes = FS.readFile(UTF8ToString(path)); } catch (e) { return 0; }
+    var ctx = erAudioContext();
+    if (!ctx) return 1;
+    var slot = erAudio.clips[name] = {buffer: null};
+    ctx.decodeAudioData(bytes.slice().buffer, function (b) { slot.buffer = b; },
+                        function () { console.error('[error] sound ' + name + ' could not be decoded'); });
+    return 1;
+  },
+  er_audio_play__deps: ['$erAudio', '$erAudioContext'],
+  er_audio_play: function (clip, volume, loop) {
+    var id = erAudio.next++;
+    var ctx = erAudioContext(), slot = erAudio.clips[UTF8ToString(clip)];
+    if (!ctx || !slot || !slot.buffer) return id;  // not decoded yet: silent
+    var src = ctx.createBufferSource(), gain = ctx.createGain();
+    src.buffer = slot.buffer;
+    src.loop = !!loop;
+    gain.gain.value = volume;
+    src.connect(gain).connect(ctx.destination);
+    src.onended = function () { delete erAudio.voices[id]; };
+    src.start();
+    erAudio.voices[id] = {src: src, gain: gain};
+    return id;
+  },
+  er_audio_stop__deps: ['$erAudio'],
+  er_audio_stop: function (voice) {
+    var v = erAudio.voices[voice];
+    if (v) { try { v.src.stop(); } catch (e) {} delete erAudio.voices[voice]; }
+  },
+  er_audio_volume__deps: ['$erAudio'],
+  er_audio_volume: function (voice, volume) {
+    var v = erAudio.voices[voice];
+    if (v) v.gain.gain.value = volume;
+  },
+  er_audio_pause__deps: ['$erAudio'],
+  er_audio_pause: function (paused) {
+    var ctx = erAudio.ctx;
+    if (ctx) paused ? ctx.suspend() : ctx.resume();
+  },
+});

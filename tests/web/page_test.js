@@ -1,0 +1,183 @@
+// The page in headless Chromium, served from 127.0.0.1: the demo level
+// draws, a tap opens a view, a save survives a reload, and a host message
+// reaches the embedding page.
+//   node page_test.js <page folder> <output folder>
+// Exits 77 (skipped) only when Chromium or playwright-core is missing.
+'use strict';
+const fs = require('fs');
+const http = require('http');
+const path = require('path');
+
+const [pageDir, outDir] = process.argv.slice(2);
+const chromiumPath = process.env.ER_CHROMIUM || '/usr/bin/chromium';
+let playwright;
+try {
+  playwright = require('playwright-core');
+} catch (e) {
+  console.log('SKIPPED: playwright-core is not installed (tools/install-deps.sh installs it)');
+  process.exit(77);
+}
+if (!fs.existsSync(chromiumPath)) {
+  console.log('SKIPPED: no Chromium at ' + chromiumPath + ' (Debian package chromium)');
+  process.exit(77);
+}
+fs.mkdirSync(outDir, {recursive: true});
+
+const kTypes = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.ttf': 'font/ttf'};
+const kEmbed = `<!doctype html><html><head><link rel="icon" href="data:,"></head><body style="margin:0">
+<iframe id="game" src="index.html" width="1280" height="640" style="border:0"></iframe>
+<script>window.received = []; window.addEventListener('message', e => window.received.push(e.data));</script>
+</body></html>`;
+
+function serve(dir) {
+  const server = http.createServer((req, res) => {
+    const url = new URL(req.url, 'http://127.0.0.1');
+    if (url.pathname === '/embed.html') {
+      res.writeHead(200, {'Content-Type': 'text/html'});
+      return res.end(kEmbed);
+    }
+    const file = path.join(dir, path.normalize(decodeURIComponent(url.pathname)).replace(/^(\.\.[/\\])+/, ''));
+    fs.readFile(file, (err, data) => {
+      if (err) {
+        res.writeHead(404);
+        return res.end();
+      }
+      res.writeHead(200, {'Content-Type': kTypes[path.extname(file)] || 'application/octet-stream'});
+      res.end(data);
+    });
+  });
+  return new Promise(resolve => server.listen(0, '127.0.0.1', () => resolve(server)));
+}
+
+const results = {passed: 0, failed: 0};
+async function check(name, body) {
+  try {
+    await body();
+    results.passed++;
+    console.log('[ PASS ] ' + name);
+  } catch (e) {
+    results.failed++;
+    console.log('[ FAIL ] ' + name + ': ' + (e && e.stack ? e.stack : e));
+  }
+}
+function expect(cond, what) {
+  if (!cond) throw new Error(what);
+}
+
+// Distinct colours in the canvas, read through a 2D canvas.
+async function canvasColours(frame) {
+  return frame.evaluate(() => {
+    const c = document.getElementById('canvas');
+    const copy = document.createElement('canvas');
+    copy.width = c.width;
+    copy.height = c.height;
+    const g = copy.getContext('2d');
+    g.drawImage(c, 0, 0);
+    const d = g.getImageData(0, 0, c.width, c.height).data;
+    const seen = new Set();
+    for (let i = 0; i < d.length; i += 4 * 97) seen.add((d[i] << 16) | (d[i + 1] << 8) | d[i + 2]);
+    return seen.size;
+  });
+}
+
+async function started(frame) {
+  await frame.waitForFunction(() => window.Module && Module.erStarted, null, {timeout: 20000});
+  // A few frames drawn.
+  await frame.evaluate(() => new Promise(r => { let n = 0; (function f() { ++n < 10 ? requestAnimationFrame(f) : r(); })(); }));
+}
+
+async function shown(frame, path) {
+  return (await frame.evaluate(p => Module.ccall('er_web_shown', 'number', ['string'], [p]), path)) === 1;
+}
+
+// The level's opening story, when it shows: its Skip button.
+async function skipIntro(page, frame) {
+  await page.waitForTimeout(300);
+  if (await shown(frame, 'Canvas/popups/intro')) await tap(page, 460, 569);
+}
+
+async function tap(page, x, y) {
+  await page.mouse.move(x, y);
+  await page.mouse.down();
+  await page.waitForTimeout(100);
+  await page.mouse.up();
+  await page.waitForTimeout(600);
+}
+
+(async () => {
+  const server = await serve(pageDir);
+  const base = 'http://127.0.0.1:' + server.address().port;
+  const browser = await playwright.chromium.launch({
+    executablePath: chromiumPath,
+    args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist'],
+  });
+  const errors = [];
+  const context = await browser.newContext({viewport: {width: 1280, height: 640}});
+  const page = await context.newPage();
+  const consoleLog = fs.createWriteStream(path.join(outDir, 'console.log'));
+  page.on('console', m => {
+    consoleLog.write(m.type() + ': ' + m.text() + '\n');
+    if (m.type() === 'error' || /\[error\]/.test(m.text())) errors.push(m.text());
+  });
+  page.on('pageerror', e => errors.push(String(e)));
+
+  await check('the demo level draws its title page', async () => {
+    await page.goto(base + '/index.html');
+    await started(page);
+    const ms = await page.evaluate(() => Module.erTitleDrawnMs);
+    console.log('page load to the title page drawn: ' + Math.round(ms) + ' ms from navigation');
+    await page.screenshot({path: path.join(outDir, 'title.png')});
+    const colours = await canvasColours(page);
+    expect(colours > 8, 'the canvas shows ' + colours + ' colours');
+    expect(errors.length === 0, 'errors: ' + errors.join(' | '));
+  });
+
+    await check('a tap on Play enters the room and a tap on the cabinet opens its view', async () => {
+    await tap(page, 640, 350);  // Play
+    await skipIntro(page, page);
+    await page.screenshot({path: path.join(outDir, 'room.png')});
+    const room = await page.screenshot();
+    await tap(page, 890, 370);  // the cabinet
+    await page.screenshot({path: path.join(outDir, 'view.png')});
+    const view = await page.screenshot();
+    expect(!room.equals(view), 'the picture did not change');
+    expect(await shown(page, 'Canvas/zoom_container/zoom1'), 'no close-up view is open');
+  });
+
+  await check('a save survives a reload of the page: Resume goes back to the second room', async () => {
+    await tap(page, 1225, 58);  // the view's close button
+    await tap(page, 1225, 320);  // the right arrow
+    expect(await shown(page, 'Canvas/Bg2'), 'the second room is not shown');
+    await page.waitForFunction(() => (Module.erSynced || 0) > 0 && !Module.erSyncing, null, {timeout: 10000});
+    await page.reload();
+    await started(page);
+    expect(await shown(page, 'Canvas/Title/Play_Page/Resume'), 'no Resume on the title page');
+    await tap(page, 640, 440);  // Resume
+    await page.screenshot({path: path.join(outDir, 'resumed.png')});
+    expect(await shown(page, 'Canvas/Bg2') && !(await shown(page, 'Canvas/Bg1')), 'not back in the second room');
+  });
+
+  await check('the embedding page gets the level\'s messages and its calls reach the level', async () => {
+    await page.goto(base + '/embed.html');
+    const frame = page.frame({url: /index\.html/});
+    await started(frame);
+    await tap(page, 640, 350);  // Play: a new game, in the first room
+    await skipIntro(page, frame);
+    await tap(page, 890, 370);  // the cabinet
+    expect(await shown(frame, 'Canvas/zoom_container/zoom1'), 'the view did not open');
+    expect(await frame.evaluate(() => window.erHostCall('android_Coin_update', '500')) === 1, 'the coin call was refused');
+    await tap(page, 40, 70);  // skip, paid with those coins
+    await page.waitForFunction(() => window.received.some(m => m && m.type === 'Chapter_Game' && m.name === 'zoom_solved'),
+                               null, {timeout: 5000});
+    const names = await page.evaluate(() => window.received.map(m => m.name));
+    expect(names.includes('game_progress'), 'no game_progress among ' + names.join(', '));
+  });
+
+  await browser.close();
+  server.close();
+  console.log(results.passed + ' passed, ' + results.failed + ' failed');
+  process.exit(results.failed ? 1 : 0);
+})().catch(e => {
+  console.log('[ FAIL ] ' + (e && e.stack ? e.stack : e));
+  process.exit(1);
+});
