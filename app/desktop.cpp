@@ -39,7 +39,8 @@ extern "C" void on_quit_signal(int sig) { g_quit_signal = sig; }
 
 std::string usage_text() {
   return "usage: escape_rooms [SCENE.json] [options]\n"
-         "Plays a scene in a window; without SCENE.json, the demo level content/scenes/level_demo.json.\n"
+         "Plays a scene in a window; without SCENE.json, the whole game from its boot scene\n"
+         "content/scenes/boot.json (the demo level alone: content/scenes/level_demo.json).\n"
          "\n"
          "  --size WxH          window (or offscreen picture) size in pixels, each 1 to 16384; default\n"
          "                      1280x640. The level's 1280 x 640 frame fills the window at any size,\n"

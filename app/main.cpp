@@ -20,6 +20,8 @@
 #include "platform/backends/sdl/sdl_audio.h"
 #include "platform/backends/sdl/sdl_render.h"
 #include "platform/draw/ui.h"
+#include "platform/services/online.h"
+#include "shell/register.h"
 
 namespace {
 
@@ -227,8 +229,9 @@ int main(int argc, char** argv) {
       return 2;
     case er::ParseResult::Run: break;
   }
-  if (o.scene.empty()) o.scene = std::string(ER_CONTENT_DIR) + "/scenes/level_demo.json";
+  if (o.scene.empty()) o.scene = std::string(ER_CONTENT_DIR) + "/scenes/boot.json";
   er::register_game_components();
+  er::register_shell_components();
   if (o.mode == er::Options::Mode::ListComponents) {
     list_components();
     return 0;
@@ -236,6 +239,9 @@ int main(int argc, char** argv) {
   start_log(o.verbose);
   if (!std::getenv("ER_CONTENT_DIR")) er::set_content_root(ER_CONTENT_DIR);
   er::Headless h(o.width, o.height);
+  // The online services' stand-ins keep their store beside the save files.
+  if (!h.world().service<er::services::Online>().open(er::persistent_data_folder()))
+    er::log_error("the online services cannot open in " + er::persistent_data_folder());
   switch (o.mode) {
     case er::Options::Mode::Headless: return run_headless(h, o);
     case er::Options::Mode::Offscreen: return run_offscreen(h, o);

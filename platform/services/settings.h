@@ -29,7 +29,7 @@ struct Settings {
   // Remote configuration: a JSON object file, relative to the data folder.
   std::string remote_config_file = "remote_config.json";
   // Content: a folder or an http(s) address holding "<key>.json" scenes.
-  std::string content_source = "content/scenes";
+  std::string content_source;  // empty: <content root>/scenes
   std::int64_t max_download_bytes = std::int64_t{64} << 20;
   double download_timeout_seconds = 30;
   // Ads: how long a video plays.

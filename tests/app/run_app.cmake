@@ -35,13 +35,13 @@ foreach(sig TERM INT)
   expect("a run ended by SIG${sig}" 0 "offscreen"
          timeout --preserve-status -s ${sig} 3 ${APP} --offscreen --frames 1000000)
   expect_log("SIG${sig}" "quitting (SIG${sig}): the game loses focus and pauses first")
-  expect_log("SIG${sig}" "[info] scene loaded: level_demo")
+  expect_log("SIG${sig}" "[info] scene loaded: boot")
   string(FIND "${last_output}" "[info]" at)
   if(NOT at EQUAL -1)
     list(APPEND fails "a run ended by SIG${sig}: info lines on the terminal:\n${last_output}")
   endif()
 endforeach()
-expect("--verbose" 0 "[info] scene loaded: level_demo" ${APP} --headless 0.1 --verbose)
+expect("--verbose" 0 "[info] scene loaded: boot" ${APP} --headless 0.1 --verbose)
 
 # The same in a window: the sound libraries' own messages stay off the terminal.
 if(XVFB_RUN)
