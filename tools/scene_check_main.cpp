@@ -14,6 +14,7 @@
 #include "platform/core/log.h"
 #include "platform/files/content_files.h"
 #include "puzzles/register_all.h"
+#include "shell/register.h"
 #include "tools/scene_check.h"
 
 namespace fs = std::filesystem;
@@ -48,6 +49,7 @@ int main(int argc, char** argv) {
   er::log::set_echo(false);
   er::register_level_components();
   er::register_puzzle_components();
+  er::register_shell_components();
 
   int errors = 0;
   for (const std::string& f : files) {

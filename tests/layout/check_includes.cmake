@@ -42,7 +42,7 @@ set(rules
   "shell/share|platform level shell/manager shell/share"
   "shell/levels|platform level shell/manager shell/menus shell/services shell/levels"
   "shell/boot|platform level shell/manager shell/boot"
-  "tools|platform level puzzles tools")
+  "tools|platform level puzzles shell tools")
 set(bad "")
 foreach(rule IN LISTS rules)
   string(REPLACE "|" ";" parts "${rule}")
