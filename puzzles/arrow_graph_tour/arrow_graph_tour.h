@@ -7,16 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "puzzles/common/copies.h"
 #include "puzzles/common/puzzle.h"
 
 namespace er {
 
 class Property;
 
-struct ArrowGraphTourData {
-  std::string name;
-  PuzzleClue clue;
-};
+using ArrowGraphTourData = CopyRecord;
 
 class arrow_puzzle_G5_L4 : public Puzzle {
   ER_COMPONENT(arrow_puzzle_G5_L4, Puzzle)

@@ -6,14 +6,12 @@
 #include <array>
 #include <string>
 
+#include "puzzles/common/copies.h"
 #include "puzzles/common/puzzle.h"
 
 namespace er {
 
-struct ColourWheelData {
-  std::string name;
-  PuzzleClue clue;
-};
+using ColourWheelData = CopyRecord;
 
 class Rotate_Colour_arrow_G3_L10 : public Puzzle {
   ER_COMPONENT(Rotate_Colour_arrow_G3_L10, Puzzle)

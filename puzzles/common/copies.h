@@ -20,6 +20,12 @@
 
 namespace er {
 
+// The record of a kind whose copies differ only by name and clue.
+struct CopyRecord {
+  std::string name;
+  PuzzleClue clue;
+};
+
 // Faults of a copy's clue values (flag numbers out of range).
 std::vector<std::string> clue_faults(const PuzzleClue& c);
 

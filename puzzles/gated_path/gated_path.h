@@ -7,13 +7,11 @@
 #include <vector>
 
 #include "puzzles/button_move/node_mover.h"
+#include "puzzles/common/copies.h"
 
 namespace er {
 
-struct GatedPathData {
-  std::string name;
-  PuzzleClue clue;
-};
+using GatedPathData = CopyRecord;
 
 class Path_Based_Btn_Move : public Node_Mover {
   ER_COMPONENT(Path_Based_Btn_Move, Node_Mover)

@@ -6,14 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "puzzles/common/copies.h"
 #include "puzzles/path_walk/walk.h"
 
 namespace er {
 
-struct GraphWalkData {
-  std::string name;
-  PuzzleClue clue;
-};
+using GraphWalkData = CopyRecord;
 
 class swapp_many_posible : public Path_Walk {
   ER_COMPONENT(swapp_many_posible, Path_Walk)

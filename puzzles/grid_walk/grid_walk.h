@@ -6,14 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "puzzles/common/copies.h"
 #include "puzzles/path_walk/walk.h"
 
 namespace er {
 
-struct GridWalkData {
-  std::string name;
-  PuzzleClue clue;
-};
+using GridWalkData = CopyRecord;
 
 class swapp_many_posible1 : public Path_Walk {
   ER_COMPONENT(swapp_many_posible1, Path_Walk)

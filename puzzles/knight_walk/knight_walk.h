@@ -5,14 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "puzzles/common/copies.h"
 #include "puzzles/path_walk/walk.h"
 
 namespace er {
 
-struct KnightWalkData {
-  std::string name;
-  PuzzleClue clue;
-};
+using KnightWalkData = CopyRecord;
 
 class ches_swapp_many_posible : public Path_Walk {
   ER_COMPONENT(ches_swapp_many_posible, Path_Walk)

@@ -9,16 +9,14 @@
 #include <vector>
 
 #include "platform/motion/tween.h"
+#include "puzzles/common/copies.h"
 #include "puzzles/common/puzzle.h"
 
 namespace er {
 
 class Property;
 
-struct PegJumpData {
-  std::string name;
-  PuzzleClue clue;
-};
+using PegJumpData = CopyRecord;
 
 class Swap_Puzzle2 : public Puzzle {
   ER_COMPONENT(Swap_Puzzle2, Puzzle)

@@ -8,16 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "puzzles/common/copies.h"
 #include "puzzles/common/puzzle.h"
 
 namespace er {
 
 class Property;
 
-struct RayStepData {
-  std::string name;
-  PuzzleClue clue;
-};
+using RayStepData = CopyRecord;
 
 class Move_Without_Path2_1 : public Puzzle {
   ER_COMPONENT(Move_Without_Path2_1, Puzzle)

@@ -8,16 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "puzzles/common/copies.h"
 #include "puzzles/common/puzzle.h"
 
 namespace er {
 
 class Property;
 
-struct RowShifterData {
-  std::string name;
-  PuzzleClue clue;
-};
+using RowShifterData = CopyRecord;
 
 class Swap_Move10 : public Puzzle {
   ER_COMPONENT(Swap_Move10, Puzzle)

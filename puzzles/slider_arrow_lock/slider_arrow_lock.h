@@ -7,16 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "puzzles/common/copies.h"
 #include "puzzles/common/puzzle.h"
 
 namespace er {
 
 class Property;
 
-struct SliderArrowLockData {
-  std::string name;
-  PuzzleClue clue;
-};
+using SliderArrowLockData = CopyRecord;
 
 class Arrow_Puzzle : public Puzzle {
   ER_COMPONENT(Arrow_Puzzle, Puzzle)

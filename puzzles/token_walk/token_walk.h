@@ -7,14 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "puzzles/common/copies.h"
 #include "puzzles/path_walk/walk.h"
 
 namespace er {
 
-struct TokenWalkData {
-  std::string name;
-  PuzzleClue clue;
-};
+using TokenWalkData = CopyRecord;
 
 class start_to_end : public Path_Walk {
   ER_COMPONENT(start_to_end, Path_Walk)

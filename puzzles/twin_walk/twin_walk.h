@@ -9,16 +9,14 @@
 #include <vector>
 
 #include "platform/core/math.h"
+#include "puzzles/common/copies.h"
 #include "puzzles/common/puzzle.h"
 
 namespace er {
 
 class Property;
 
-struct TwinWalkData {
-  std::string name;
-  PuzzleClue clue;
-};
+using TwinWalkData = CopyRecord;
 
 class Move_Red_Blue_G3_L14 : public Puzzle {
   ER_COMPONENT(Move_Red_Blue_G3_L14, Puzzle)
