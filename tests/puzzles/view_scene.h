@@ -65,14 +65,15 @@ class ViewScene : public RoomsTest {
   // Taps the object below the board and lets the tap's frames pass.
   void tap_part(const std::string& rel) { tap_now(std::string(kBoard) + "/" + rel); }
 
-  // Solved by its last tap: the success steps, the hand-over and the room's
-  // reveal, the solve saved, and nothing logged above information.
-  void expect_solved_and_handed_over() {
+  // Solved by its last tap: the success steps, the hand-over (with the door
+  // sound or without) and the room's reveal, the solve saved, and nothing
+  // logged above information.
+  void expect_solved_and_handed_over(bool door_sound = true) {
     EXPECT_EQ(log::count("sucesss"), 1u);
     EXPECT_TRUE(Global::code_arr[1]);
     quiet();
     h.run_seconds(0.4f);
-    EXPECT_TRUE(playing("Dooropen_snd"));
+    EXPECT_EQ(playing("Dooropen_snd"), door_sound);
     EXPECT_FALSE(shown(view(1)));
     EXPECT_FALSE(Global::zoom);
     h.run_seconds(3.5f);  // the cabinet's reveal, then input back

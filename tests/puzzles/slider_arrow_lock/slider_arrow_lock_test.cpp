@@ -322,20 +322,7 @@ TEST_F(SliderLockScene, ThePressesSolveItsScene) {
     h.run_seconds(path[i] > 0 ? 0.5f : 1.0f);
   }
   EXPECT_TRUE(log::contains("cnt...3"));
-  EXPECT_EQ(log::count("sucesss"), 1u);
-  quiet();
-  h.run_seconds(0.4f);
-  EXPECT_FALSE(playing("Dooropen_snd"));
-  EXPECT_FALSE(shown(view(1)));
-  EXPECT_FALSE(Global::zoom);
-  h.run_seconds(3.5f);
-  EXPECT_TRUE(finished(kHotspot));
-  EXPECT_TRUE(Global::mouse_enabled);
-  auto rec = read_record("Arrow_Puzzle");
-  ASSERT_TRUE(rec.has_value());
-  EXPECT_TRUE(rec->code_arr[1]);
-  for (const LogLine& l : log::lines())
-    if (l.level != LogLevel::Info) ADD_FAILURE() << l.text;
+  expect_solved_and_handed_over(false);  // the lock opens without the door sound
 }
 
 }  // namespace

@@ -544,24 +544,10 @@ TEST_F(SlotCycleScenes, EveryCopySolvedByTaps) {
       tap_part("btn" + std::to_string(p[i]));
       h.run_seconds(0.55f);
     }
-    EXPECT_EQ(log::count("sucesss"), 1u);
-    EXPECT_TRUE(Global::code_arr[1]);
-    quiet();
-    h.run_seconds(0.4f);
-    EXPECT_EQ(playing("Dooropen_snd"), d.colour);
-    EXPECT_FALSE(shown(view(1)));
-    EXPECT_FALSE(Global::zoom);
-    h.run_seconds(3.5f);
-    EXPECT_TRUE(finished(kHotspot));
-    EXPECT_TRUE(Global::mouse_enabled);
+    expect_solved_and_handed_over(d.colour);  // only the colour boards play the door sound
     if (item) {
       EXPECT_EQ(std::count(Global::inv_arr.begin(), Global::inv_arr.end(), item), 0);
     }
-    auto rec = read_record(d.name);
-    ASSERT_TRUE(rec.has_value());
-    EXPECT_TRUE(rec->code_arr[1]);
-    for (const LogLine& l : log::lines())
-      if (l.level != LogLevel::Info) ADD_FAILURE() << l.text;
   }
 }
 
