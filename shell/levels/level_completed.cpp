@@ -52,7 +52,10 @@ void Level_Completed_Script::on_enable() {
   bridge::set_text(Score_txt, "Score : " + std::to_string(score_for(t)));
   er::Level_Script* launcher = Level_Script;
   Games* game = launcher ? launcher->current_game_entry() : nullptr;
-  show(NextGame_btn, game && er::Level_Script::current_level_num < static_cast<int>(game->SubLevels.size()));
+  // No Next to a level that is not out yet: it would open nothing.
+  const int next = er::Level_Script::current_level_num + 1;
+  const Game_Property* prop = er::GameLevels_Manager::current_Game_Property;
+  show(NextGame_btn, game && next <= static_cast<int>(game->SubLevels.size()) && !(prop && prop->blocked(next)));
   const int stars = std::isfinite(t) ? stars_for(t) : 1;
   invoke("Star1_enab", 1);
   if (stars >= 2) invoke("Star2_enab", 2);

@@ -121,6 +121,10 @@ void Leaderboard_Shower::fill(const services::ScorePage& page) {
       if (!row) break;
       row->set_name(row_name);
       row->set_local_scale({1, 1, 1});
+      // A new row goes below the ones before it, the first where the template sits.
+      Vec3 at = tmpl->local_position();
+      at.y -= static_cast<float>(Leaderboard_Box_Height) * static_cast<float>(i - 1);
+      row->set_local_position(at);
     }
     const services::LeaderboardEntry& e = page.results[static_cast<std::size_t>(i - 1)];
     show(row->find_child("Bg1"), i % 2 == 1);
