@@ -201,6 +201,12 @@ TEST_F(AppPages, EveryPageDrawnInBothLanguages) {
     shot("games");
     tap("Canvas/Games/Container/Game1");
     shot("levels");
+    // Level 3 as a locked level looks.
+    show(obj(kButtons + "3/Not_Available"), false);
+    show(obj(kButtons + "3/lock"), true);
+    shot("levels_locked");
+    show(obj(kButtons + "3/lock"), false);
+    show(obj(kButtons + "3/Not_Available"), true);
     GameManager::Player_Info->Player_Key = 0;
     show(obj("Canvas/Levels/Unlock"), true);
     bridge::set_text(obj("Canvas/Levels/Unlock/Key_txt"), "5");
