@@ -187,6 +187,10 @@ TEST_F(AppPages, EveryPageDrawnInBothLanguages) {
     tap("Canvas/Home/Leaderboard");
     run_seconds(2);
     shot("leaderboard");
+    // The second run's board holds the first run's score.
+    if (lang == "fr") {
+      EXPECT_EQ(text("Canvas/Board/Scroll/Content/List/Rank1/Name"), "Vous");
+    }
     tap("Canvas/Board/Back");
     tap("Canvas/Home/Language");
     shot("language");
@@ -228,6 +232,8 @@ TEST_F(AppPages, EveryPageDrawnInBothLanguages) {
     GameManager::level_fininshed();
     run_seconds(4);
     shot("results");
+    const bool fr = lang == "fr";
+    EXPECT_EQ(text("Canvas/Levels/Results/Time"), fr ? "Temps : 00:01:35" : "Time : 00:01:35");
   }
 }
 
