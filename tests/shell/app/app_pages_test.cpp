@@ -234,6 +234,15 @@ TEST_F(AppPages, EveryPageDrawnInBothLanguages) {
     shot("results");
     const bool fr = lang == "fr";
     EXPECT_EQ(text("Canvas/Levels/Results/Time"), fr ? "Temps : 00:01:35" : "Time : 00:01:35");
+    if (fr) {
+      // A run without network stops at the loader, which says so.
+      restart_world();
+      device().set_reachable(false);
+      world().service<Renderer>().set_backend(SdlRenderBackend::create_offscreen(1280, 640));
+      ASSERT_NE(h().load(std::string(ER_SOURCE_DIR) + "/content/scenes/boot.json"), nullptr);
+      EXPECT_TRUE(until([&] { return text("Canvas/Loader/Alert").find("Pas de connexion") != std::string::npos; }));
+      shot("offline");
+    }
   }
 }
 
