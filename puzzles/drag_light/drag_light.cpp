@@ -70,7 +70,7 @@ struct drag_hit_puzzle::Shared {
 
 // The skip shows at once and solves 0.1 s after it is paid; no clue gate,
 // no test overlay, no wrong moves; the board resets whenever it hides.
-drag_hit_puzzle::drag_hit_puzzle(const DragLightData& d) : data_(&d) {
+drag_hit_puzzle::drag_hit_puzzle(const DragLightData& d) : board_(d.board) {
   set_clue(d.clue);
   rules_.gate_move = true;
   rules_.gate_zoom = true;

@@ -28,7 +28,7 @@ class drag_hit_puzzle : public Puzzle {
  public:
   explicit drag_hit_puzzle(const DragLightData& d);
 
-  const LightBoard& data() const { return data_->board; }
+  const LightBoard& data() const { return board_; }
 
   // The pointer's world point minus the piece's at the press.
   Vec3 offset{};
@@ -73,7 +73,7 @@ class drag_hit_puzzle : public Puzzle {
   void drop_on(GameObject& c);
   void forget_drag();
 
-  const DragLightData* data_;
+  LightBoard board_;
   bool pressed_ = false;
 };
 

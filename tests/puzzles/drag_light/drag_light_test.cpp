@@ -22,6 +22,7 @@ namespace {
 using Board = drag_hit_puzzle;
 constexpr float kFrame = 1.0f / 30.0f;
 constexpr int kDragFrames = 6;
+constexpr int kMaxCells = 64;
 
 const DragLightData& record(const std::string& name) {
   for (const DragLightData& d : drag_light_copies())
@@ -159,8 +160,8 @@ class DragLight : public PuzzleScene {
   bool lit(int i) const { return cell(i)->find_child("glow")->active_self(); }
   std::set<int> lit_cells() const {
     std::set<int> out;
-    for (int i = 1; cell(i); ++i)
-      if (lit(i)) out.insert(i);
+    for (int i = 1; i <= kMaxCells; ++i)
+      if (cell(i) && lit(i)) out.insert(i);
     return out;
   }
   Vec2 screen(Vec3 world) const {
@@ -402,6 +403,37 @@ TEST_F(DragLight, ClosingMidDragOrMidGlideLeavesTheBoardSound) {
   const std::vector<int> win = {1, 9, 14, 17, 27, 36};
   for (int k = 1; k <= 6; ++k) drag(k, win[static_cast<std::size_t>(k - 1)]);
   EXPECT_EQ(exact_lines("success"), 1u);
+}
+
+// A board short of a cell, a piece and the block picture: each is a logged
+// error, and the rest of the board plays.
+TEST_F(DragLight, MissingSceneObjectsAreLoggedAndTheRestPlays) {
+  register_drag_light_components();
+  h.set_dt(kFrame);
+  Json board = view_board("drag_hit_puzzle_G3_L10");
+  auto drop = [](Json& list, const std::string& name) {
+    for (std::size_t i = 0; i < list.size(); ++i)
+      if (list[i]["name"] == name) {
+        list.erase(i);
+        return;
+      }
+    ADD_FAILURE() << name;
+  };
+  drop(board["children"], "b6");
+  for (Json& c : board["children"])
+    if (c["name"] == "bg") {
+      drop(c["children"], "h5");
+      drop(c["children"], "block");
+    }
+  ASSERT_NE(load_level(board), nullptr);
+  open_view(1);
+  for (const char* line : {"no cell bg/h5", "no piece b6", "no bg/block with a sprite"})
+    EXPECT_EQ(log::count(line, LogLevel::Error), 1u) << line;
+  drag(1, 1);
+  EXPECT_EQ(lit_cells(), (std::set<int>{1, 2, 3, 4, 6, 7, 13, 19, 25, 31}));
+  close_view();
+  EXPECT_TRUE(lit_cells().empty());
+  EXPECT_EQ(pprop(1)->pos, 0);
 }
 
 // Two boards of one copy in one level: each has its own cells, its own skip
