@@ -325,6 +325,13 @@ TEST_F(DragLight, TheLastDropSolvesOnceAndThePiecesStopMoving) {
 
 TEST_F(DragLight, ASkipIsExaminedOnceForAllPiecesAndPaidOnce) {
   open();
+  // Without the view flag no press is examined; pieces still move.
+  Global::zoom = false;
+  tap("Canvas/Menu/skip");
+  drag(2, 2);
+  EXPECT_EQ(pprop(2)->pos, 2);
+  EXPECT_FALSE(log::contains("Update fun......"));
+  Global::zoom = true;
   Global::Coin = 0;
   Global::Skip_need_Coin = 5;
   tap("Canvas/Menu/skip");
@@ -400,6 +407,12 @@ TEST_F(DragLight, ClosingMidDragOrMidGlideLeavesTheBoardSound) {
   open_view(1);
   expect_board_clear();
   EXPECT_TRUE(find("Canvas/Menu/skip")->active_self());
+  // An item close-up over the view resets the board too.
+  drag(1, 1);
+  cover();
+  expect_board_clear();
+  uncover();
+  expect_board_clear();
   const std::vector<int> win = {1, 9, 14, 17, 27, 36};
   for (int k = 1; k <= 6; ++k) drag(k, win[static_cast<std::size_t>(k - 1)]);
   EXPECT_EQ(exact_lines("success"), 1u);
