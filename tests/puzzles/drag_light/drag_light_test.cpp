@@ -465,7 +465,9 @@ TEST_F(DragLight, TwoBoardsOfOneCopyKeepTheirOwnState) {
 
   open_view(2);
   const std::string two = "Canvas/zoom_container/zoom2/board";
-  EXPECT_EQ(find(two + "/bg/h1")->get_component<Property>()->pos, 0);
+  // Its cells are set up by its own pieces.
+  ASSERT_NE(find(two + "/bg/h1")->get_component<Property>(), nullptr);
+  EXPECT_EQ(find(two + "/bg/h1")->get_component<Property>()->val, 1);
   EXPECT_FALSE(find(two + "/bg/h1/glow")->active_self());
   EXPECT_FALSE(find(two + "/b1")->get_component<Board>()->skip_static());
   h.world().service<Input>().drag(screen(find(two + "/b1")->position()), screen(find(two + "/bg/h2")->position()),
