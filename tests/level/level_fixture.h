@@ -20,6 +20,7 @@
 #include "platform/headless.h"
 #include "platform/draw/pictures.h"
 #include "platform/services/host_page.h"
+#include "tests/support/level_play.h"
 
 namespace er::test {
 
@@ -118,15 +119,8 @@ class LevelTest : public ::testing::Test {
   }
 
   // An object by path from the top of the loaded scenes (a failure when missing).
-  GameObject* obj(const std::string& path) {
-    GameObject* o = h.world().find_path(path);
-    if (!o) ADD_FAILURE() << "no object " << path;
-    return o;
-  }
-  bool shown(const std::string& path) {
-    GameObject* o = h.world().find_path(path);
-    return o && o->active_in_hierarchy();
-  }
+  GameObject* obj(const std::string& path) { return LevelPlay(h).obj(path); }
+  bool shown(const std::string& path) { return LevelPlay(h).shown(path); }
   // How many messages the level sent the host page whose "name: value" starts with `fragment`.
   std::size_t host_sent(const std::string& fragment) {
     std::size_t n = 0;

@@ -83,21 +83,12 @@ class RoomsTest : public LevelTest {
     log::clear();
   }
 
-  static std::string view(int k) { return "Canvas/zoom_container/zoom" + std::to_string(k); }
+  static std::string view(int k) { return LevelPlay::view(k); }
 
   // Press and release over the object (two frames), input state as it is then.
-  void tap_now(const std::string& path) {
-    GameObject* o = obj(path);
-    if (!o) return;
-    Vec3 s = Camera::main()->world_to_screen(o->position());
-    h.world().service<Input>().tap({s.x, s.y});
-    h.step(2);
-  }
+  void tap_now(const std::string& path) { LevelPlay(h).tap_now(path); }
   // A tap, then time for the input pause after it.
-  void tap(const std::string& path) {
-    tap_now(path);
-    h.run_seconds(0.25f);
-  }
+  void tap(const std::string& path) { LevelPlay(h).tap(path); }
   void press(const std::string& path) {
     Vec3 s = Camera::main()->world_to_screen(obj(path)->position());
     h.world().service<Input>().press({s.x, s.y});

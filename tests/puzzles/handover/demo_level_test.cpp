@@ -3,7 +3,6 @@
 // game's own pictures and sounds, and nothing logged as an error or warning
 // on the way.
 #include <cstdlib>
-#include <functional>
 #include <fstream>
 #include <iterator>
 
@@ -12,30 +11,18 @@
 #include "platform/draw/ui.h"
 #include "platform/files/save_records.h"
 #include "tests/puzzles/handover/room_play.h"
+#include "tests/support/demo_level_play.h"
 
 namespace er::test {
 namespace {
 
-const std::string kHotspot = "Canvas/Bg1/zoom1";
-const std::string kBoard = "Canvas/zoom_container/zoom1/board";
-const std::string kPlate = "Canvas/zoom_container/zoom2/zoom3";
-const std::string kKey = kPlate + "/object/obj1";
-const std::string kLock = "Canvas/Bg1/board1";
-const std::string kDoor = "Canvas/Bg1/door1";
-const std::string kIntro = "Canvas/popups/intro";
-const std::string kCut = "Canvas/Motion_Picture/cut1";
-const std::string kSockets = "Canvas/Bg3/board2";
-const std::string kCover = "Canvas/zoom_container/zoom4/puzzle_lock1/panel/board";
-
-// Drags what the pointer holds from one object to another, as a player does.
-void drag_between(Headless& h, GameObject* from, GameObject* to, int frames = 8) {
-  auto screen = [](Vec3 w) {
-    Vec3 s = Camera::main()->world_to_screen(w);
-    return Vec2{s.x, s.y};
-  };
-  h.world().service<Input>().drag(screen(from->position()), screen(to->position()), frames);
-  h.step(frames + 3);
-}
+const std::string& kHotspot = DemoLevelPlay::kHotspot;
+const std::string& kBoard = DemoLevelPlay::kBoard;
+const std::string& kKey = DemoLevelPlay::kKey;
+const std::string& kLock = DemoLevelPlay::kLock;
+const std::string& kDoor = DemoLevelPlay::kDoor;
+const std::string& kIntro = DemoLevelPlay::kIntro;
+const std::string& kCut = DemoLevelPlay::kCut;
 
 class DemoLevel : public RoomPlay {
  protected:
@@ -45,103 +32,7 @@ class DemoLevel : public RoomPlay {
     load(std::string(ER_SOURCE_DIR) + "/content/scenes/level_demo.json");
   }
 
-  // Reads the first room's story to its end and closes it.
-  void close_intro() {
-    ASSERT_TRUE(shown(kIntro));
-    tap(kIntro + "/Next");
-    EXPECT_TRUE(shown(kIntro + "/Okay"));
-    h.run_seconds(2.0f);
-    EXPECT_EQ(obj(kIntro + "/text")->get_component<Text>()->text.rfind("The cabinet", 0), 0u);
-    tap(kIntro + "/Okay");
-  }
-
-  // Item n's picture in its box of the strip.
-  GameObject* item_picture(int n) {
-    GameObject* boxes = obj("Canvas/inventory/Boxes");
-    for (std::size_t i = 0; i < Global::inv_arr.size(); ++i)
-      if (Global::inv_arr[i] == n && boxes->child(i)) return boxes->child(i)->child(static_cast<std::size_t>(n));
-    ADD_FAILURE() << "no box of item " << n;
-    return nullptr;
-  }
-  // Taps a collectable and waits for it to land in the strip.
-  void take(const std::string& path, int n) {
-    tap(path);
-    h.run_seconds(1.5f);
-    EXPECT_TRUE(Global::obj_arr[static_cast<std::size_t>(n)]) << path;
-    EXPECT_EQ(Global::inv_arr.back(), n);
-  }
-
-  // From the first room with the blue stone: the red one and the switch box
-  // (its cover a puzzle lock, then the clue gadget) in the second room, both stones into the sockets of the
-  // cupboard in the third (a slot board), then its close-up, its lock plate
-  // (a view in a view), the code the switch box showed, and the key.
-  void take_key_from_cupboard(const std::function<void()>& at_sockets = {}, const std::function<void()>& at_lock = {},
-                              const std::function<void()>& at_switches = {}, const std::function<void()>& at_cover = {}) {
-    tap("Canvas/inventory/right_arw");
-    take("Canvas/Bg2/obj2", 2);
-    // The switch box: two switches at a time light one lamp, the place of one stone.
-    tap("Canvas/Bg2/zoom4");
-    ASSERT_TRUE(shown(view(4)));
-    // Its cover first: a board held by a puzzle lock, solved inside the open view.
-    EXPECT_FALSE(shown(view(4) + "/lamp0"));
-    EXPECT_FALSE(shown(view(4) + "/b1"));
-    if (at_cover) at_cover();
-    solve_by_taps(kCover);
-    h.run_seconds(0.4f);
-    EXPECT_TRUE(Global::puzzle_arr[1]);
-    EXPECT_TRUE(Global::zoom);
-    ASSERT_TRUE(shown(view(4)));
-    EXPECT_EQ(Global::progress_count, 4);
-    h.run_seconds(2.5f);
-    ASSERT_TRUE(Global::mouse_enabled);
-    EXPECT_FALSE(shown(view(4) + "/puzzle_lock1/panel"));
-    EXPECT_TRUE(shown(view(4) + "/lamp0"));
-    struct Step {
-      int press;
-      int lamp;
-    };
-    for (Step st : {Step{1, 0}, Step{2, 1}, Step{1, 0}, Step{3, 2}, Step{4, 0}, Step{2, 4}, Step{3, 0}, Step{4, 0},
-                    Step{1, 0}, Step{3, 3}}) {
-      tap(view(4) + "/b" + std::to_string(st.press));
-      for (int l = 0; l <= 4; ++l)
-        EXPECT_EQ(shown(view(4) + "/lamp" + std::to_string(l)), l == st.lamp) << "after b" << st.press << ", lamp " << l;
-    }
-    if (at_switches) at_switches();
-    tap("Canvas/zoom_container/zoom_close");
-    ASSERT_TRUE(shown("Canvas/Bg2"));
-    tap("Canvas/inventory/right_arw");
-    ASSERT_TRUE(shown("Canvas/Bg3"));
-    EXPECT_FALSE(shown("Canvas/Bg3/zoom2"));
-    if (at_sockets) at_sockets();
-    drag_between(h, item_picture(3), obj(kSockets + "/panel/3"));
-    EXPECT_TRUE(Global::hit_arr[3]);
-    drag_between(h, item_picture(2), obj(kSockets + "/panel/2"));
-    EXPECT_TRUE(Global::hit_arr[2]);
-    h.run_seconds(0.6f);
-    EXPECT_TRUE(shown(kSockets + "/object"));
-    ASSERT_TRUE(shown("Canvas/Bg3/zoom2"));
-    EXPECT_EQ(Global::progress_count, 6);
-    tap("Canvas/Bg3/zoom2");
-    ASSERT_TRUE(shown(view(2)));
-    tap(kPlate);
-    ASSERT_TRUE(shown(view(3)));
-    EXPECT_FALSE(shown(view(2)));
-    if (at_lock) at_lock();
-    for (int b : {3, 1, 4, 2}) {
-      tap_now(view(3) + "/b" + std::to_string(b));
-      h.run_seconds(0.3f);
-    }
-    EXPECT_TRUE(Global::code_arr[3]);
-    h.run_seconds(0.5f);
-    EXPECT_FALSE(shown(view(3)));
-    ASSERT_TRUE(shown(view(2)));
-    EXPECT_EQ(Global::progress_count, 7);
-    h.run_seconds(2.5f);
-    ASSERT_TRUE(Global::mouse_enabled);
-    ASSERT_TRUE(shown(kKey));
-
-    take(kKey, 1);
-  }
+  DemoLevelPlay demo{h};
 };
 
 TEST_F(DemoLevel, PlaysFromTitleToCompletionByTapsAndDrags) {
@@ -156,7 +47,7 @@ TEST_F(DemoLevel, PlaysFromTitleToCompletionByTapsAndDrags) {
   EXPECT_FALSE(shown("Canvas/Bg1"));
   EXPECT_FALSE(shown("Canvas/Menu"));
   EXPECT_FALSE(shown(kIntro + "/Okay"));
-  close_intro();
+  demo.close_intro();
   EXPECT_FALSE(shown(kIntro));
   EXPECT_TRUE(shown("Canvas/Bg1"));
   EXPECT_TRUE(shown("Canvas/Menu"));
@@ -188,12 +79,12 @@ TEST_F(DemoLevel, PlaysFromTitleToCompletionByTapsAndDrags) {
   EXPECT_TRUE(finished(kHotspot));
   h.run_seconds(2.0f);
   ASSERT_TRUE(Global::mouse_enabled);
-  take(kHotspot + "/object/obj3", 3);  // the blue stone, inside
+  demo.take(DemoLevelPlay::kStone, 3);  // the blue stone, inside
   // Next the red stone, in the second room: the banner says where to go.
   tap_now("Canvas/Menu/hint_btn");
   EXPECT_EQ(obj("Canvas/Hint_view/Text")->get_component<Text>()->text, "Go to Scene 2");
 
-  take_key_from_cupboard();
+  demo.take_key_from_cupboard();
   EXPECT_TRUE(Global::obj_arr[1]);
   EXPECT_FALSE(shown(kKey));
   EXPECT_EQ(Global::progress_count, 8);
@@ -251,7 +142,7 @@ TEST_F(DemoLevel, PlaysFromTitleToCompletionByTapsAndDrags) {
   EXPECT_LT(distance(hand->position(), obj(kLock)->position()), 0.01f);
 
   // The key dragged into the door's lock; the door opens on a tap and the level ends.
-  drag_between(h, key_box, obj(kLock));
+  demo.drag_between(key_box, obj(kLock));
   h.run_seconds(0.5f);
   EXPECT_TRUE(Global::hit_arr[1]);
   EXPECT_TRUE(shown(kLock + "/object"));
@@ -291,7 +182,7 @@ TEST_F(DemoLevel, PlaysFromTitleToCompletionByTapsAndDrags) {
 
 TEST_F(DemoLevel, ResumeReturnsToTheSavedRoom) {
   tap("Canvas/Title/Play_Page/Play");
-  close_intro();
+  demo.close_intro();
   tap("Canvas/inventory/right_arw");
   ASSERT_TRUE(shown("Canvas/Bg2"));
   restart(true);  // the program runs again over the level file
@@ -332,17 +223,11 @@ TEST_F(DemoLevel, ScreensDrawnOffscreen) {
   tap("Canvas/Title/Play_Page/Play");
   h.run_seconds(2.0f);
   shot("demo_story");
-  close_intro();
+  demo.close_intro();
   shot("demo_room");
-  tap(kHotspot);
-  ASSERT_TRUE(shown(view(1)));
-  shot("demo_view");
-  solve_by_taps(kBoard);
-  h.run_seconds(3.5f);
-  shot("demo_cabinet_open");
-  take(kHotspot + "/object/obj3", 3);
-  take_key_from_cupboard([&] { shot("demo_sockets"); }, [&] { shot("demo_nested_view"); },
-                         [&] { shot("demo_switch_box"); }, [&] { shot("demo_cover"); });
+  demo.open_cabinet([&] { shot("demo_view"); }, [&] { shot("demo_cabinet_open"); });
+  demo.take_key_from_cupboard([&] { shot("demo_sockets"); }, [&] { shot("demo_nested_view"); },
+                              [&] { shot("demo_switch_box"); }, [&] { shot("demo_cover"); });
   shot("demo_cupboard_open");
   tap("Canvas/zoom_container/zoom_close");
   tap("Canvas/inventory/left_arw");

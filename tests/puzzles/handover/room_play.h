@@ -1,18 +1,12 @@
 #pragma once
 // Levels played through the real room layer: the hotspots, the hub's
-// Zoom_Touch and real swap boards in the views, driven by taps only. A board
-// is solved by the moves the test search finds for its record, each tapped
-// on the board as a player would.
+// Zoom_Touch and real swap boards in the views, driven by taps only.
 #include <string>
 
-#include "level/hub/property.h"
-#include "puzzles/swap_move/swap_move.h"
 #include "tests/level/rooms_fixture.h"
-#include "tests/puzzles/swap_move/solver.h"
+#include "tests/support/board_play.h"
 
 namespace er::test {
-
-using swap_move::search::Move;
 
 class RoomPlay : public RoomsTest {
  protected:
@@ -35,58 +29,8 @@ class RoomPlay : public RoomsTest {
     GameObject* o = obj(path);
     return o ? o->get_component<Swap_Move>() : nullptr;
   }
-
-  // The moves that solve the board's record from its start (empty when the
-  // search finds none or the board is missing).
-  std::vector<Move> solution(const std::string& board_path) {
-    Swap_Move* b = board_at(board_path);
-    if (!b) return {};
-    swap_move::Board model(b->board().data(), b->empty_object);
-    const auto r = swap_move::search::solve(model);
-    std::vector<Move> moves;
-    for (const Move& m : r.moves) {
-      moves.push_back(m);
-      swap_move::search::apply(model, m);
-      if (model.solved()) return moves;
-    }
-    return {};
-  }
-
-  // Taps whatever stands on slot s (the start place of b<s>).
-  void tap_slot(const std::string& board_path, int s) {
-    GameObject* b = obj(board_path);
-    auto* p = b ? b->find_child("b" + std::to_string(s))->get_component<Property>() : nullptr;
-    ASSERT_NE(p, nullptr);
-    const Vec3 sc = Camera::main()->world_to_screen(b->transform_point(p->position));
-    h.world().service<Input>().tap({sc.x, sc.y});
-    h.step(2);
-  }
-
-  // Plays one move by taps and waits until the board takes taps again.
-  void play_move(const std::string& board_path, const Move& m) {
-    if (m.kind == Move::Loop) {
-      for (int i = 0; i < m.b; ++i) {
-        tap_now(board_path + "/btn" + std::to_string(m.a));
-        h.run_seconds(0.55f);
-      }
-    } else {
-      ASSERT_EQ(m.kind, Move::Swap);
-      tap_slot(board_path, m.a);
-      tap_slot(board_path, m.b);
-      h.run_seconds(0.35f);
-    }
-  }
-
   // Solves the board by taps; the hand-over is then 0.3 s away.
-  void solve_by_taps(const std::string& board_path) {
-    const std::vector<Move> moves = solution(board_path);
-    ASSERT_FALSE(moves.empty()) << "no solution for " << board_path;
-    const std::size_t solves = log::count("sucesss");
-    for (std::size_t i = 0; i < moves.size(); ++i) {
-      ASSERT_EQ(log::count("sucesss"), solves) << "solved before move " << i;
-      play_move(board_path, moves[i]);
-    }
-  }
+  void solve_by_taps(const std::string& board_path) { BoardPlay(h).solve_by_taps(board_path); }
 };
 
 }  // namespace er::test

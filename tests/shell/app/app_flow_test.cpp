@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <thread>
@@ -24,10 +25,13 @@
 #include "platform/services/cloud_store.h"
 #include "platform/services/device.h"
 #include "platform/services/online.h"
+#include "platform/files/save_records.h"
 #include "puzzles/register_all.h"
+#include "shell/levels/level_progress.h"
 #include "shell/levels/level_script.h"
 #include "shell/manager/game_manager.h"
 #include "shell/register.h"
+#include "tests/support/demo_level_play.h"
 
 namespace er::test {
 namespace {
@@ -119,12 +123,72 @@ class AppFlow : public ::testing::Test {
     tap(kLevel1);
   }
 
-  static inline const std::string kLevel1 = "Canvas/Levels/Viewport/Content/Container/Level1";
+  double now() { return h_->world().time().time; }
+  // Play on the level's title page; the play time starts between the two marks.
+  void tap_play() {
+    before_play_ = now();
+    tap(DemoLevelPlay::kPlay);
+    after_play_ = now();
+  }
+  // The rest of level 1 by taps, from its story to the results page; the play
+  // time is at least `least_` (the Play tap to the cut-scene's last tap) and
+  // at most `most_` (from just before the Play tap to the results page).
+  void finish_level_1() {
+    DemoLevelPlay(*h_).play_to_the_end();
+    least_ = now() - after_play_;
+    ASSERT_TRUE(until([&] { return shown(kResults); }, 5)) << "no results page";
+    results_at_ = now();
+    most_ = now() - before_play_;
+    EXPECT_FALSE(level_open());
+  }
+
+  GameManager* manager() { return obj("Canvas")->get_component<GameManager>(); }
+  // Game 1's level statuses in a progress text, in level order.
+  static std::vector<std::string> statuses(const std::string& progress_text) {
+    std::string error;
+    const auto record = parse_levels_data(progress_text, error);
+    std::vector<std::string> out;
+    if (!record) ADD_FAILURE() << error;
+    for (const Games& g : record ? record->Games : std::vector<Games>{})
+      if (g.Id == "1")
+        for (const SubLevels& l : g.SubLevels) out.push_back(l.Status);
+    return out;
+  }
+  // The stored value of a cloud key (null when missing).
+  services::Value cloud(const std::string& key) {
+    auto stored = online().store().load({key});
+    EXPECT_TRUE(until([&] { return stored.done(); }, 2));
+    if (!stored.done() || !stored.result().ok() || !stored.result().value().count(key)) return nullptr;
+    return stored.result().value().at(key);
+  }
+  // Whether the key comes to hold `value` once the writes in flight land.
+  bool cloud_holds(const std::string& key, const services::Value& value) {
+    return until([&] { return cloud(key) == value; }, 5);
+  }
+  // The app save file's record.
+  save::GameManagerSaveData app_file() {
+    save::GameManagerSaveData r;
+    EXPECT_EQ(save::load(manager()->save_path(), r), save::LoadResult::Loaded);
+    return r;
+  }
+
+  static inline const std::string kLevels = "Canvas/Levels/Viewport/Content/Container/";
+  static inline const std::string kLevel1 = kLevels + "Level1";
+  static inline const std::string kResults = "Canvas/Levels/Results";
   fs::path dir_, source_;
   std::unique_ptr<Headless> h_;
+  double before_play_ = 0, after_play_ = 0, least_ = 0, most_ = 0, results_at_ = 0;
 };
 
-TEST_F(AppFlow, BootToTheFirstLevelAndAgainAfterARestart) {
+// Seconds as the results page writes them: hours, minutes, seconds.
+std::string clock_text(float seconds) {
+  const int s = static_cast<int>(seconds);
+  char text[32];
+  std::snprintf(text, sizeof text, "%02d:%02d:%02d", s / 3600, s / 60 % 60, s % 60);
+  return text;
+}
+
+TEST_F(AppFlow, BootToTheEndOfTheFirstLevelAndAgainAfterARestart) {
   start();
   to_home();
   EXPECT_TRUE(log::contains("Sign in anonymously succeeded!"));
@@ -141,16 +205,17 @@ TEST_F(AppFlow, BootToTheFirstLevelAndAgainAfterARestart) {
   ASSERT_TRUE(shown("Canvas/Levels"));
   ASSERT_TRUE(shown(kLevel1));
   EXPECT_TRUE(shown(kLevel1 + "/Game_num"));
-  EXPECT_TRUE(shown("Canvas/Levels/Viewport/Content/Container/Level2/Not_Available"));
+  EXPECT_TRUE(shown(kLevels + "Level2/Not_Available"));
 
   // Level 1 is fetched from the content folder and opens on its title page.
   tap(kLevel1);
   ASSERT_TRUE(until([&] { return level_open(); })) << "the level did not open";
   h_->step(3);
   EXPECT_FALSE(shown("Canvas/Home"));
-  ASSERT_TRUE(shown("Canvas/Title/Play_Page/Play"));
-  tap("Canvas/Title/Play_Page/Play");
-  EXPECT_TRUE(until([&] { return shown("Canvas/popups/intro"); }, 3));
+  ASSERT_TRUE(shown(DemoLevelPlay::kPlay));
+  const std::vector<std::int32_t> counters = GameManager::Player_Info->Player_Status;
+  tap_play();
+  EXPECT_TRUE(until([&] { return shown(DemoLevelPlay::kIntro); }, 3));
 
   // The back key asks before leaving; No goes back into the level.
   back_key();
@@ -159,37 +224,108 @@ TEST_F(AppFlow, BootToTheFirstLevelAndAgainAfterARestart) {
   EXPECT_TRUE(until([&] { return !shown("Canvas/Exit"); }, 1));
   EXPECT_TRUE(level_open());
 
-  // Rewards while playing go into the record and both stores.
-  GameManager* gm = obj("Canvas")->get_component<GameManager>();
+  // Neither the level nor the results page pays keys or coins; rewards come
+  // from the app's reward operations, into the record and both stores.
+  GameManager* gm = manager();
   ASSERT_NE(gm, nullptr);
   const int keys = GameManager::Player_Info->Player_Key + 4;
   const int coins = GameManager::Player_Info->Player_Coin + 25;
   gm->key_add_fun(4);
   gm->coin_add_fun(25);
   ASSERT_TRUE(until([&] { return log::contains("Successfully saved Player_Info"); }, 5));
+
+  // Played to its end: the level goes and the levels page comes back with
+  // the results over it.
+  const std::size_t errors = log::count("", LogLevel::Error);
+  ASSERT_NO_FATAL_FAILURE(finish_level_1());
+  EXPECT_EQ(log::count("", LogLevel::Error), errors);
+  EXPECT_TRUE(shown("Canvas/Levels"));
+  const float t = Global::previous_gameTime;
+  EXPECT_GE(t, least_);
+  EXPECT_LE(t, most_);
+  ASSERT_LT(t, 720);  // three stars and the quick-finish counters below
+  EXPECT_EQ(text(kResults + "/Time"), "Time : " + clock_text(t));
+  EXPECT_EQ(text(kResults + "/Score"), "Score : " + std::to_string(10000 - static_cast<int>(t)));
+  EXPECT_TRUE(shown(kResults + "/Replay"));
+  EXPECT_TRUE(shown(kResults + "/Next"));
+  // The stars one by one, 1, 2 and 3 s after the page opened.
+  const double frame = h_->dt();
+  for (int n = 1; n <= 3; ++n) {
+    const std::string star = kResults + "/Star" + std::to_string(n);
+    while (now() < results_at_ + n - 1.5 * frame) h_->step();
+    EXPECT_FALSE(shown(star)) << "star " << n << " before " << n << " s";
+    while (now() < results_at_ + n + 1.5 * frame) h_->step();
+    EXPECT_TRUE(shown(star)) << "star " << n << " after " << n << " s";
+  }
+  // The completion opened level 2 in the record (the page still shows it as
+  // not available) and counted: three stars, a level of game 1, in time.
+  std::vector<std::int32_t> expected = counters;
+  for (int c : {1, 2, 7, 8}) ++expected[static_cast<std::size_t>(c)];
+  expected[6] += 3;
+  EXPECT_EQ(GameManager::Player_Info->Player_Status, expected);
+  const std::vector<std::string> after = {"completed", "unlocked", "locked"};
+  EXPECT_EQ(statuses(GameManager::global_server_json_str), after);
+  EXPECT_TRUE(shown(kLevel1 + "/complete"));
+  EXPECT_TRUE(shown(kLevels + "Level2/Not_Available"));
+  EXPECT_EQ(app_file().global_server_json_str, GameManager::global_server_json_str);
+  EXPECT_TRUE(cloud_holds("Levels_Data", GameManager::global_server_json_str)) << cloud("Levels_Data").dump();
+
+  // Replay: the same level again on its title page, the results page gone.
+  tap(kResults + "/Replay");
+  ASSERT_TRUE(until([&] { return level_open(); })) << "the level did not open again";
+  h_->step(3);
+  EXPECT_TRUE(shown(DemoLevelPlay::kPlay));
+  EXPECT_FALSE(obj(kResults)->active_self());
+  // The player leaves the game from there.
+  back_key();
+  tap("Canvas/Exit/Yes");
+  EXPECT_TRUE(online().device().quit_requested());
   h_->run_seconds(3);
 
-  // The program ends and runs again on the same data folder.
+  // The program runs again on the same data folder.
   start();
   to_home();
   EXPECT_EQ(GameManager::Player_Info->Player_Key, keys);
   EXPECT_EQ(GameManager::Player_Info->Player_Coin, coins);
+  EXPECT_EQ(GameManager::Player_Info->Player_Status, expected);
   EXPECT_EQ(text("Canvas/Home/Counters/Keys"), std::to_string(keys));
-  // The level progress came back: game 1 with its three levels, level 1 open.
+  // The level progress came back: level 1 done and played last, level 2 open.
+  EXPECT_EQ(statuses(GameManager::global_server_json_str), after);
   tap("Canvas/Home/Play");
   tap("Canvas/Games/Container/Game1");
   ASSERT_TRUE(shown("Canvas/Levels"));
-  EXPECT_FALSE(shown(kLevel1 + "/lock"));
-  EXPECT_TRUE(shown("Canvas/Levels/Viewport/Content/Container/Level3"));
-  // The cloud store holds the same record.
-  auto stored = online().store().load({"Player_Info"});
-  ASSERT_TRUE(until([&] { return stored.done(); }, 2));
-  ASSERT_TRUE(stored.result().ok());
-  ASSERT_EQ(stored.result().value().count("Player_Info"), 1u);
-  const std::string record = stored.result().value().at("Player_Info").dump();
-  const auto at = record.find("Player_Key");
-  ASSERT_NE(at, std::string::npos) << record;
-  EXPECT_EQ(record.find(std::to_string(keys), at), record.find_first_of("0123456789", at)) << record;
+  EXPECT_TRUE(shown(kLevel1 + "/complete"));
+  EXPECT_TRUE(shown(kLevel1 + "/last"));
+  EXPECT_TRUE(shown(kLevels + "Level3"));
+  // The cloud store holds the same.
+  EXPECT_EQ(cloud("Levels_Data"), services::Value(GameManager::global_server_json_str));
+  const services::Value record = cloud("Player_Info");
+  ASSERT_TRUE(record.is_object()) << record.dump();
+  EXPECT_EQ(record.value("Player_Key", -1), keys);
+  EXPECT_EQ(record.value("Player_Coin", -1), coins);
+}
+
+TEST_F(AppFlow, NextOnTheResultsPageAsksForLevelTwo) {
+  start();
+  to_home();
+  open_level_1();
+  ASSERT_TRUE(until([&] { return level_open(); })) << "the level did not open";
+  h_->step(3);
+  tap_play();
+  ASSERT_NO_FATAL_FAILURE(finish_level_1());
+  tap(kResults + "/Next");
+  EXPECT_FALSE(obj(kResults)->active_self());
+  EXPECT_EQ(Level_Script::current_level_num, 2);
+  // Level 2 is not in the content folder yet: its download fails, Close
+  // leads back to the levels page, Back to the games menu and the home page.
+  ASSERT_TRUE(until([&] { return shown("Canvas/Levels/Download/Close"); })) << "no Close button";
+  EXPECT_FALSE(level_open());
+  tap("Canvas/Levels/Download/Close");
+  ASSERT_TRUE(shown("Canvas/Levels"));
+  tap("Canvas/Levels/Back");
+  ASSERT_TRUE(shown("Canvas/Games"));
+  tap("Canvas/Games/Back");
+  EXPECT_TRUE(shown("Canvas/Home"));
 }
 
 TEST_F(AppFlow, WithoutNetworkTheLoaderSaysSo) {
@@ -218,8 +354,8 @@ TEST_F(AppFlow, AFailedLevelDownloadShowsClose) {
   EXPECT_TRUE(shown("Canvas/Levels"));
 }
 
-// Every page drawn offscreen, to look at: into $ER_SHOT_DIR when set, else
-// the data folder.
+// Every page drawn offscreen, the results page after level 1 played through,
+// to look at: into $ER_SHOT_DIR when set, else the data folder.
 TEST_F(AppFlow, PagesDrawnOffscreen) {
   start();
   auto backend = SdlRenderBackend::create_offscreen(1280, 640);
@@ -265,6 +401,12 @@ TEST_F(AppFlow, PagesDrawnOffscreen) {
   ASSERT_TRUE(until([&] { return level_open(); }));
   h_->step(3);
   shot("level");
+  r.set_enabled(false);  // the level played through undrawn
+  tap_play();
+  ASSERT_NO_FATAL_FAILURE(finish_level_1());
+  h_->run_seconds(3.2f);
+  r.set_enabled(true);
+  shot("results");
 }
 
 }  // namespace
