@@ -156,6 +156,10 @@ TEST_F(ColourWalk, AMoveGlidesAndTheCellLeftTakesTheNextColour) {
   EXPECT_TRUE(log::contains("5,2,3,"));
   EXPECT_TRUE(log::contains("cnt...0"));
   EXPECT_TRUE(b->move);
+  // The check puts the raised token back in its order; it stays selected.
+  EXPECT_EQ(v.token(1)->get_component<SpriteRenderer>()->sorting_order,
+            v.token(1)->get_component<Property>()->sort_order);
+  EXPECT_EQ(b->mclip1.get(), v.token(1));
   // Still selected: on to 4, whose colour 1 came from the start table.
   tap_cell(4);
   EXPECT_EQ(b->token_cell(1), 4);
@@ -365,6 +369,24 @@ TEST_F(ColourWalk, ClosingOrCoveringTheViewMidMoveLeavesTheStart) {
   run(0.5f);
   EXPECT_EQ(log::count("cnt..."), 0u);
   v.expect_start(*b);
+}
+
+// Without its look "bg/ans1" goal 53 is a cell like any other.
+TEST_F(ColourWalk, AGoalWithoutItsLookChangesColourLikeAnyCell) {
+  Json board = view_board(kCopy);
+  for (Json& o : board["children"])
+    if (o["name"] == "bg") {
+      Json& looks = o["children"];
+      for (std::size_t i = 0; i < looks.size(); ++i)
+        if (looks[i]["name"] == "ans1") looks.erase(looks.begin() + static_cast<long>(i));
+    }
+  ASSERT_NE(open(board), nullptr);
+  EXPECT_TRUE(v.looks(53, "1"));
+  place(1, 53);
+  tap_token(1);
+  tap_cell(50);
+  EXPECT_EQ(b->cell_colour(53), 2);
+  EXPECT_TRUE(v.looks(53, "2"));
 }
 
 TEST_F(ColourWalk, AMoveDurationOutsideItsRangeIsAnErrorAndTheDefaultPlays) {
