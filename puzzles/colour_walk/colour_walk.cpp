@@ -313,10 +313,9 @@ void Board::check_fun() {
   std::string text;
   int count = 0;
   if (!skip_val) {
-    if (mclip1 && mclip2) {
-      set_sorting(mclip1.get(), mclip1->get_component<Property>()->sort_order);
-      if (const Property* p = mclip2->get_component<Property>()) set_sorting(mclip2.get(), p->sort_order);
-    }
+    if (mclip1 && mclip2)
+      for (GameObject* o : {mclip1.get(), mclip2.get()})
+        if (const Property* p = o->get_component<Property>()) set_sorting(o, p->sort_order);
     mclip2 = nullptr;
     for (int k = 1; k <= check_value_only; ++k) {
       const int at = token_cell(k);
