@@ -3,6 +3,7 @@
 #include "puzzles/arrow_graph_tour/arrow_graph_tour.h"
 #include "puzzles/box_lifter/box_lifter.h"
 #include "puzzles/button_move/button_move.h"
+#include "puzzles/colour_walk/colour_walk.h"
 #include "puzzles/colour_wheel/colour_wheel.h"
 #include "puzzles/dice_board/dice_board.h"
 #include "puzzles/drag_light/drag_light.h"
@@ -48,6 +49,7 @@ void register_puzzle_components() {
   register_ray_step_components();
   register_twin_walk_components();
   register_drag_light_components();
+  register_colour_walk_components();
 }
 
 }  // namespace er

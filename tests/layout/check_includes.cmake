@@ -32,6 +32,7 @@ set(rules
   "puzzles/ray_step|platform level puzzles/common puzzles/ray_step"
   "puzzles/twin_walk|platform level puzzles/common puzzles/twin_walk"
   "puzzles/drag_light|platform level puzzles/common puzzles/drag_light"
+  "puzzles/colour_walk|platform level puzzles/common puzzles/colour_walk"
   "puzzles|platform level puzzles"
   "shell|platform level shell"
   "shell/manager|platform level shell/manager"
