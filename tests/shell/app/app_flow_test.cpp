@@ -247,7 +247,8 @@ TEST_F(AppFlow, BootToTheEndOfTheFirstLevelAndAgainAfterARestart) {
   EXPECT_EQ(text(kResults + "/Time"), "Time : " + clock_text(t));
   EXPECT_EQ(text(kResults + "/Score"), "Score : " + std::to_string(10000 - static_cast<int>(t)));
   EXPECT_TRUE(shown(kResults + "/Replay"));
-  EXPECT_TRUE(shown(kResults + "/Next"));
+  // Level 2 is marked "soon" and not in the content folder: no Next.
+  EXPECT_FALSE(shown(kResults + "/Next"));
   // The stars one by one, 1, 2 and 3 s after the page opened.
   const double frame = h_->dt();
   for (int n = 1; n <= 3; ++n) {
@@ -303,29 +304,6 @@ TEST_F(AppFlow, BootToTheEndOfTheFirstLevelAndAgainAfterARestart) {
   ASSERT_TRUE(record.is_object()) << record.dump();
   EXPECT_EQ(record.value("Player_Key", -1), keys);
   EXPECT_EQ(record.value("Player_Coin", -1), coins);
-}
-
-TEST_F(AppFlow, NextOnTheResultsPageAsksForLevelTwo) {
-  start();
-  to_home();
-  open_level_1();
-  ASSERT_TRUE(until([&] { return level_open(); })) << "the level did not open";
-  h_->step(3);
-  tap_play();
-  ASSERT_NO_FATAL_FAILURE(finish_level_1());
-  tap(kResults + "/Next");
-  EXPECT_FALSE(obj(kResults)->active_self());
-  EXPECT_EQ(Level_Script::current_level_num, 2);
-  // Level 2 is not in the content folder yet: its download fails, Close
-  // leads back to the levels page, Back to the games menu and the home page.
-  ASSERT_TRUE(until([&] { return shown("Canvas/Levels/Download/Close"); })) << "no Close button";
-  EXPECT_FALSE(level_open());
-  tap("Canvas/Levels/Download/Close");
-  ASSERT_TRUE(shown("Canvas/Levels"));
-  tap("Canvas/Levels/Back");
-  ASSERT_TRUE(shown("Canvas/Games"));
-  tap("Canvas/Games/Back");
-  EXPECT_TRUE(shown("Canvas/Home"));
 }
 
 TEST_F(AppFlow, WithoutNetworkTheLoaderSaysSo) {
