@@ -174,6 +174,24 @@ TEST_F(RenderTest, CameraIntoTextureThenShownAsSprite) {
   EXPECT_LE(diff(frame().at(200, 130), {1, 0, 0}), 8);  // the screen still shows the main camera
 }
 
+// A turned sprite draws turned: the capture's red top-left quadrant lands
+// bottom-right at 180 degrees and bottom-left at 90.
+TEST_F(RenderTest, TurnedSpriteDrawsTurned) {
+  load_fixture();
+  Camera* cam = h.world().find_object("Main Camera")->get_component<Camera>();
+  ASSERT_TRUE(renderer().render_camera_to_texture(*cam, "capture", 320, 160));
+  GameObject& shown = h.world().create_object("shown");
+  auto* sr = shown.add_component<SpriteRenderer>();
+  sr->sprite = "capture";
+  sr->sorting_order = 100;
+  shown.set_local_position({4, -2});
+  shown.set_local_euler_angles({0, 0, 180});
+  h.step();
+  PixelImage img = frame();
+  EXPECT_LE(diff(img.at(1200 - 50, 600 - 32), {1, 0, 0}), 8);
+  EXPECT_GT(diff(img.at(880 + 50, 440 + 32), {1, 0, 0}), 8);
+}
+
 TEST_F(RenderTest, ScreenshotWrittenAtEndOfFrame) {
   load_fixture();
   auto path = own_temp_file("shot.png");
