@@ -306,6 +306,22 @@ TEST_F(AppFlow, BootToTheEndOfTheFirstLevelAndAgainAfterARestart) {
   EXPECT_EQ(record.value("Player_Coin", -1), coins);
 }
 
+TEST_F(AppFlow, CloseOnTheResultsPageLeavesTheLevelsPage) {
+  start();
+  to_home();
+  open_level_1();
+  ASSERT_TRUE(until([&] { return level_open(); })) << "the level did not open";
+  h_->step(3);
+  tap_play();
+  ASSERT_NO_FATAL_FAILURE(finish_level_1());
+  tap(kResults + "/Close");
+  EXPECT_FALSE(obj(kResults)->active_self());
+  ASSERT_TRUE(shown("Canvas/Levels"));
+  EXPECT_TRUE(shown(kLevel1 + "/complete"));
+  tap("Canvas/Levels/Back");
+  EXPECT_TRUE(shown("Canvas/Games"));
+}
+
 TEST_F(AppFlow, WithoutNetworkTheLoaderSaysSo) {
   start();
   to_home();
