@@ -5,8 +5,8 @@
 // Exits 77 (skipped) only when Chromium or playwright-core is missing.
 'use strict';
 const fs = require('fs');
-const http = require('http');
 const path = require('path');
+const {serve, kChromiumArgs} = require('./page_server.js');
 
 const [pageDir, outDir] = process.argv.slice(2);
 const chromiumPath = process.env.ER_CHROMIUM || '/usr/bin/chromium';
@@ -22,32 +22,6 @@ if (!fs.existsSync(chromiumPath)) {
   process.exit(77);
 }
 fs.mkdirSync(outDir, {recursive: true});
-
-const kTypes = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.ttf': 'font/ttf'};
-const kEmbed = `<!doctype html><html><head><link rel="icon" href="data:,"></head><body style="margin:0">
-<iframe id="game" src="index.html" width="1280" height="640" style="border:0"></iframe>
-<script>window.received = []; window.addEventListener('message', e => window.received.push(e.data));</script>
-</body></html>`;
-
-function serve(dir) {
-  const server = http.createServer((req, res) => {
-    const url = new URL(req.url, 'http://127.0.0.1');
-    if (url.pathname === '/embed.html') {
-      res.writeHead(200, {'Content-Type': 'text/html'});
-      return res.end(kEmbed);
-    }
-    const file = path.join(dir, path.normalize(decodeURIComponent(url.pathname)).replace(/^(\.\.[/\\])+/, ''));
-    fs.readFile(file, (err, data) => {
-      if (err) {
-        res.writeHead(404);
-        return res.end();
-      }
-      res.writeHead(200, {'Content-Type': kTypes[path.extname(file)] || 'application/octet-stream'});
-      res.end(data);
-    });
-  });
-  return new Promise(resolve => server.listen(0, '127.0.0.1', () => resolve(server)));
-}
 
 const results = {passed: 0, failed: 0};
 async function check(name, body) {
@@ -109,7 +83,7 @@ async function tap(page, x, y) {
   const base = 'http://127.0.0.1:' + server.address().port;
   const browser = await playwright.chromium.launch({
     executablePath: chromiumPath,
-    args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist'],
+    args: kChromiumArgs,
   });
   const errors = [];
   const context = await browser.newContext({viewport: {width: 1280, height: 640}});
