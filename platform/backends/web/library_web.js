@@ -7,21 +7,23 @@ mergeInto(LibraryManager.library, {
     var family = UTF8ToString(font).replace(/^.*\//, '').replace(/(-Bold)?\.ttf$/i, '');
     return (bold ? 'bold ' : '') + size + 'px "' + family + '", "DejaVuSans", sans-serif';
   },
-  $erTextCanvas: function () {
-    return Module.erTextCanvas || (Module.erTextCanvas = document.createElement('canvas'));
+  // One canvas, read back often: its context kept in memory, not on the GPU
+  // (the first getContext call fixes that).
+  $erText2d: function () {
+    if (!Module.erText2d) Module.erText2d = document.createElement('canvas').getContext('2d', {willReadFrequently: true});
+    return Module.erText2d;
   },
-  er_text_measure__deps: ['$erFont', '$erTextCanvas'],
+  er_text_measure__deps: ['$erFont', '$erText2d'],
   er_text_measure: function (font, size, bold, text, out) {
-    var g = erTextCanvas().getContext('2d');
+    var g = erText2d();
     g.font = erFont(font, size, bold);
     HEAPF32[out >> 2] = g.measureText(UTF8ToString(text)).width;
   },
-  er_text_pixels__deps: ['$erFont', '$erTextCanvas'],
+  er_text_pixels__deps: ['$erFont', '$erText2d'],
   er_text_pixels: function (font, size, bold, text, w, h, rgba) {
-    var c = erTextCanvas();
-    c.width = w;
-    c.height = h;
-    var g = c.getContext('2d', {willReadFrequently: true});
+    var g = erText2d();
+    g.canvas.width = w;
+    g.canvas.height = h;
     g.clearRect(0, 0, w, h);
     g.font = erFont(font, size, bold);
     g.fillStyle = '#fff';

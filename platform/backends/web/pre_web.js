@@ -24,3 +24,16 @@ Module.preloadPlugins.unshift({
       });
   },
 });
+
+// The save folder lives in IndexedDB: it is read while the program and its
+// content load, and the page hears of it (onGameReady) once main() has run.
+Module.erSaveFolder = '/data';
+Module.preRun = [].concat(Module.preRun || [], function () {
+  FS.mkdir(Module.erSaveFolder);
+  FS.mount(IDBFS, {}, Module.erSaveFolder);
+  addRunDependency('er save folder');
+  FS.syncfs(true, function (err) {
+    if (err) console.error('[error] save folder not read from the browser: ' + err);
+    removeRunDependency('er save folder');
+  });
+});
