@@ -31,7 +31,8 @@ function serve(dir) {
   return new Promise(resolve => server.listen(0, '127.0.0.1', () => resolve(server)));
 }
 
-// Debian's chromium with software WebGL, as the tests drive it.
+// Debian's chromium with software WebGL, as the tests drive it (its sound
+// starts only after the player's input, as in a desktop browser).
 const kChromiumArgs = ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist'];
 
 module.exports = {serve, kChromiumArgs};

@@ -90,50 +90,85 @@ mergeInto(LibraryManager.library, {
     return 0;
   },
 
-  $erAudio: {ctx: null, clips: {}, voices: {}, next: 0},
+  // Voices by handle; a voice played before its clip is decoded starts once
+  // it is. The context starts suspended until the player's first tap or key
+  // (the browser's autoplay rule) and is resumed then, unless the game paused.
+  $erAudio: {ctx: null, clips: {}, voices: {}, next: 0, paused: false},
   $erAudioContext__deps: ['$erAudio'],
   $erAudioContext: function () {
-    if (!erAudio.ctx && typeof AudioContext !== 'undefined') erAudio.ctx = new AudioContext();
-    return erAudio.ctx;
+    if (erAudio.ctx || typeof AudioContext === 'undefined') return erAudio.ctx;
+    var ctx = erAudio.ctx = new AudioContext();
+    var events = ['pointerdown', 'touchend', 'keydown'];
+    var unlock = function () {
+      if (ctx.state === 'running') events.forEach(function (e) { window.removeEventListener(e, unlock, true); });
+      else if (!erAudio.paused) ctx.resume();
+    };
+    events.forEach(function (e) { window.addEventListener(e, unlock, true); });
+    return ctx;
   },
-  er_audio_load__deps: ['$erAudio', '$erAudioContext'],
+  er_audio_init__deps: ['$erAudioContext'],
+  er_audio_init: function () { return erAudioContext() ? 1 : 0; },
+  $erAudioBegin__deps: ['$erAudio'],
+  $erAudioBegin: function (id, v) {
+    var ctx = erAudio.ctx;
+    v.src = ctx.createBufferSource();
+    v.gain = ctx.createGain();
+    v.src.buffer = v.clip.buffer;
+    v.src.loop = v.loop;
+    v.gain.gain.value = v.volume;
+    v.src.connect(v.gain).connect(ctx.destination);
+    v.src.onended = function () { if (erAudio.voices[id] === v) delete erAudio.voices[id]; };
+    v.src.start();
+  },
+  er_audio_load__deps: ['$erAudio', '$erAudioContext', '$erAudioBegin'],
   er_audio_load: function (clip, path) {
     var name = UTF8ToString(clip), bytes;
     try { bytes = FS.readFile(UTF8ToString(path)); } catch (e) { return 0; }
     var ctx = erAudioContext();
     if (!ctx) return 1;
-    var slot = erAudio.clips[name] = {buffer: null};
-    ctx.decodeAudioData(bytes.slice().buffer, function (b) { slot.buffer = b; },
-                        function () { console.error('[error] sound ' + name + ' could not be decoded'); });
+    var slot = erAudio.clips[name] = {buffer: null, waiting: []};
+    var done = function (buffer) {
+      slot.buffer = buffer;
+      slot.waiting.forEach(function (id) {
+        var v = erAudio.voices[id];
+        if (!v || v.clip !== slot) return;
+        if (buffer) erAudioBegin(id, v);
+        else delete erAudio.voices[id];
+      });
+      slot.waiting = [];
+    };
+    ctx.decodeAudioData(bytes.slice().buffer, done, function () {
+      console.error('[error] sound ' + name + ' could not be decoded');
+      done(null);
+    });
     return 1;
   },
-  er_audio_play__deps: ['$erAudio', '$erAudioContext'],
+  er_audio_play__deps: ['$erAudio', '$erAudioBegin'],
   er_audio_play: function (clip, volume, loop) {
-    var id = erAudio.next++;
-    var ctx = erAudioContext(), slot = erAudio.clips[UTF8ToString(clip)];
-    if (!ctx || !slot || !slot.buffer) return id;  // not decoded yet: silent
-    var src = ctx.createBufferSource(), gain = ctx.createGain();
-    src.buffer = slot.buffer;
-    src.loop = !!loop;
-    gain.gain.value = volume;
-    src.connect(gain).connect(ctx.destination);
-    src.onended = function () { delete erAudio.voices[id]; };
-    src.start();
-    erAudio.voices[id] = {src: src, gain: gain};
+    var id = erAudio.next++, slot = erAudio.clips[UTF8ToString(clip)];
+    if (!erAudio.ctx || !slot) return id;  // no audio in this browser: silent
+    var v = erAudio.voices[id] = {clip: slot, volume: volume, loop: !!loop, src: null, gain: null};
+    if (slot.buffer) erAudioBegin(id, v);
+    else slot.waiting.push(id);
     return id;
   },
   er_audio_stop__deps: ['$erAudio'],
   er_audio_stop: function (voice) {
     var v = erAudio.voices[voice];
-    if (v) { try { v.src.stop(); } catch (e) {} delete erAudio.voices[voice]; }
+    if (!v) return;
+    delete erAudio.voices[voice];
+    if (v.src) try { v.src.stop(); } catch (e) {}
   },
   er_audio_volume__deps: ['$erAudio'],
   er_audio_volume: function (voice, volume) {
     var v = erAudio.voices[voice];
-    if (v) v.gain.gain.value = volume;
+    if (!v) return;
+    v.volume = volume;
+    if (v.gain) v.gain.gain.value = volume;
   },
   er_audio_pause__deps: ['$erAudio'],
   er_audio_pause: function (paused) {
+    erAudio.paused = !!paused;
     var ctx = erAudio.ctx;
     if (ctx) paused ? ctx.suspend() : ctx.resume();
   },
