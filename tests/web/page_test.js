@@ -150,6 +150,11 @@ function watchSound() {
     // The browser's autoplay rule: no sound before the player's first tap.
     const states = await quietly(cdp, () => window.erSound.contexts.map(c => c.state));
     expect(states.length === 1 && states[0] === 'suspended', 'audio contexts at the title: ' + states.join(', '));
+    // The content's six sounds are decoded as the game starts, before a clip is played.
+    for (const t0 = Date.now(); (await quietly(cdp, () => window.erSound.decoded)) < 6;) {
+      if (Date.now() - t0 > 5000) throw new Error((await quietly(cdp, () => window.erSound.decoded)) + ' sounds decoded');
+      await new Promise(r => setTimeout(r, 50));
+    }
   });
 
     await check('a tap on Play enters the room and a tap on the cabinet opens its view', async () => {
@@ -171,10 +176,9 @@ function watchSound() {
       started: window.erSound.started,
     }));
     expect(sound.contexts.length === 1 && sound.contexts[0] === 'running', 'audio contexts: ' + sound.contexts.join(', '));
-    // Every clip of the demo (click, creak, move, music, wrong, zoom) decoded.
-    // The room's music and the tap's click, each played as its clip loaded
-    // (before the page had decoded it).
-    expect(sound.decoded >= 2, sound.decoded + ' sounds decoded');
+    // Each clip decoded once (at the start), though the level played them since.
+    expect(sound.decoded === 6, sound.decoded + ' sounds decoded');
+    // The room's looped music and the tap's click.
     expect(sound.started.some(s => s.loop && s.seconds > 1), 'no looped music: ' + JSON.stringify(sound.started));
     expect(sound.started.some(s => !s.loop && s.seconds > 0),
            'one-shots started: ' + JSON.stringify(sound.started));

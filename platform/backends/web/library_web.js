@@ -93,7 +93,7 @@ mergeInto(LibraryManager.library, {
   // Voices by handle; a voice played before its clip is decoded starts once
   // it is. The context starts suspended until the player's first tap or key
   // (the browser's autoplay rule) and is resumed then, unless the game paused.
-  $erAudio: {ctx: null, clips: {}, voices: {}, next: 0, paused: false},
+  $erAudio: {ctx: null, files: {}, clips: {}, voices: {}, next: 0, paused: false},
   $erAudioContext__deps: ['$erAudio'],
   $erAudioContext: function () {
     if (erAudio.ctx || typeof AudioContext === 'undefined') return erAudio.ctx;
@@ -106,8 +106,25 @@ mergeInto(LibraryManager.library, {
     events.forEach(function (e) { window.addEventListener(e, unlock, true); });
     return ctx;
   },
-  er_audio_init__deps: ['$erAudioContext'],
-  er_audio_init: function () { return erAudioContext() ? 1 : 0; },
+  // Every sound file under the content folder is decoded as the game starts,
+  // so a clip is ready when first played; a clip still decoding then starts
+  // once it is decoded (unless its voice has ended or been stopped by then).
+  er_audio_init__deps: ['$erAudio', '$erAudioContext', '$erAudioDecode'],
+  er_audio_init: function (root) {
+    if (!erAudioContext()) return 0;
+    var walk = function (dir) {
+      var names;
+      try { names = FS.readdir(dir); } catch (e) { return; }
+      names.forEach(function (n) {
+        if (n === '.' || n === '..') return;
+        var path = dir + '/' + n;
+        if (FS.isDir(FS.stat(path).mode)) walk(path);
+        else if (/\.(wav|ogg|mp3)$/i.test(n)) erAudioDecode(path);
+      });
+    };
+    walk(UTF8ToString(root));
+    return 1;
+  },
   $erAudioBegin__deps: ['$erAudio'],
   $erAudioBegin: function (id, v) {
     var ctx = erAudio.ctx;
@@ -120,13 +137,14 @@ mergeInto(LibraryManager.library, {
     v.src.onended = function () { if (erAudio.voices[id] === v) delete erAudio.voices[id]; };
     v.src.start();
   },
-  er_audio_load__deps: ['$erAudio', '$erAudioContext', '$erAudioBegin'],
-  er_audio_load: function (clip, path) {
-    var name = UTF8ToString(clip), bytes;
-    try { bytes = FS.readFile(UTF8ToString(path)); } catch (e) { return 0; }
-    var ctx = erAudioContext();
-    if (!ctx) return 1;
-    var slot = erAudio.clips[name] = {buffer: null, waiting: []};
+  // A file's decoded sound, by path: decoding starts on the first call.
+  $erAudioDecode__deps: ['$erAudio', '$erAudioBegin', '$PATH'],
+  $erAudioDecode: function (path) {
+    path = PATH.normalize(path);
+    if (erAudio.files[path]) return erAudio.files[path];
+    var bytes;
+    try { bytes = FS.readFile(path); } catch (e) { return null; }
+    var slot = erAudio.files[path] = {buffer: null, waiting: []};
     var done = function (buffer) {
       slot.buffer = buffer;
       slot.waiting.forEach(function (id) {
@@ -137,10 +155,19 @@ mergeInto(LibraryManager.library, {
       });
       slot.waiting = [];
     };
-    ctx.decodeAudioData(bytes.slice().buffer, done, function () {
-      console.error('[error] sound ' + name + ' could not be decoded');
+    erAudio.ctx.decodeAudioData(bytes.slice().buffer, done, function () {
+      console.error('[error] sound ' + path + ' could not be decoded');
       done(null);
     });
+    return slot;
+  },
+  er_audio_load__deps: ['$erAudio', '$erAudioContext', '$erAudioDecode'],
+  er_audio_load: function (clip, path) {
+    var file = UTF8ToString(path);
+    if (!erAudioContext()) return FS.analyzePath(file).exists ? 1 : 0;
+    var slot = erAudioDecode(file);
+    if (!slot) return 0;
+    erAudio.clips[UTF8ToString(clip)] = slot;
     return 1;
   },
   er_audio_play__deps: ['$erAudio', '$erAudioBegin'],

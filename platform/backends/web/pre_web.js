@@ -14,7 +14,8 @@ Module.preloadPlugins.unshift({
         var canvas = document.createElement('canvas');
         canvas.width = bitmap.width;
         canvas.height = bitmap.height;
-        canvas.getContext('2d').drawImage(bitmap, 0, 0);
+        // Read back once when first drawn: kept in memory, not on the GPU.
+        canvas.getContext('2d', {willReadFrequently: true}).drawImage(bitmap, 0, 0);
         bitmap.close();
         (Module.preloadedImages = Module.preloadedImages || {})[name] = canvas;
         onload(bytes);

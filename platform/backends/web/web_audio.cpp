@@ -1,9 +1,10 @@
 #include "platform/backends/web/web_audio.h"
 
 #include "platform/core/log.h"
+#include "platform/files/content_files.h"
 
 extern "C" {
-int er_audio_init();
+int er_audio_init(const char* content_root);
 int er_audio_load(const char* clip, const char* path);
 int er_audio_play(const char* clip, float volume, int loop);
 void er_audio_stop(int voice);
@@ -14,7 +15,7 @@ void er_audio_pause(int paused);
 namespace er {
 
 WebAudioBackend::WebAudioBackend() {
-  if (!er_audio_init()) log_warning("no WebAudio in this browser: the game is silent");
+  if (!er_audio_init(content_root().c_str())) log_warning("no WebAudio in this browser: the game is silent");
 }
 
 bool WebAudioBackend::load(const std::string& clip, const std::string& path, float& length) {

@@ -9,7 +9,8 @@ namespace er {
 
 class WebAudioBackend : public AudioBackend {
  public:
-  // Makes the page's audio context, which waits for the player's first tap.
+  // Makes the page's audio context (it waits for the player's first tap) and
+  // starts decoding the content's sounds.
   WebAudioBackend();
   const char* name() const override { return "WebAudio"; }
   // The length of a WAV clip from its header; -1 for other kinds.
