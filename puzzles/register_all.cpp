@@ -5,6 +5,7 @@
 #include "puzzles/button_move/button_move.h"
 #include "puzzles/colour_wheel/colour_wheel.h"
 #include "puzzles/dice_board/dice_board.h"
+#include "puzzles/drag_light/drag_light.h"
 #include "puzzles/edge_launcher/edge_launcher.h"
 #include "puzzles/gated_path/gated_path.h"
 #include "puzzles/graph_walk/graph_walk.h"
@@ -46,6 +47,7 @@ void register_puzzle_components() {
   register_box_lifter_components();
   register_ray_step_components();
   register_twin_walk_components();
+  register_drag_light_components();
 }
 
 }  // namespace er

@@ -3,6 +3,7 @@
 #include "platform/core/registry.h"
 #include "shell/ads/admob_ads.h"
 #include "shell/boot/scene_downloader.h"
+#include "shell/language/boot_language.h"
 #include "shell/language/language_controller.h"
 #include "shell/levels/level_completed.h"
 #include "shell/levels/level_progress.h"
@@ -28,6 +29,7 @@ void register_shell_components() {
   r.add<CloudService_Manager>();
   r.add<CloudService>();
   r.add<LanguageController>();
+  r.add<BootLanguage>();
   r.add<Profile_Controller>();
   r.add<Leaderboard_Shower>();
   r.add<Admob_Ads>();

@@ -495,7 +495,9 @@ void ScrollView::describe(Describe<ScrollView>& d) {
       .field("vertical", &ScrollView::vertical);
 }
 
-void ScrollView::start() { set_normalized_position({0, 1}); }
+void ScrollView::start() {
+  if (!placed_) set_normalized_position({0, 1});
+}
 
 Vec2 ScrollView::overflow() const {
   if (!content) return {0, 0};
@@ -516,6 +518,7 @@ Vec2 ScrollView::normalized_position() const {
 
 void ScrollView::set_normalized_position(Vec2 n) {
   if (!content) return;
+  placed_ = true;
   Vec2 ov = overflow();
   Vec3 p = content->local_position();
   if (horizontal) p.x = ov.x * (0.5f - std::clamp(n.x, 0.0f, 1.0f));
@@ -527,6 +530,7 @@ void ScrollView::set_normalized_position(Vec2 n) {
 
 void ScrollView::scroll_by(Vec2 delta) {
   if (!content) return;
+  placed_ = true;
   Vec2 ov = overflow();
   Vec3 p = content->local_position();
   if (horizontal) p.x = std::clamp(p.x + delta.x, -ov.x * 0.5f, ov.x * 0.5f);

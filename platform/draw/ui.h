@@ -288,7 +288,7 @@ class InputField : public Component {
 
 // A viewport (its own rect, which clips what is below it) over a content rect
 // that moves. Normalised position: x 0 left .. 1 right, y 0 bottom .. 1 top;
-// it starts at the top left.
+// it starts at the top left unless it was placed before its first frame.
 class ScrollView : public Component {
   ER_COMPONENT(ScrollView, Component)
  public:
@@ -306,6 +306,7 @@ class ScrollView : public Component {
 
  private:
   Vec2 overflow() const;
+  bool placed_ = false;
 };
 
 // Number of UTF-8 code points.

@@ -44,6 +44,7 @@ struct Puzzle::BoardState {
   bool solved = false;
   bool shown = false;
   int view = -1;
+  std::map<std::type_index, std::shared_ptr<void>> kind_state;
 };
 
 namespace detail {
@@ -117,6 +118,8 @@ Puzzle::BoardState& Puzzle::board_state() const {
   }
   return *board_;
 }
+
+std::shared_ptr<void>& Puzzle::board_wide_slot(std::type_index type) const { return board_state().kind_state[type]; }
 
 std::vector<Puzzle*> Puzzle::members() const {
   board_state();

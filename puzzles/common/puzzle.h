@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeindex>
 #include <utility>
 #include <vector>
 
@@ -247,6 +248,10 @@ class Puzzle : public Component {
   void success();
   // Wrong-move feedback by the rules.
   void wrong_move();
+  // State the components of one board share (one T for all of them, made on
+  // first use), for a board of several components that must act as one.
+  template <class T>
+  T& board_wide() const;
   // The reset of the hiding step, for a kind that resets on its own: the
   // board's tweens completed (whole sequences), its pending calls cancelled,
   // its input flag restored, then reset_board.
@@ -268,6 +273,7 @@ class Puzzle : public Component {
   bool shown() const;
   GameObject* pick() const;
   BoardState& board_state() const;
+  std::shared_ptr<void>& board_wide_slot(std::type_index type) const;
   std::vector<Puzzle*> members() const;
   void opening_step();
   void drop_pending(bool solved);
@@ -292,6 +298,13 @@ void Puzzle::held() {
     return;
   }
   hold([self] { (self->*Fn)(); }, Fn == static_cast<decltype(Fn)>(&Puzzle::open_fun));
+}
+
+template <class T>
+T& Puzzle::board_wide() const {
+  std::shared_ptr<void>& slot = board_wide_slot(typeid(T));
+  if (!slot) slot = std::make_shared<T>();
+  return *static_cast<T*>(slot.get());
 }
 
 // A flag of one of the hub's progress arrays by number; out of range is a

@@ -8,6 +8,7 @@
 #include "shell/levels/level_script.h"
 #include "shell/manager/game_manager.h"
 #include "shell/manager/scene_calls.h"
+#include "shell/manager/text_table.h"
 
 namespace er {
 
@@ -48,11 +49,15 @@ void Level_Completed_Script::on_enable() {
   show(Star1, false);
   show(Star2, false);
   show(Star3, false);
-  bridge::set_text(Time_txt, "Time : " + GameManager::Time_Converter(std::isfinite(t) ? std::max(t, 0.f) : 0.f));
-  bridge::set_text(Score_txt, "Score : " + std::to_string(score_for(t)));
+  bridge::set_text(Time_txt, translated("Time", "Time") + " : " +
+                                GameManager::Time_Converter(std::isfinite(t) ? std::max(t, 0.f) : 0.f));
+  bridge::set_text(Score_txt, translated("Score", "Score") + " : " + std::to_string(score_for(t)));
   er::Level_Script* launcher = Level_Script;
   Games* game = launcher ? launcher->current_game_entry() : nullptr;
-  show(NextGame_btn, game && er::Level_Script::current_level_num < static_cast<int>(game->SubLevels.size()));
+  // No Next to a level that is not out yet: it would open nothing.
+  const int next = er::Level_Script::current_level_num + 1;
+  const Game_Property* prop = er::GameLevels_Manager::current_Game_Property;
+  show(NextGame_btn, game && next <= static_cast<int>(game->SubLevels.size()) && !(prop && prop->blocked(next)));
   const int stars = std::isfinite(t) ? stars_for(t) : 1;
   invoke("Star1_enab", 1);
   if (stars >= 2) invoke("Star2_enab", 2);

@@ -147,7 +147,13 @@ void Level_Script::build_page() {
     set_markers(button, game->SubLevels[static_cast<std::size_t>(n - 1)].Status, blocked);
     button->set_local_position({150.0f * static_cast<float>(n), n % 2 == 1 ? 135.0f : -135.0f, 0});
   }
-  if (content_rect) content_rect->width = 150.0f * static_cast<float>(total) + 200;
+  if (content_rect) {
+    content_rect->width = 150.0f * static_cast<float>(total) + 200;
+    // The buttons are laid out from the content's left edge.
+    Vec3 at = container->local_position();
+    at.x = content_rect->local_rect().x;
+    container->set_local_position(at);
+  }
 
   const int last = game->LastPlayedSubLevels;
   log_info("game.LastPlayedSubLevels..." + std::to_string(last));
@@ -158,22 +164,26 @@ void Level_Script::build_page() {
   targetElement = container->find_child("Level" + std::to_string(last_click_num));
   log_info("last_click_num..." + std::to_string(last_click_num));
 
-  // Centre the target in the viewport.
+  // Centre the target in the viewport, within the scroll range: a row that
+  // fits stays centred.
   GameObject* target = targetElement;
   GameObject* c = content;
   auto* crect = c ? c->get_component<RectTransform>() : nullptr;
   if (!target || !crect) return;
-  const Rect r = crect->local_rect();
-  Vec3 p = c->local_position();
-  p.x = (r.x + r.w * 0.5f) - target->local_position().x;
-  c->set_local_position(p);
   GameObject* v = viewport;
   auto* vrect = v ? v->get_component<RectTransform>() : nullptr;
+  const Rect r = crect->local_rect();
+  const float target_x = container->local_position().x + target->local_position().x;  // in the content's frame
+  const float range = vrect ? std::max(0.f, (crect->width - vrect->width) / 2) : 0.f;
+  Vec3 p = c->local_position();
+  p.x = (r.x + r.w * 0.5f) - target_x;
+  if (vrect) p.x = std::clamp(p.x, -range, range);
+  c->set_local_position(p);
   ScrollView* sv = scroll;
   if (!vrect || !sv || crect->width <= vrect->width) return;
   auto* trect = target->get_component<RectTransform>();
   const float tw = trect ? trect->width : 0;
-  const float pos = (target->local_position().x - (vrect->width - tw) / 2) / (crect->width - vrect->width);
+  const float pos = (target_x - r.x - (vrect->width - tw) / 2) / (crect->width - vrect->width);
   sv->set_normalized_position({std::clamp(pos, 0.f, 1.f) - 0.05f, sv->normalized_position().y});
 }
 

@@ -9,6 +9,7 @@
 #include "platform/draw/ui.h"
 #include "platform/services/online.h"
 #include "shell/manager/game_manager.h"
+#include "shell/manager/text_table.h"
 
 namespace er {
 
@@ -121,6 +122,10 @@ void Leaderboard_Shower::fill(const services::ScorePage& page) {
       if (!row) break;
       row->set_name(row_name);
       row->set_local_scale({1, 1, 1});
+      // A new row goes below the ones before it, the first where the template sits.
+      Vec3 at = tmpl->local_position();
+      at.y -= static_cast<float>(Leaderboard_Box_Height) * static_cast<float>(i - 1);
+      row->set_local_position(at);
     }
     const services::LeaderboardEntry& e = page.results[static_cast<std::size_t>(i - 1)];
     show(row->find_child("Bg1"), i % 2 == 1);
@@ -130,7 +135,8 @@ void Leaderboard_Shower::fill(const services::ScorePage& page) {
     bridge::set_text(row->find_child("Num"), std::to_string(i));
     bridge::set_text(row->find_child("ID"), e.player_id);
     bridge::set_text(row->find_child("Name"),
-                     !own_id.empty() && e.player_id == own_id ? "You" : GameManager::Name_filter(e.player_name));
+                     !own_id.empty() && e.player_id == own_id ? translated("You", "You")
+                                                                 : GameManager::Name_filter(e.player_name));
     const std::string score = score_text(e.score);
     bridge::set_text(row->find_child("Score"), score);
     ++filled;

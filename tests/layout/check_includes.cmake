@@ -31,6 +31,7 @@ set(rules
   "puzzles/box_lifter|platform level puzzles/common puzzles/box_lifter"
   "puzzles/ray_step|platform level puzzles/common puzzles/ray_step"
   "puzzles/twin_walk|platform level puzzles/common puzzles/twin_walk"
+  "puzzles/drag_light|platform level puzzles/common puzzles/drag_light"
   "puzzles|platform level puzzles"
   "shell|platform level shell"
   "shell/manager|platform level shell/manager"

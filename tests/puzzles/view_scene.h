@@ -65,11 +65,11 @@ class ViewScene : public RoomsTest {
   // Taps the object below the board and lets the tap's frames pass.
   void tap_part(const std::string& rel) { tap_now(std::string(kBoard) + "/" + rel); }
 
-  // Solved by its last tap: the success steps, the hand-over (with the door
-  // sound or without) and the room's reveal, the solve saved, and nothing
-  // logged above information.
-  void expect_solved_and_handed_over(bool door_sound = true) {
-    EXPECT_EQ(log::count("sucesss"), 1u);
+  // Solved by its last tap: the success steps (logged as the kind logs
+  // them), the hand-over (with the door sound or without) and the room's
+  // reveal, the solve saved, and nothing logged above information.
+  void expect_solved_and_handed_over(bool door_sound = true, const std::string& success_log = "sucesss") {
+    EXPECT_EQ(log::count(success_log), 1u);
     EXPECT_TRUE(Global::code_arr[1]);
     quiet();
     h.run_seconds(0.4f);
@@ -82,7 +82,7 @@ class ViewScene : public RoomsTest {
     auto rec = read_record(copy_);
     ASSERT_TRUE(rec.has_value());
     EXPECT_TRUE(rec->code_arr[1]);
-    EXPECT_EQ(log::count("sucesss"), 1u);
+    EXPECT_EQ(log::count(success_log), 1u);
     for (const LogLine& l : log::lines())
       if (l.level != LogLevel::Info) ADD_FAILURE() << l.text;
   }

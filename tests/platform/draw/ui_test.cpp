@@ -152,6 +152,17 @@ TEST_F(UiTest, ScrollViewNormalisedPositionMovesContent) {
   EXPECT_FLOAT_EQ(sv->normalized_position().y, 0);
 }
 
+TEST_F(UiTest, ScrollViewPlacedBeforeItsFirstFrameKeepsThePlace) {
+  GameObject* list = h.world().find_path("Canvas/list");
+  // Copies start on the next frame: one placed at the bottom first, one not.
+  ScrollView* placed = h.world().instantiate(*list, list->parent())->get_component<ScrollView>();
+  ScrollView* fresh = h.world().instantiate(*list, list->parent())->get_component<ScrollView>();
+  placed->set_normalized_position({0, 0});
+  h.step();
+  EXPECT_FLOAT_EQ(placed->normalized_position().y, 0);
+  EXPECT_FLOAT_EQ(fresh->normalized_position().y, 1);
+}
+
 TEST(RichText, Spans) {
   const Color base{0.2f, 0.2f, 0.2f};
   struct Case {

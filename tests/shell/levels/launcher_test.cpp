@@ -1,4 +1,6 @@
 // The levels page, the level launcher, level end and the results page.
+#include <cmath>
+
 #include "tests/shell/levels/levels_fixture.h"
 
 namespace er::test {
@@ -78,6 +80,27 @@ TEST_F(LauncherTest, PageShowsEachLevelsStateAndZigzags) {
   open_game(2);
   EXPECT_TRUE(shown(level_path(3)));
   EXPECT_FALSE(shown(level_path(4)));
+}
+
+TEST_F(LauncherTest, TheRowReadsLeftToRightWithTheLastLevelPlayedInView) {
+  // Seven levels are wider than the page: the last one played comes into
+  // view, near the middle where the row allows, from the page's first frame.
+  for (int n : {4, 7}) set_status("1", n, "unlocked");
+  GameObject* viewport = obj("Canvas/Levels/Viewport");
+  const float half = viewport->get_component<RectTransform>()->width / 2;
+  auto x_of = [&](int n) { return viewport->inverse_transform_point(obj(level_path(n))->position()).x; };
+  struct Case {
+    int last;
+    float near;  // how far from the middle it may be
+  };
+  for (const Case c : {Case{7, half - 50}, Case{4, 50}, Case{1, half - 50}}) {
+    SCOPED_TRACE(c.last);
+    game("1")->LastPlayedSubLevels = c.last;
+    open_game(1);
+    step(3);
+    EXPECT_LE(std::abs(x_of(c.last)), c.near);
+    for (int n = 1; n < 7; ++n) EXPECT_FLOAT_EQ(x_of(n + 1) - x_of(n), 150) << n;
+  }
 }
 
 TEST_F(LauncherTest, UnlockingCostsTheKeysOnlyWhenThereAreEnough) {
@@ -330,6 +353,21 @@ TEST_F(LauncherTest, TheLastLevelHasNoNext) {
   EXPECT_EQ(status("1", 7), "completed");
   EXPECT_FALSE(shown("Canvas/Levels/Results/Next"));
   EXPECT_EQ(GameManager::Player_Info->Player_Status[1], first);
+}
+
+TEST_F(LauncherTest, NoNextBeforeALevelThatIsNotOutYet) {
+  struct Case {
+    int n;
+    bool next;
+  };
+  std::filesystem::copy_file(source_ / "manor_L1.json", source_ / "manor_L5.json");
+  for (const Case c : {Case{3, true}, Case{5, false}}) {  // level 6 is blocked
+    SCOPED_TRACE(c.n);
+    play(c.n);
+    finish_level(100);
+    EXPECT_EQ(shown("Canvas/Levels/Results/Next"), c.next);
+    show(obj("Canvas/Levels/Results"), false);
+  }
 }
 
 TEST_F(LauncherTest, BackKeyInAndOutOfALevel) {

@@ -56,6 +56,9 @@ TEST_F(LeaderboardTest, ThreeEntriesOnAFreshPageThenARefresh) {
   EXPECT_EQ(row(2), "2|Bo_b|200|2");
   EXPECT_EQ(row(3), "3|You|100|1");
   EXPECT_EQ(row(4), "-");
+  // Each row one row's height below the one before, from the template's place.
+  auto y = [&](int n) { return obj(std::string(kList) + "/Rank" + std::to_string(n))->local_position().y; };
+  for (int n = 1; n <= 3; ++n) EXPECT_EQ(y(n), y(0) - 100.0f * static_cast<float>(n - 1)) << n;
   EXPECT_EQ(height(), 500);
   EXPECT_EQ(obj(std::string(kList) + "/Rank1")->local_scale().x, 1);
   EXPECT_EQ(text(std::string(kList) + "/Rank3/ID"), GameManager::Player_Info->Player_ID);
