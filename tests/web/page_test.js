@@ -22,6 +22,8 @@ if (!fs.existsSync(chromiumPath)) {
   process.exit(77);
 }
 fs.mkdirSync(outDir, {recursive: true});
+// The sounds the page packs (content/sounds).
+const kSounds = fs.readdirSync(path.join(__dirname, '..', '..', 'content', 'sounds')).filter(n => /\.(wav|ogg)$/i.test(n)).length;
 
 const results = {passed: 0, failed: 0};
 async function check(name, body) {
@@ -150,8 +152,8 @@ function watchSound() {
     // The browser's autoplay rule: no sound before the player's first tap.
     const states = await quietly(cdp, () => window.erSound.contexts.map(c => c.state));
     expect(states.length === 1 && states[0] === 'suspended', 'audio contexts at the title: ' + states.join(', '));
-    // The content's six sounds are decoded as the game starts, before a clip is played.
-    for (const t0 = Date.now(); (await quietly(cdp, () => window.erSound.decoded)) < 6;) {
+    // The content's sounds are decoded as the game starts, before a clip is played.
+    for (const t0 = Date.now(); (await quietly(cdp, () => window.erSound.decoded)) < kSounds;) {
       if (Date.now() - t0 > 5000) throw new Error((await quietly(cdp, () => window.erSound.decoded)) + ' sounds decoded');
       await new Promise(r => setTimeout(r, 50));
     }
@@ -177,7 +179,7 @@ function watchSound() {
     }));
     expect(sound.contexts.length === 1 && sound.contexts[0] === 'running', 'audio contexts: ' + sound.contexts.join(', '));
     // Each clip decoded once (at the start), though the level played them since.
-    expect(sound.decoded === 6, sound.decoded + ' sounds decoded');
+    expect(sound.decoded === kSounds, sound.decoded + ' of ' + kSounds + ' sounds decoded');
     // The room's looped music and the tap's click.
     expect(sound.started.some(s => s.loop && s.seconds > 1), 'no looped music: ' + JSON.stringify(sound.started));
     expect(sound.started.some(s => !s.loop && s.seconds > 0),
