@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The browser build's figures (docs/performance.md): the gzipped download of
 # the page, and 300 frames of the demo level under node against the native
-# build. Needs build/ (tools/build.sh) and build-web/ (tools/build-web.sh);
-# the page's load time is printed by the page test (ctest -R web_page -V in build-web/).
+# build, and the page's load time in headless Chromium (LOADS fresh loads,
+# 9 unless told; tests/web/page_load.js). Needs build/ (tools/build.sh),
+# build-web/ (tools/build-web.sh) and the page tests' playwright-core.
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 BUILD_DIR="${BUILD_DIR:-$ROOT/build}"
@@ -19,3 +20,5 @@ for run in 1 2 3; do
   echo "native: $("$BUILD_DIR/app/demo_frames" "$ROOT/content")"
   echo "node:   $(node "$WEB_DIR/app/demo_frames.js" "$ROOT/content")"
 done
+NODE_PATH="${NODE_PATH:-$HOME/.cache/escape_rooms/web-tests/node_modules}" \
+  node "$ROOT/tests/web/page_load.js" "${LOADS:-9}" "$page"

@@ -27,7 +27,7 @@
 namespace {
 
 constexpr const char* kCanvas = "#canvas";
-constexpr const char* kDataFolder = "/data";
+constexpr const char* kDataFolder = "/data";  // mounted from IndexedDB by pre_web.js
 
 struct Game {
   er::Headless headless{1280, 640};
@@ -153,16 +153,10 @@ int main() {
   // The level took its program-start platform before main(): this one.
   er::services::Device::set_platform(er::services::PlatformKind::Browser);
   er::Global::run_platform = er::Global::RunPlatform::Browser;
-  // The save folder lives in IndexedDB; the page starts the game once it is read.
+  // The save folder was read before main() (pre_web.js): the page may start the game.
   EM_ASM({
-    var dir = UTF8ToString($0);
-    FS.mkdir(dir);
-    FS.mount(IDBFS, {}, dir);
-    FS.syncfs(true, function (err) {
-      if (err) console.error('[error] save folder not read from the browser: ' + err);
-      Module.erReady = true;
-      if (Module.onGameReady) Module.onGameReady();
-    });
-  }, kDataFolder);
+    Module.erReady = true;
+    if (Module.onGameReady) Module.onGameReady();
+  });
   return 0;
 }

@@ -14,7 +14,8 @@ std::uint32_t le32(const unsigned char* p) {
   return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) | (std::uint32_t(p[3]) << 24);
 }
 
-// Seconds of sound in a PCM WAV file; false when it is not one.
+}  // namespace
+
 bool read_wav_length(const std::string& path, float& seconds) {
   std::ifstream in(path, std::ios::binary);
   unsigned char hdr[12];
@@ -41,8 +42,6 @@ bool read_wav_length(const std::string& path, float& seconds) {
   }
   return false;
 }
-
-}  // namespace
 
 bool SilentAudioBackend::load(const std::string&, const std::string& path, float& length) {
   if (!read_wav_length(path, length)) length = 1.0f;

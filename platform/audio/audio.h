@@ -28,6 +28,9 @@ class AudioBackend {
   virtual void set_paused(bool paused) = 0;
 };
 
+// Seconds of sound in a PCM WAV file; false when it is not one.
+bool read_wav_length(const std::string& path, float& seconds);
+
 // Makes no sound; lengths come from WAV headers (1 s when unknown).
 class SilentAudioBackend : public AudioBackend {
  public:

@@ -5,8 +5,8 @@
 // Exits 77 (skipped) only when Chromium or playwright-core is missing.
 'use strict';
 const fs = require('fs');
-const http = require('http');
 const path = require('path');
+const {serve, kChromiumArgs} = require('./page_server.js');
 
 const [pageDir, outDir] = process.argv.slice(2);
 const chromiumPath = process.env.ER_CHROMIUM || '/usr/bin/chromium';
@@ -22,32 +22,8 @@ if (!fs.existsSync(chromiumPath)) {
   process.exit(77);
 }
 fs.mkdirSync(outDir, {recursive: true});
-
-const kTypes = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.ttf': 'font/ttf'};
-const kEmbed = `<!doctype html><html><head><link rel="icon" href="data:,"></head><body style="margin:0">
-<iframe id="game" src="index.html" width="1280" height="640" style="border:0"></iframe>
-<script>window.received = []; window.addEventListener('message', e => window.received.push(e.data));</script>
-</body></html>`;
-
-function serve(dir) {
-  const server = http.createServer((req, res) => {
-    const url = new URL(req.url, 'http://127.0.0.1');
-    if (url.pathname === '/embed.html') {
-      res.writeHead(200, {'Content-Type': 'text/html'});
-      return res.end(kEmbed);
-    }
-    const file = path.join(dir, path.normalize(decodeURIComponent(url.pathname)).replace(/^(\.\.[/\\])+/, ''));
-    fs.readFile(file, (err, data) => {
-      if (err) {
-        res.writeHead(404);
-        return res.end();
-      }
-      res.writeHead(200, {'Content-Type': kTypes[path.extname(file)] || 'application/octet-stream'});
-      res.end(data);
-    });
-  });
-  return new Promise(resolve => server.listen(0, '127.0.0.1', () => resolve(server)));
-}
+// The sounds the page packs (content/sounds).
+const kSounds = fs.readdirSync(path.join(__dirname, '..', '..', 'content', 'sounds')).filter(n => /\.(wav|ogg)$/i.test(n)).length;
 
 const results = {passed: 0, failed: 0};
 async function check(name, body) {
@@ -65,25 +41,43 @@ function expect(cond, what) {
 }
 
 // Distinct colours in the canvas, read through a 2D canvas.
-async function canvasColours(frame) {
-  return frame.evaluate(() => {
-    const c = document.getElementById('canvas');
-    const copy = document.createElement('canvas');
-    copy.width = c.width;
-    copy.height = c.height;
-    const g = copy.getContext('2d');
-    g.drawImage(c, 0, 0);
-    const d = g.getImageData(0, 0, c.width, c.height).data;
-    const seen = new Set();
-    for (let i = 0; i < d.length; i += 4 * 97) seen.add((d[i] << 16) | (d[i + 1] << 8) | d[i + 2]);
-    return seen.size;
-  });
+function countColours() {
+  const c = document.getElementById('canvas');
+  const copy = document.createElement('canvas');
+  copy.width = c.width;
+  copy.height = c.height;
+  const g = copy.getContext('2d');
+  g.drawImage(c, 0, 0);
+  const d = g.getImageData(0, 0, c.width, c.height).data;
+  const seen = new Set();
+  for (let i = 0; i < d.length; i += 4 * 97) seen.add((d[i] << 16) | (d[i + 1] << 8) | d[i + 2]);
+  return seen.size;
+}
+
+function tenFrames() {
+  return new Promise(r => { let n = 0; (function f() { ++n < 10 ? requestAnimationFrame(f) : r(); })(); });
 }
 
 async function started(frame) {
   await frame.waitForFunction(() => window.Module && Module.erStarted, null, {timeout: 20000});
-  // A few frames drawn.
-  await frame.evaluate(() => new Promise(r => { let n = 0; (function f() { ++n < 10 ? requestAnimationFrame(f) : r(); })(); }));
+  await frame.evaluate(tenFrames);
+}
+
+// fn(arg) run in the page without counting as the player's input (the
+// page's evaluate counts, and would let sound start before any tap).
+async function quietly(cdp, fn, arg) {
+  const r = await cdp.send('Runtime.evaluate', {expression: '(' + fn + ')(' + JSON.stringify(arg) + ')', awaitPromise: true,
+                                                 returnByValue: true, userGesture: false});
+  if (r.exceptionDetails) throw new Error(r.exceptionDetails.text + ' ' + JSON.stringify(r.exceptionDetails.exception));
+  return r.result.value;
+}
+
+async function startedQuietly(cdp) {
+  for (const t0 = Date.now(); !(await quietly(cdp, () => !!(window.Module && Module.erStarted)));) {
+    if (Date.now() - t0 > 20000) throw new Error('the game did not start');
+    await new Promise(r => setTimeout(r, 50));
+  }
+  await quietly(cdp, tenFrames);
 }
 
 async function shown(frame, path) {
@@ -104,15 +98,39 @@ async function tap(page, x, y) {
   await page.waitForTimeout(600);
 }
 
+// What reaches WebAudio, seen through the page's own audio objects: every
+// context made, every buffer decoded, every buffer source started (its
+// length and whether its context was running).
+function watchSound() {
+  window.erSound = {contexts: [], decoded: 0, started: []};
+  const Context = window.AudioContext;
+  window.AudioContext = class extends Context {
+    constructor(...a) {
+      super(...a);
+      window.erSound.contexts.push(this);
+    }
+  };
+  const decode = BaseAudioContext.prototype.decodeAudioData;
+  BaseAudioContext.prototype.decodeAudioData = function (bytes, ok, fail) {
+    return decode.call(this, bytes, b => { window.erSound.decoded++; if (ok) ok(b); }, fail);
+  };
+  const start = AudioBufferSourceNode.prototype.start;
+  AudioBufferSourceNode.prototype.start = function (...a) {
+    window.erSound.started.push({seconds: this.buffer ? this.buffer.duration : 0, loop: this.loop});
+    return start.apply(this, a);
+  };
+}
+
 (async () => {
   const server = await serve(pageDir);
   const base = 'http://127.0.0.1:' + server.address().port;
   const browser = await playwright.chromium.launch({
     executablePath: chromiumPath,
-    args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist'],
+    args: kChromiumArgs,
   });
   const errors = [];
   const context = await browser.newContext({viewport: {width: 1280, height: 640}});
+  await context.addInitScript(watchSound);
   const page = await context.newPage();
   const consoleLog = fs.createWriteStream(path.join(outDir, 'console.log'));
   page.on('console', m => {
@@ -122,14 +140,23 @@ async function tap(page, x, y) {
   page.on('pageerror', e => errors.push(String(e)));
 
   await check('the demo level draws its title page', async () => {
+    const cdp = await context.newCDPSession(page);
     await page.goto(base + '/index.html');
-    await started(page);
-    const ms = await page.evaluate(() => Module.erTitleDrawnMs);
+    await startedQuietly(cdp);
+    const ms = await quietly(cdp, () => Module.erTitleDrawnMs);
     console.log('page load to the title page drawn: ' + Math.round(ms) + ' ms from navigation');
     await page.screenshot({path: path.join(outDir, 'title.png')});
-    const colours = await canvasColours(page);
+    const colours = await quietly(cdp, countColours);
     expect(colours > 8, 'the canvas shows ' + colours + ' colours');
     expect(errors.length === 0, 'errors: ' + errors.join(' | '));
+    // The browser's autoplay rule: no sound before the player's first tap.
+    const states = await quietly(cdp, () => window.erSound.contexts.map(c => c.state));
+    expect(states.length === 1 && states[0] === 'suspended', 'audio contexts at the title: ' + states.join(', '));
+    // The content's sounds are decoded as the game starts, before a clip is played.
+    for (const t0 = Date.now(); (await quietly(cdp, () => window.erSound.decoded)) < kSounds;) {
+      if (Date.now() - t0 > 5000) throw new Error((await quietly(cdp, () => window.erSound.decoded)) + ' sounds decoded');
+      await new Promise(r => setTimeout(r, 50));
+    }
   });
 
     await check('a tap on Play enters the room and a tap on the cabinet opens its view', async () => {
@@ -142,6 +169,21 @@ async function tap(page, x, y) {
     const view = await page.screenshot();
     expect(!room.equals(view), 'the picture did not change');
     expect(await shown(page, 'Canvas/zoom_container/zoom1'), 'no close-up view is open');
+  });
+
+  await check('the level\'s sounds reach WebAudio once the player has tapped', async () => {
+    const sound = await page.evaluate(() => ({
+      contexts: window.erSound.contexts.map(c => c.state),
+      decoded: window.erSound.decoded,
+      started: window.erSound.started,
+    }));
+    expect(sound.contexts.length === 1 && sound.contexts[0] === 'running', 'audio contexts: ' + sound.contexts.join(', '));
+    // Each clip decoded once (at the start), though the level played them since.
+    expect(sound.decoded === kSounds, sound.decoded + ' of ' + kSounds + ' sounds decoded');
+    // The room's looped music and the tap's click.
+    expect(sound.started.some(s => s.loop && s.seconds > 1), 'no looped music: ' + JSON.stringify(sound.started));
+    expect(sound.started.some(s => !s.loop && s.seconds > 0),
+           'one-shots started: ' + JSON.stringify(sound.started));
   });
 
   await check('a save survives a reload of the page: Resume goes back to the second room', async () => {

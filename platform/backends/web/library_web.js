@@ -7,21 +7,23 @@ mergeInto(LibraryManager.library, {
     var family = UTF8ToString(font).replace(/^.*\//, '').replace(/(-Bold)?\.ttf$/i, '');
     return (bold ? 'bold ' : '') + size + 'px "' + family + '", "DejaVuSans", sans-serif';
   },
-  $erTextCanvas: function () {
-    return Module.erTextCanvas || (Module.erTextCanvas = document.createElement('canvas'));
+  // One canvas, read back often: its context kept in memory, not on the GPU
+  // (the first getContext call fixes that).
+  $erText2d: function () {
+    if (!Module.erText2d) Module.erText2d = document.createElement('canvas').getContext('2d', {willReadFrequently: true});
+    return Module.erText2d;
   },
-  er_text_measure__deps: ['$erFont', '$erTextCanvas'],
+  er_text_measure__deps: ['$erFont', '$erText2d'],
   er_text_measure: function (font, size, bold, text, out) {
-    var g = erTextCanvas().getContext('2d');
+    var g = erText2d();
     g.font = erFont(font, size, bold);
     HEAPF32[out >> 2] = g.measureText(UTF8ToString(text)).width;
   },
-  er_text_pixels__deps: ['$erFont', '$erTextCanvas'],
+  er_text_pixels__deps: ['$erFont', '$erText2d'],
   er_text_pixels: function (font, size, bold, text, w, h, rgba) {
-    var c = erTextCanvas();
-    c.width = w;
-    c.height = h;
-    var g = c.getContext('2d', {willReadFrequently: true});
+    var g = erText2d();
+    g.canvas.width = w;
+    g.canvas.height = h;
     g.clearRect(0, 0, w, h);
     g.font = erFont(font, size, bold);
     g.fillStyle = '#fff';
@@ -88,50 +90,112 @@ mergeInto(LibraryManager.library, {
     return 0;
   },
 
-  $erAudio: {ctx: null, clips: {}, voices: {}, next: 0},
+  // Voices by handle; a voice played before its clip is decoded starts once
+  // it is. The context starts suspended until the player's first tap or key
+  // (the browser's autoplay rule) and is resumed then, unless the game paused.
+  $erAudio: {ctx: null, files: {}, clips: {}, voices: {}, next: 0, paused: false},
   $erAudioContext__deps: ['$erAudio'],
   $erAudioContext: function () {
-    if (!erAudio.ctx && typeof AudioContext !== 'undefined') erAudio.ctx = new AudioContext();
-    return erAudio.ctx;
+    if (erAudio.ctx || typeof AudioContext === 'undefined') return erAudio.ctx;
+    var ctx = erAudio.ctx = new AudioContext();
+    var events = ['pointerdown', 'touchend', 'keydown'];
+    var unlock = function () {
+      if (ctx.state === 'running') events.forEach(function (e) { window.removeEventListener(e, unlock, true); });
+      else if (!erAudio.paused) ctx.resume();
+    };
+    events.forEach(function (e) { window.addEventListener(e, unlock, true); });
+    return ctx;
   },
-  er_audio_load__deps: ['$erAudio', '$erAudioContext'],
-  er_audio_load: function (clip, path) {
-    var name = UTF8ToString(clip), bytes;
-    try { bytes = FS.readFile(UTF8ToString(path)); } catch (e) { return 0; }
-    var ctx = erAudioContext();
-    if (!ctx) return 1;
-    var slot = erAudio.clips[name] = {buffer: null};
-    ctx.decodeAudioData(bytes.slice().buffer, function (b) { slot.buffer = b; },
-                        function () { console.error('[error] sound ' + name + ' could not be decoded'); });
+  // Every sound file under the content folder is decoded as the game starts,
+  // so a clip is ready when first played; a clip still decoding then starts
+  // once it is decoded (unless its voice has ended or been stopped by then).
+  er_audio_init__deps: ['$erAudio', '$erAudioContext', '$erAudioDecode'],
+  er_audio_init: function (root) {
+    if (!erAudioContext()) return 0;
+    var walk = function (dir) {
+      var names;
+      try { names = FS.readdir(dir); } catch (e) { return; }
+      names.forEach(function (n) {
+        if (n === '.' || n === '..') return;
+        var path = dir + '/' + n;
+        if (FS.isDir(FS.stat(path).mode)) walk(path);
+        else if (/\.(wav|ogg|mp3)$/i.test(n)) erAudioDecode(path);
+      });
+    };
+    walk(UTF8ToString(root));
     return 1;
   },
-  er_audio_play__deps: ['$erAudio', '$erAudioContext'],
+  $erAudioBegin__deps: ['$erAudio'],
+  $erAudioBegin: function (id, v) {
+    var ctx = erAudio.ctx;
+    v.src = ctx.createBufferSource();
+    v.gain = ctx.createGain();
+    v.src.buffer = v.clip.buffer;
+    v.src.loop = v.loop;
+    v.gain.gain.value = v.volume;
+    v.src.connect(v.gain).connect(ctx.destination);
+    v.src.onended = function () { if (erAudio.voices[id] === v) delete erAudio.voices[id]; };
+    v.src.start();
+  },
+  // A file's decoded sound, by path: decoding starts on the first call.
+  $erAudioDecode__deps: ['$erAudio', '$erAudioBegin', '$PATH'],
+  $erAudioDecode: function (path) {
+    path = PATH.normalize(path);
+    if (erAudio.files[path]) return erAudio.files[path];
+    var bytes;
+    try { bytes = FS.readFile(path); } catch (e) { return null; }
+    var slot = erAudio.files[path] = {buffer: null, waiting: []};
+    var done = function (buffer) {
+      slot.buffer = buffer;
+      slot.waiting.forEach(function (id) {
+        var v = erAudio.voices[id];
+        if (!v || v.clip !== slot) return;
+        if (buffer) erAudioBegin(id, v);
+        else delete erAudio.voices[id];
+      });
+      slot.waiting = [];
+    };
+    erAudio.ctx.decodeAudioData(bytes.slice().buffer, done, function () {
+      console.error('[error] sound ' + path + ' could not be decoded');
+      done(null);
+    });
+    return slot;
+  },
+  er_audio_load__deps: ['$erAudio', '$erAudioContext', '$erAudioDecode'],
+  er_audio_load: function (clip, path) {
+    var file = UTF8ToString(path);
+    if (!erAudioContext()) return FS.analyzePath(file).exists ? 1 : 0;
+    var slot = erAudioDecode(file);
+    if (!slot) return 0;
+    erAudio.clips[UTF8ToString(clip)] = slot;
+    return 1;
+  },
+  er_audio_play__deps: ['$erAudio', '$erAudioBegin'],
   er_audio_play: function (clip, volume, loop) {
-    var id = erAudio.next++;
-    var ctx = erAudioContext(), slot = erAudio.clips[UTF8ToString(clip)];
-    if (!ctx || !slot || !slot.buffer) return id;  // not decoded yet: silent
-    var src = ctx.createBufferSource(), gain = ctx.createGain();
-    src.buffer = slot.buffer;
-    src.loop = !!loop;
-    gain.gain.value = volume;
-    src.connect(gain).connect(ctx.destination);
-    src.onended = function () { delete erAudio.voices[id]; };
-    src.start();
-    erAudio.voices[id] = {src: src, gain: gain};
+    var id = erAudio.next++, slot = erAudio.clips[UTF8ToString(clip)];
+    if (!erAudio.ctx || !slot) return id;  // no audio in this browser: silent
+    var v = erAudio.voices[id] = {clip: slot, volume: volume, loop: !!loop, src: null, gain: null};
+    if (slot.buffer) erAudioBegin(id, v);
+    else slot.waiting.push(id);
     return id;
   },
   er_audio_stop__deps: ['$erAudio'],
   er_audio_stop: function (voice) {
     var v = erAudio.voices[voice];
-    if (v) { try { v.src.stop(); } catch (e) {} delete erAudio.voices[voice]; }
+    if (!v) return;
+    delete erAudio.voices[voice];
+    if (v.src) try { v.src.stop(); } catch (e) {}
   },
   er_audio_volume__deps: ['$erAudio'],
   er_audio_volume: function (voice, volume) {
     var v = erAudio.voices[voice];
-    if (v) v.gain.gain.value = volume;
+    if (!v) return;
+    v.volume = volume;
+    if (v.gain) v.gain.gain.value = volume;
   },
   er_audio_pause__deps: ['$erAudio'],
   er_audio_pause: function (paused) {
+    erAudio.paused = !!paused;
     var ctx = erAudio.ctx;
     if (ctx) paused ? ctx.suspend() : ctx.resume();
   },

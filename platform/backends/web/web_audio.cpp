@@ -1,8 +1,10 @@
 #include "platform/backends/web/web_audio.h"
 
 #include "platform/core/log.h"
+#include "platform/files/content_files.h"
 
 extern "C" {
+int er_audio_init(const char* content_root);
 int er_audio_load(const char* clip, const char* path);
 int er_audio_play(const char* clip, float volume, int loop);
 void er_audio_stop(int voice);
@@ -12,8 +14,12 @@ void er_audio_pause(int paused);
 
 namespace er {
 
+WebAudioBackend::WebAudioBackend() {
+  if (!er_audio_init(content_root().c_str())) log_warning("no WebAudio in this browser: the game is silent");
+}
+
 bool WebAudioBackend::load(const std::string& clip, const std::string& path, float& length) {
-  length = -1;
+  if (!read_wav_length(path, length)) length = -1;
   if (!er_audio_load(clip.c_str(), path.c_str())) {
     log_error("sound " + path + " could not be read");
     return false;

@@ -9,8 +9,11 @@ namespace er {
 
 class WebAudioBackend : public AudioBackend {
  public:
+  // Makes the page's audio context (it waits for the player's first tap) and
+  // starts decoding the content's sounds.
+  WebAudioBackend();
   const char* name() const override { return "WebAudio"; }
-  // The length is known only once the page has decoded the clip: -1 here.
+  // The length of a WAV clip from its header; -1 for other kinds.
   bool load(const std::string& clip, const std::string& path, float& length) override;
   int play(const std::string& clip, float volume, bool loop) override;
   void stop(int voice) override;

@@ -82,6 +82,7 @@ std::unique_ptr<WebGlRenderBackend> WebGlRenderBackend::create(const std::string
   a.antialias = false;
   a.premultipliedAlpha = false;
   a.preserveDrawingBuffer = true;  // the screen is read back for screenshots
+  a.enableExtensionsByDefault = false;  // none used; enabling them all is slow
   emscripten_set_canvas_element_size(canvas.c_str(), w, h);
   const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE ctx = emscripten_webgl_create_context(canvas.c_str(), &a);
   if (ctx <= 0) {
