@@ -477,7 +477,8 @@ TEST_F(ColourWalkCopy, TheSceneIsLaidOutFromTheTables) {
   // Each token stands exactly on its start cell in the file, so the start-up
   // moves no cell.
   std::map<std::string, Json> placed;
-  for (const Json& o : view_board(kCopy)["children"]) placed[o.value("name", "")] = o.value("position", Json());
+  const Json board_file = view_board(kCopy);
+  for (const Json& o : board_file["children"]) placed[o.value("name", "")] = o.value("position", Json());
   for (int k = 1; k <= 3; ++k) EXPECT_EQ(placed["btn" + std::to_string(k)], placed["b" + std::to_string(k)]) << k;
   // Neighbours are exactly the cells one cell's width apart.
   const float unit = v.cell(2)->local_position().x - v.cell(1)->local_position().x;
