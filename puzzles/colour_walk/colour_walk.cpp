@@ -100,14 +100,9 @@ void Board::describe(Describe<color_based_move_G3_L14>& d) {
   d.field("_moveDuration", &Board::_moveDuration).op("move_enab_fun", &Board::move_enab_fun);
 }
 
-GameObject* Board::cell(int n) const {
-  return n >= 1 && n < static_cast<int>(cells_.size()) ? cells_[static_cast<std::size_t>(n)].get() : nullptr;
-}
+GameObject* Board::cell(int n) const { return cells_.at(n); }
 
-Property* Board::cell_prop(int n) const {
-  GameObject* c = cell(n);
-  return c ? c->get_component<Property>() : nullptr;
-}
+Property* Board::cell_prop(int n) const { return cells_.prop(n); }
 
 GameObject* Board::token(int k) const {
   return k >= 1 && k <= total_objects ? tokens_[static_cast<std::size_t>(k)].get() : nullptr;
@@ -142,15 +137,10 @@ void Board::setup() {
   }
   for (int c = 0; c <= 3; ++c)
     if (!board_root().find("bg/" + std::to_string(c))) log_error(me + "no colour template bg/" + std::to_string(c));
-  cells_.assign(total_boxes + 1, Ref<GameObject>{});
+  cells_.collect(board_root(), total_boxes, [](int n) { return numbered("b", n); }, me);
   for (int n = 1; n <= total_boxes; ++n) {
-    GameObject* c = board_root().find(numbered("b", n));
-    if (!c) {
-      log_error(me + "no cell " + numbered("b", n));
-      continue;
-    }
-    cells_[static_cast<std::size_t>(n)] = c;
-    c->get_or_add_component<Property>();
+    GameObject* c = cells_.at(n);
+    if (!c) continue;
     if (!c->get_component<BoxCollider2D>()) c->add_component<BoxCollider2D>();
     if (!c->find_child("glow")) log_error(me + "cell " + c->name() + " has no glow");
   }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "puzzles/common/copies.h"
+#include "puzzles/common/numbered_cells.h"
 #include "puzzles/common/puzzle.h"
 
 namespace er {
@@ -76,7 +77,7 @@ class color_based_move_G3_L14 : public Puzzle {
   void step_to(GameObject& t);
   void show_look(GameObject& c, const std::string& look) const;
 
-  std::vector<Ref<GameObject>> cells_;  // index 1..55
+  NumberedCells cells_;
   std::array<Ref<GameObject>, total_objects + 1> tokens_;
 };
 

@@ -70,14 +70,9 @@ void Move_Without_Path2_1::describe(Describe<Move_Without_Path2_1>& d) {
       .op("reset_fun", &Puzzle::held<&Move_Without_Path2_1::reset_fun>);
 }
 
-GameObject* Move_Without_Path2_1::cell(int n) const {
-  return n >= 1 && n < static_cast<int>(cells_.size()) ? cells_[static_cast<std::size_t>(n)].get() : nullptr;
-}
+GameObject* Move_Without_Path2_1::cell(int n) const { return cells_.at(n); }
 
-Property* Move_Without_Path2_1::cell_prop(int n) const {
-  GameObject* c = cell(n);
-  return c ? c->get_component<Property>() : nullptr;
-}
+Property* Move_Without_Path2_1::cell_prop(int n) const { return cells_.prop(n); }
 
 int Move_Without_Path2_1::figure_cell() const {
   const Property* p = man_mc ? man_mc->get_component<Property>() : nullptr;
@@ -97,17 +92,7 @@ void Move_Without_Path2_1::setup() {
   arrow_mc = man_mc ? man_mc->find("arrow_mc") : nullptr;
   if (!man_mc || !arrow_mc) log_error(me + "no man_mc/arrow_mc");
   if (man_mc) man_mc->get_or_add_component<Property>();
-  cells_.assign(kCells + 1, Ref<GameObject>{});
-  for (int n = 1; n <= kCells; ++n) {
-    log_info("b(" + std::to_string(n));
-    GameObject* c = board_root().find(cell_name(n));
-    if (!c) {
-      log_error(me + "no cell " + cell_name(n));
-      continue;
-    }
-    cells_[static_cast<std::size_t>(n)] = c;
-    c->get_or_add_component<Property>();
-  }
+  cells_.collect(board_root(), kCells, cell_name, me, [](int n) { log_info("b(" + std::to_string(n)); });
   setup_arrow_buttons(arrow_mc.get(), 4, type_name());
   lay_out();
   move_availability();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "puzzles/common/copies.h"
+#include "puzzles/common/numbered_cells.h"
 #include "puzzles/common/puzzle.h"
 
 namespace er {
@@ -66,7 +67,7 @@ class Move_Without_Path2_1 : public Puzzle {
   void set_turrets(int pose, bool shown, bool beam);
   void lay_out();
 
-  std::vector<Ref<GameObject>> cells_;  // index 1..70
+  NumberedCells cells_;
   Ref<GameObject> man_mc;
   Ref<GameObject> arrow_mc;
   std::vector<int> temp_arr;

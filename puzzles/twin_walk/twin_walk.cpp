@@ -53,14 +53,9 @@ void Move_Red_Blue_G3_L14::describe(Describe<Move_Red_Blue_G3_L14>& d) {
       .op("move_enab_fun", &Move_Red_Blue_G3_L14::move_enab_fun);
 }
 
-GameObject* Move_Red_Blue_G3_L14::cell(int n) const {
-  return n >= 1 && n < static_cast<int>(cells_.size()) ? cells_[static_cast<std::size_t>(n)].get() : nullptr;
-}
+GameObject* Move_Red_Blue_G3_L14::cell(int n) const { return cells_.at(n); }
 
-Property* Move_Red_Blue_G3_L14::cell_prop(int n) const {
-  GameObject* c = cell(n);
-  return c ? c->get_component<Property>() : nullptr;
-}
+Property* Move_Red_Blue_G3_L14::cell_prop(int n) const { return cells_.prop(n); }
 
 GameObject* Move_Red_Blue_G3_L14::token(int k) const {
   return k >= 1 && k <= total_objects ? tokens_[static_cast<std::size_t>(k)].get() : nullptr;
@@ -89,16 +84,7 @@ void Move_Red_Blue_G3_L14::setup() {
   const std::string me = type_name() + ": ";
   arrow_mc = board_root().find("arrow_mc");
   if (!arrow_mc) log_error(me + "no arrow_mc");
-  cells_.assign(total_boxes + 1, Ref<GameObject>{});
-  for (int n = 1; n <= total_boxes; ++n) {
-    GameObject* c = board_root().find(numbered("h", n));
-    if (!c) {
-      log_error(me + "no cell " + numbered("h", n));
-      continue;
-    }
-    cells_[static_cast<std::size_t>(n)] = c;
-    c->get_or_add_component<Property>();
-  }
+  cells_.collect(board_root(), total_boxes, [](int n) { return numbered("h", n); }, me);
   setup_arrow_buttons(arrow_mc.get(), 4, type_name());
   for (int k = 1; k <= total_objects; ++k) {
     const auto i = static_cast<std::size_t>(k);

@@ -10,6 +10,7 @@
 
 #include "platform/core/math.h"
 #include "puzzles/common/copies.h"
+#include "puzzles/common/numbered_cells.h"
 #include "puzzles/common/puzzle.h"
 
 namespace er {
@@ -67,7 +68,7 @@ class Move_Red_Blue_G3_L14 : public Puzzle {
   bool step_token(int k, int from, int by);
   void lay_out();
 
-  std::vector<Ref<GameObject>> cells_;  // index 1..80
+  NumberedCells cells_;
   std::array<Ref<GameObject>, 3> tokens_;
   std::array<Ref<GameObject>, 3> visuals_;
   std::array<Vec3, 3> normal_{};
