@@ -15,7 +15,7 @@ RELEASE_DIR="${RELEASE_DIR:-$ROOT/build-release}"
 WEB_DIR="${WEB_DIR:-$ROOT/build-web}"
 "$ROOT/tools/install-deps.sh"
 export ER_LOG_QUIET=1
-JOBS="$(nproc)"
+JOBS="${JOBS:-$(nproc)}"
 
 step() { printf '\n== %s (%d s in)\n' "$*" "$SECONDS"; }
 
