@@ -225,6 +225,8 @@ void Inventory_Script::check_hit_function(GameObject* click_hit_node) {
   hit_node = click_hit_node;
   log_info("click..inv..hit" + click_hit_node->name());
   hitted = true;
+  // A tap on a target is a use like a release: the lamp step runs first.
+  if (G* h = hub()) lamp_release(*h);
   if (!G::mouse_enabled) {
     hitted = false;
     hit_node = nullptr;

@@ -43,7 +43,9 @@ arrow_puzzle_G5_L4::arrow_puzzle_G5_L4(const ArrowGraphTourData& d) {
 }
 
 void arrow_puzzle_G5_L4::describe(Describe<arrow_puzzle_G5_L4>& d) {
-  d.op("click_fun", &arrow_puzzle_G5_L4::click_fun).op("reset", &Puzzle::held<&arrow_puzzle_G5_L4::reset>);
+  d.op("click_fun", &arrow_puzzle_G5_L4::click_fun)
+      .op("reset", &Puzzle::held<&arrow_puzzle_G5_L4::reset>)
+      .op("move_enab_fun", &arrow_puzzle_G5_L4::move_enab_fun);
 }
 
 GameObject* arrow_puzzle_G5_L4::node(int k) const { return game_object().find_child(numbered("b", k)); }

@@ -33,6 +33,8 @@ class arrow_puzzle_G5_L4 : public Puzzle {
   void check_fun() override;
   // The wipe after a failed tour: the fresh board.
   void reset();
+  // Takes presses again (for the scene's bindings; the board never calls it).
+  void move_enab_fun() { move = true; }
 
  protected:
   void setup() override;

@@ -302,6 +302,7 @@ void Puzzle::skip_fun() {
   if (rules_.skip_clears_mouse) Global::mouse_enabled = false;
   move = false;
   skip_val = true;
+  skip_refused_ = false;
   g->skip_adfun();
   if (rules_.skip_check_delay > 0)
     invoke("check_fun", rules_.skip_check_delay);
@@ -332,7 +333,8 @@ void Puzzle::finish_check(bool enough) {
     if (skip_val) {
       // A refused skip gives the room its input back.
       Global::mouse_enabled = true;
-      if (!rules_.keep_refused_skip) skip_val = false;
+      if (rules_.keep_refused_skip) skip_refused_ = true;
+      else skip_val = false;
     }
   }
   give_input_back();
@@ -345,7 +347,7 @@ void Puzzle::success() {
   if (!g) return;
   b.solved = true;
   move = false;
-  if (!rules_.success_log.empty()) log_info(rules_.success_log);
+  if (!rules_.success_log.empty() && !rules_.success_log_last) log_info(rules_.success_log);
   Global::mouse_enabled = false;
   set_hub_flag(Global::code_arr, rules_.solved_flag >= 0 ? rules_.solved_flag : view(), "code_arr");
   if (rules_.save_on_success) g->SaveGame();
@@ -355,6 +357,7 @@ void Puzzle::success() {
     invoke("open_fun", rules_.success_delay);
   else
     held<&Puzzle::open_fun>();
+  if (!rules_.success_log.empty() && rules_.success_log_last) log_info(rules_.success_log);
 }
 
 void Puzzle::open_fun() { hand_over(); }
@@ -466,8 +469,15 @@ void Puzzle::drop_pending(bool is_solved) {
     }
   std::erase_if(held_, [is_solved](const Held& h) { return !(is_solved && h.hand_over); });
   dragging_ = false;
-  if (skip_val && !is_solved) Global::mouse_enabled = true;
-  skip_val = false;
+  // A skip still on its way is cut short and gives the room its input back;
+  // one the clue gate refused stays paid where the kind keeps it.
+  if (skip_val && !skip_refused_) {
+    if (!is_solved) Global::mouse_enabled = true;
+    skip_val = false;
+  } else if (!rules_.keep_refused_skip) {
+    skip_val = false;
+    skip_refused_ = false;
+  }
   if (rules_.reset_restores == PuzzleRules::Restore::Move)
     move = !is_solved;
   else if (!is_solved)

@@ -122,6 +122,8 @@ struct PuzzleRules {
   // Success: its log line (empty: none), the code_arr flag it sets (< 0: the
   // board's view), the save, and the hand-over after this delay (0: at once).
   std::string success_log = "sucesss";
+  // The log line comes after the other success steps instead of first.
+  bool success_log_last = false;
   int solved_flag = -1;
   bool save_on_success = true;
   float success_delay = 0.3f;
@@ -286,6 +288,8 @@ class Puzzle : public Component {
   mutable std::shared_ptr<BoardState> board_;
   std::vector<Held> held_;
   bool dragging_ = false;
+  // skip_val is a skip the clue gate refused and the kind keeps.
+  bool skip_refused_ = false;
 };
 
 template <auto Fn>

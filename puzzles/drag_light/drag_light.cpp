@@ -1,7 +1,5 @@
 #include "puzzles/drag_light/drag_light.h"
 
-#include <limits>
-
 #include "level/hub/global.h"
 #include "level/hub/property.h"
 #include "platform/core/float_text.h"
@@ -62,8 +60,6 @@ const std::vector<DragLightData>& drag_light_copies() {
 struct drag_hit_puzzle::Shared {
   bool ready = false;
   bool skip_static = false;
-  // The frame whose press one of the pieces has examined.
-  std::uint64_t examined_frame = std::numeric_limits<std::uint64_t>::max();
   std::vector<Ref<GameObject>> cells;   // 1..N
   std::vector<Ref<GameObject>> pieces;  // 1..P
 };
@@ -79,6 +75,7 @@ drag_hit_puzzle::drag_hit_puzzle(const DragLightData& d) : board_(d.board) {
   rules_.low_coin_arg = "star";
   rules_.skip_check_delay = 0.1f;
   rules_.success_log = "success";
+  rules_.success_log_last = true;
   rules_.door_sound = true;
   rules_.keep_on_hide = PuzzleRules::Keep::Never;
   rules_.board = PuzzleRules::BoardRoot::Parent;
@@ -279,17 +276,15 @@ void drag_hit_puzzle::on_trigger_exit_2d(Collider2D& other) {
 
 // ------------------------------------------------------------ skip, check, reset
 
-// Each press is examined once for the whole board, by the first piece's
-// component that polls it; a skip being handled blocks the rest.
+// Each piece's component examines the press; the first that takes a skip
+// blocks the rest, unless the skip is refused for lack of coins, when the
+// later pieces examine the same press again.
 bool drag_hit_puzzle::takes(const GameObject& hit) const {
   Shared& s = shared();
-  const std::uint64_t frame = world().time().frame_count;
-  if (s.examined_frame == frame || s.skip_static || solved()) return false;
-  s.examined_frame = frame;
+  if (s.skip_static || solved()) return false;
   log_info("Update fun......" + hit.name());
   if (hit.name() != "skip") return false;
   log_info("game.............." + hit.name());
-  // A skip refused for lack of coins leaves the next tap free.
   if (Global::Coin >= Global::Skip_need_Coin) s.skip_static = true;
   return true;
 }

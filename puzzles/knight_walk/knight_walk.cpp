@@ -12,6 +12,7 @@ ches_swapp_many_posible::ches_swapp_many_posible(const KnightWalkData& d) : Path
   logs_cells_ = false;
   activates_cells_ = true;
   rules_.gate = PuzzleRules::Gate::SelfPuzzle;
+  rules_.opening_test_fun = false;
   rules_.skip_offer = PuzzleRules::SkipOffer::Delayed;
   rules_.skip_offer_delay = 0;
   rules_.skip_check_delay = 0.1f;

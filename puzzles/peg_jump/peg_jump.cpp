@@ -305,9 +305,8 @@ int Swap_Puzzle2::legal_jumps() const {
 }
 
 void Swap_Puzzle2::check_fun() {
-  // A jump's peg and hole change places in the books even after a skip, so
-  // a board whose skip the clue gate refused stays sound.
-  if (mclip1 && mclip2) {
+  // A skip settles the board: the jump it follows is not booked.
+  if (!skip_val && mclip1 && mclip2) {
     Property* a = prop(mclip1.get());
     Property* b = prop(mclip2.get());
     std::swap(a->val, b->val);

@@ -265,6 +265,14 @@ TEST_F(UseTest, TheLampLiftsTheDarkLayerAndEveryReleaseMarksItsClue) {
   in.release();
   h.step();
   EXPECT_TRUE(Global::seen_arr[16]);
+
+  // A tap on a target after picking the lamp is a use too, refused or not.
+  Global::mouse_enabled = true;
+  select(15);
+  Global::seen_arr[16] = false;
+  EXPECT_TRUE(saved_after([&] { tap(kBoard1); }));
+  EXPECT_TRUE(log::contains("click..inv..hitboard1"));
+  EXPECT_TRUE(Global::seen_arr[16]);
 }
 
 TEST_F(UseTest, AnItemWithAnItemViewOpensItInsteadOfDragging) {

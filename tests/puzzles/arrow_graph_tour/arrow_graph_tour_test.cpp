@@ -120,6 +120,11 @@ TEST_F(ArrowTour, DeadEndsAndEarlyArrivalsWipeTheTourASecondLater) {
     EXPECT_TRUE(fresh_board());
     fresh();
   }
+  // The scene's binding gives presses back while the wipe is due.
+  press_all({12});
+  EXPECT_FALSE(t->move);
+  ASSERT_TRUE(t->call("move_enab_fun"));
+  EXPECT_TRUE(t->move);
 }
 
 TEST_F(ArrowTour, OnlyReachableNodesTakeALaterPress) {

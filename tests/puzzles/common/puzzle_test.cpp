@@ -281,25 +281,38 @@ TEST_F(PuzzleContract, CheckOutcomes) {
   }
 }
 
-// A skip the clue gate refused is forgotten, or kept so a later check
-// succeeds without counting once the clue is seen.
+// A skip the clue gate refused is forgotten, or kept (through the reset of a
+// close as well) so a later check succeeds without counting once the clue is
+// seen.
 TEST_F(PuzzleContract, RefusedSkipForgottenOrKept) {
-  for (bool keep : {false, true}) {
-    SCOPED_TRACE(keep);
-    fresh();
-    Test_Lock* lock = open([keep](Rules& r, PuzzleClue& c) {
-      c.seen_val = 3;
-      r.keep_refused_skip = keep;
-    });
-    lock->call("skip_fun");
-    EXPECT_TRUE(Global::mouse_enabled);
-    EXPECT_TRUE(lock->move);
-    EXPECT_EQ(lock->skip_val, keep);
-    Global::seen_arr[1] = true;
-    tap_piece("near");
-    run(0.4f);
-    EXPECT_EQ(lock->solved(), keep);
-  }
+  for (bool keep : {false, true})
+    for (bool closed_between : {false, true}) {
+      SCOPED_TRACE(std::string(keep ? "kept" : "forgotten") + (closed_between ? ", view closed between" : ""));
+      fresh();
+      Test_Lock* lock = open([keep](Rules& r, PuzzleClue& c) {
+        c.seen_val = 3;
+        r.keep_refused_skip = keep;
+        r.keep_on_hide = Rules::Keep::Never;
+      });
+      lock->call("skip_fun");
+      EXPECT_TRUE(Global::mouse_enabled);
+      EXPECT_TRUE(lock->move);
+      EXPECT_EQ(lock->skip_val, keep);
+      if (closed_between) {
+        const int resets = lock->resets;
+        Global::mouse_enabled = false;  // the refused skip is over: the reset leaves the room's input alone
+        close_view();
+        EXPECT_EQ(lock->resets, resets + 1);
+        EXPECT_EQ(lock->skip_val, keep);
+        EXPECT_FALSE(Global::mouse_enabled);
+        Global::mouse_enabled = true;
+        open_view(1);
+      }
+      Global::seen_arr[1] = true;
+      tap_piece("near");
+      run(0.4f);
+      EXPECT_EQ(lock->solved(), keep);
+    }
 }
 
 // Success steps that mark another flag, save nothing and hand over nothing.

@@ -295,14 +295,23 @@ TEST_F(DragLight, TheLastDropSolvesOnceAndThePiecesStopMoving) {
   const std::vector<int> win = {1, 9, 14, 17, 27, 36};
   for (int k = 1; k <= 6; ++k) {
     EXPECT_EQ(exact_lines("success"), 0u);
+    if (k == 6) hub->game_name = "not/plain";  // the save logs its fallback
     drag(k, win[static_cast<std::size_t>(k - 1)]);
   }
   EXPECT_EQ(exact_lines("cnt...30"), 1u);
   EXPECT_EQ(exact_lines("success"), 1u);
+  // "success" is the last step: the save (which logs the bad name) came first.
+  const auto lines = log::lines();
+  auto at = [&](const std::string& part) {
+    return std::find_if(lines.begin(), lines.end(),
+                        [&](const LogLine& l) { return l.text.find(part) != std::string::npos; });
+  };
+  ASSERT_NE(at("is not a plain name"), lines.end());
+  EXPECT_LT(at("is not a plain name"), at("success"));
   EXPECT_TRUE(Global::code_arr[1]);
   EXPECT_FALSE(Global::mouse_enabled);
-  ASSERT_TRUE(saved().has_value());
-  EXPECT_TRUE(saved()->code_arr[1]);
+  ASSERT_TRUE(read_record(Global::kDefaultGameName).has_value());
+  EXPECT_TRUE(read_record(Global::kDefaultGameName)->code_arr[1]);
   // Solved: a skip tap is not examined, a piece no longer lifts.
   tap("Canvas/Menu/skip");
   EXPECT_EQ(exact_lines("Update fun......skip"), 0u);
@@ -323,7 +332,9 @@ TEST_F(DragLight, TheLastDropSolvesOnceAndThePiecesStopMoving) {
   EXPECT_EQ(exact_lines("success"), 1u);
 }
 
-TEST_F(DragLight, ASkipIsExaminedOnceForAllPiecesAndPaidOnce) {
+// Each piece examines the press; a skip taken by one blocks the others, one
+// refused for lack of coins leaves the same press to the later pieces.
+TEST_F(DragLight, EachPieceExaminesAPressUntilOneTakesTheSkip) {
   open();
   // Without the view flag no press is examined; pieces still move.
   Global::zoom = false;
@@ -335,9 +346,9 @@ TEST_F(DragLight, ASkipIsExaminedOnceForAllPiecesAndPaidOnce) {
   Global::Coin = 0;
   Global::Skip_need_Coin = 5;
   tap("Canvas/Menu/skip");
-  EXPECT_EQ(exact_lines("Update fun......skip"), 1u);
-  EXPECT_EQ(exact_lines("game..............skip"), 1u);
-  EXPECT_EQ(log::count("Low..Coin"), 1u);
+  EXPECT_EQ(exact_lines("Update fun......skip"), 6u);
+  EXPECT_EQ(exact_lines("game..............skip"), 6u);
+  EXPECT_EQ(log::count("Low..Coin"), 6u);
   EXPECT_FALSE(comp(1)->skip_static());
   // Pieces move during the alert.
   EXPECT_FALSE(Global::mouse_enabled);
@@ -365,7 +376,7 @@ TEST_F(DragLight, WithoutSkipTheButtonIsHiddenAndTapsOnNothingAreIgnored) {
   open("drag_hit_puzzle_G3_L10", false);
   EXPECT_FALSE(find("Canvas/Menu/skip")->active_self());
   tap(cell(2));
-  EXPECT_EQ(exact_lines("Update fun......h2"), 1u);
+  EXPECT_EQ(exact_lines("Update fun......h2"), 6u);  // once per piece
   EXPECT_TRUE(lit_cells().empty());
 }
 

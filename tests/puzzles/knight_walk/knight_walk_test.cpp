@@ -119,6 +119,20 @@ TEST_F(KnightWalk, ClosingMidMoveResetsTheWalkAndShowsTheBall) {
   EXPECT_TRUE(w->move);
 }
 
+// The opening step calls no Global.test_fun: the hub's testing panel stays up.
+TEST_F(KnightWalk, TheOpeningStepLeavesTheTestingPanelAlone) {
+  Json doc = level_doc({walk_board_json(knight_board(9, 3, 1))});
+  Json& canvas = doc["objects"][1];
+  canvas["children"].push_back({{"name", "testing"}});
+  canvas["components"][0]["testing_mc"] = "Canvas/testing";
+  ASSERT_NE(load_doc(doc), nullptr);
+  find("Canvas/testing")->set_active(true);
+  open_view(1);
+  run(0.1f);
+  ASSERT_NE(walk(), nullptr);
+  EXPECT_TRUE(find("Canvas/testing")->active_self());
+}
+
 // ------------------------------------------------------------ the copy
 
 // A landing order that lights every cell once, by the knight's moves; no

@@ -282,11 +282,16 @@ TEST_F(PegJump, ASkipTheClueRefusesIsKeptUntilTheClueIsSeen) {
   EXPECT_TRUE(b->move);
   EXPECT_TRUE(Global::mouse_enabled);
   EXPECT_EQ(log::count("sucesss"), 0u);
-  // The board stays sound: a jump still moves its books.
+  // Still paid after the close's reset; the check after the next jump
+  // succeeds without booking that jump.
+  close_view();
+  EXPECT_TRUE(b->skip_val);
+  open_view(1);
   Global::seen_arr[1] = true;
   jump(*b, 4, 2);
   run(0.35f);
-  EXPECT_EQ(b->at(2), cell(4));
+  EXPECT_EQ(cell(4)->get_component<Property>()->val, 4);
+  EXPECT_EQ(cell(2)->get_component<Property>()->val, 2);
   EXPECT_EQ(log::count("sucesss"), 1u);
 }
 
