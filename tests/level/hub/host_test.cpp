@@ -128,6 +128,9 @@ TEST_F(HostTest, ThePagesCallsByNameWithTheirArgumentsChecked) {
   EXPECT_TRUE(shown("Canvas/special_obj1_13"));
   EXPECT_TRUE(shown("Canvas/special_obj1_"));  // no number: logged, left as it is
   EXPECT_TRUE(log::contains("special_obj1_: a special object's name ends in its number", LogLevel::Error));
+  EXPECT_TRUE(host("special_obj1_fun", ",13,"));  // 3 is not 13
+  EXPECT_TRUE(shown("Canvas/special_obj1_3"));
+  EXPECT_FALSE(shown("Canvas/special_obj1_13"));
   EXPECT_TRUE(host("special_obj2_fun", ",1,"));
   EXPECT_TRUE(shown("Canvas/special_obj2_3"));
   EXPECT_TRUE(log::contains("special_obj2_x7: a special object's name ends in its number", LogLevel::Error));

@@ -40,6 +40,9 @@ class MenuTest : public LevelTest {
 
 TEST_F(MenuTest, BookAndAreaWithTooFewAndEnoughCoins) {
   open();
+  // The book costs nothing: its price label is down from the start; the area's stays.
+  EXPECT_FALSE(shown("Canvas/Menu/Book/coin_value"));
+  EXPECT_TRUE(shown("Canvas/Menu/Area_Show/coin_value"));
   Global::zoom = true;
   Global::current_zoom = 12;
   Global::Coin = 0;
@@ -52,6 +55,12 @@ TEST_F(MenuTest, BookAndAreaWithTooFewAndEnoughCoins) {
   EXPECT_EQ(Global::Coin, 0);
   EXPECT_TRUE(saved());
   EXPECT_TRUE(read_record("menu_test")->book_arr[12]);
+  // Opened once, the view's book is not paid again.
+  Global::Book_need_Coin = 5;
+  Global::Coin = 10;
+  press("Book");
+  EXPECT_EQ(Global::Coin, 10);
+  Global::Book_need_Coin = 0;
 
   // A view past the book flags pays nothing but still opens what it can and saves.
   Global::current_zoom = 60;
@@ -84,6 +93,13 @@ TEST_F(MenuTest, BookAndAreaWithTooFewAndEnoughCoins) {
   press("Area_Show");
   EXPECT_EQ(Global::Coin, 20);
   EXPECT_TRUE(saved());
+
+  // Exactly the price is enough.
+  Global::area_activated = false;
+  Global::Coin = 30;
+  press("Area_Show");
+  EXPECT_TRUE(Global::area_activated);
+  EXPECT_EQ(Global::Coin, 0);
 }
 
 TEST_F(MenuTest, EntriesByButtonName) {
@@ -179,6 +195,9 @@ TEST_F(MenuTest, HostCoinCountBelowZeroIsRefused) {
   EXPECT_EQ(Global::Coin, 12);
   EXPECT_FALSE(saved());
   EXPECT_TRUE(log::contains("coin count below 0 (-5) is refused", LogLevel::Error));
+  hub->call("android_Coin_update", "-1");
+  EXPECT_EQ(Global::Coin, 12);
+  EXPECT_TRUE(log::contains("coin count below 0 (-1) is refused", LogLevel::Error));
 
   hub->call("android_Coin_update", "0");
   EXPECT_EQ(Global::Coin, 0);

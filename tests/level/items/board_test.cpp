@@ -46,6 +46,9 @@ TEST_F(BoardTest, BoardsStartFromTheFlags) {
     EXPECT_EQ(shown(kBoard2 + "/panel"), !c.board2_done || c.panel_active);
     EXPECT_EQ(b2->get_component<BoxCollider2D>()->enabled(), !c.board2_done);
     if (c.board2_done) continue;
+    // Open, the slot board's own collider catches no touch; its places take the items.
+    EXPECT_EQ(b2->get_component<BoxCollider2D>()->size.x, 0);
+    EXPECT_EQ(b2->get_component<BoxCollider2D>()->size.y, 0);
     for (int id : {20, 21, 22}) {
       SCOPED_TRACE(id);
       GameObject* place = obj(kBoard2 + "/panel/" + std::to_string(id));
@@ -54,6 +57,10 @@ TEST_F(BoardTest, BoardsStartFromTheFlags) {
       EXPECT_TRUE(place->compare_tag("Finish") || filled);
       auto* col = place->get_component<BoxCollider2D>();
       EXPECT_EQ(col && col->enabled(), !filled);
+      if (!filled) {
+        EXPECT_FLOAT_EQ(col->size.x, 0.05f);
+        EXPECT_TRUE(col->is_trigger);
+      }
     }
   }
   // With the panel kept, the completed look shows every filled place.

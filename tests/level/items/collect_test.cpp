@@ -31,8 +31,10 @@ TEST_F(CollectTest, PressCollectsAndTheBoxArrivesWithInputInEachStyle) {
     SCOPED_TRACE(c.name);
     unload(true);
     enter({}, c.edit);
+    quiet();
     tap_now(kObj5);
     const double t0 = now() - h.dt();  // the press came in the first of the two frames
+    EXPECT_TRUE(playing("objtake_snd"));
     EXPECT_TRUE(Global::obj_arr[5]);
     EXPECT_FALSE(shown(kObj5));
     EXPECT_EQ(Global::inv_arr.back(), 5);
@@ -62,6 +64,23 @@ TEST_F(CollectTest, PressCollectsAndTheBoxArrivesWithInputInEachStyle) {
     EXPECT_EQ(strip(), (std::vector<int>{0, 0, 0, 0, 0, 5, 8}));
     EXPECT_TRUE(Global::mouse_enabled);
   }
+}
+
+// The frame at the strip's top slot opens out to the box's size in 0.6 s.
+TEST_F(CollectTest, TheFrameGrowsAsTheBoxIsAdded) {
+  enter({7});
+  tap_now(kObj5);
+  for (int i = 0; i < 300 && !shown("Canvas/Box"); ++i) h.step();
+  ASSERT_TRUE(shown("Canvas/Box"));
+  const double t0 = now() - h.dt();
+  GameObject* frame = obj("Canvas/Box");
+  EXPECT_LT(frame->local_scale().y, 10);
+  run_until(t0 + 0.55);
+  EXPECT_LT(frame->local_scale().y, 100);
+  run_until(t0 + 0.65);
+  EXPECT_TRUE(shown("Canvas/Box"));
+  EXPECT_FLOAT_EQ(frame->local_scale().x, 100 * boxes()->child(1)->local_scale().x);
+  EXPECT_FLOAT_EQ(frame->local_scale().y, 100);
 }
 
 // Objects that collect themselves when shown, in room 3.
@@ -109,6 +128,27 @@ TEST_F(CollectTest, AutoCollectAloneTwoAtOnceAndDuringAFlight) {
     for (int n : c.autos) EXPECT_FALSE(obj("Canvas/tween")->child(static_cast<std::size_t>(n))->active_self());
     EXPECT_EQ(Global::progress_count, static_cast<int>(c.strip_after.size()) - 5);
   }
+}
+
+// A blue star object shows at once when its room does, and grows to its
+// size in 0.7 s.
+TEST_F(CollectTest, ABlueStarObjectAppearsAtOnceAndGrows) {
+  enter({}, [](Json& doc) {
+    add_child(doc, "Canvas/Bg3",
+              {{"name", "obj12"},
+               {"components", Json::array({{{"type", "Object_Collect"}, {"appear_effect", "BlueStar"}},
+                                           {{"type", "BoxCollider2D"}, {"size", {80, 80}}}})}});
+  });
+  const std::string star = "Canvas/Bg3/obj12";
+  obj("Canvas/Bg3")->set_active(true);
+  const double t0 = now();
+  h.step(3);
+  EXPECT_TRUE(shown(star));
+  EXPECT_TRUE(Global::obj_eff_arr1[12]);
+  run_until(t0 + 0.68);
+  EXPECT_LT(obj(star)->local_scale().x, 1.0f);
+  run_until(t0 + 0.8);
+  EXPECT_FLOAT_EQ(obj(star)->local_scale().x, 1.0f);
 }
 
 TEST_F(CollectTest, ThunderAppearsOnceAndABadNameIsRefused) {

@@ -40,7 +40,9 @@ TEST_F(LensTest, EachCopyShowsAndMarksByItsRule) {
   const std::vector<Case> cases = {
       {"inv_mask", 40, {{-5, 5, false, 1, true, 0, false}, {-7.5f, 5, false, 1, true, 19, true}, {-7.6f, 5, false, 1, true, 0, false}, {-1, 5, false, 1, false, 0, false}}},
       {"inv_mask_G5_L10", 40, {{-1.5f, 2, false, 1, true, 51, true}, {-1.5f, 4, false, 1, true, 52, true}, {-0.5f, 3, false, 1, false, 0, false}}},
-      {"inv_mask_G5_L11", 40, {{-5, 1, false, 1, true, 0, false}, {-7.5f, 1, false, 1, true, 16, true}}},
+      {"inv_mask_G5_L11",
+       40,
+       {{-5, 1, false, 1, true, 0, false}, {-6.95f, 1, false, 1, true, 0, false}, {-7.05f, 1, false, 1, true, 16, true}}},
       {"inv_mask_G5_L12", 40, {{-1.5f, 5, false, 1, false, 0, false}, {-7.5f, 5, false, 1, true, 23, true}}},
       {"inv_mask_G5_L16", 40, {{-2.5f, 3, false, 1, false, 0, false}, {-3.5f, 3, false, 1, true, 8, true}}},
       {"inv_mask_g3_l13", 15, {{-1.5f, 3, false, 1, false, 0, false}, {-1.5f, 3, true, 1, true, 19, true}}},
@@ -101,9 +103,15 @@ TEST_F(LensTest, TheTelescopeStaysInsideItsRectangle) {
   in.move_to(screen({5, 2, 0}));
   h.step();
   EXPECT_NEAR(scope->position().x, 5, 1e-3);
+  in.move_to(screen({5.95f, 2, 0}));
+  h.step();
+  EXPECT_NEAR(scope->position().x, 5.95f, 1e-3);
+  in.move_to(screen({6.05f, 2, 0}));
+  h.step();
+  EXPECT_NEAR(scope->position().x, 5.95f, 1e-3);  // the rectangle ends at 6
   in.move_to(screen({6.3f, 2, 0}));
   h.step();
-  EXPECT_NEAR(scope->position().x, 5, 1e-3);  // stopped, not slid along the edge
+  EXPECT_NEAR(scope->position().x, 5.95f, 1e-3);  // stopped, not slid along the edge
   in.move_to(screen({4, 2.5f, 0}));
   h.step();
   EXPECT_NEAR(scope->position().x, 4, 1e-3);

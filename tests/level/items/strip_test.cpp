@@ -21,6 +21,16 @@ TEST_F(StripTest, BoxesFollowTheInventoryAfterASaveAndReload) {
   boxes()->set_local_position({p.x, p.y + 95, p.z});
   h.step();
   EXPECT_FALSE(picture(21)->get_component<BoxCollider2D>()->enabled());
+  // ... as long as it lies left of ipanel_down + 2.
+  GameObject* down = obj("Canvas/inventory/i_btn/ipanel_down");
+  const Vec3 d = down->position();
+  const float box_x = picture(21)->parent()->position().x;
+  for (auto [dx, on] : {std::pair{1.95f, false}, std::pair{2.05f, true}}) {
+    down->set_position({box_x - dx, d.y, d.z});
+    h.step();
+    EXPECT_EQ(picture(21)->get_component<BoxCollider2D>()->enabled(), on) << dx;
+  }
+  down->set_position(d);
   boxes()->set_local_position(p);
   h.step();
   EXPECT_TRUE(picture(21)->get_component<BoxCollider2D>()->enabled());

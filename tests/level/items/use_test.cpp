@@ -116,6 +116,36 @@ TEST_F(UseTest, AWholeBoardCompletesAndAnAnimatedPanelHoldsInput) {
   EXPECT_TRUE(Global::mouse_enabled);
 }
 
+// A board that ends the level: input off through the end, the music
+// stopped, the item parked; the level end Animation_Time + 0.5 s after the
+// use, its completion page 1 s after that.
+TEST_F(UseTest, ABoardThatEndsTheLevel) {
+  enter({7}, [](Json& doc) {
+    Json& hs = component(*find_object(doc, "Canvas/Bg1/board1"), "HitScript");
+    hs["char_scale"] = 1;
+    hs["Animation_Time"] = 0.4;
+  });
+  Global::Play_Sound("Bg_snd");
+  ASSERT_TRUE(playing("Bg_snd"));
+  drag(7, kBoard1);
+  const double t0 = now() - 2 * h.dt();
+  EXPECT_FALSE(Global::mouse_enabled);
+  EXPECT_FALSE(playing("Bg_snd"));
+  EXPECT_EQ(picture(7)->local_position(), kParked);
+  EXPECT_TRUE(in_inventory(7));
+  run_until(t0 + 0.85);
+  EXPECT_TRUE(shown(kBoard1 + "/object"));  // call_fun ran, input stays off
+  EXPECT_FALSE(Global::mouse_enabled);
+  EXPECT_FALSE(Global::level_end_begun);
+  run_until(t0 + 0.95);
+  EXPECT_TRUE(Global::level_end_begun);
+  run_until(t0 + 1.85);
+  EXPECT_FALSE(shown("Canvas/AndroidComplete"));
+  EXPECT_FALSE(Global::mouse_enabled);
+  run_until(t0 + 1.95);
+  EXPECT_TRUE(shown("Canvas/AndroidComplete"));
+}
+
 TEST_F(UseTest, SlotBoardsCompleteAndSolveTheirView) {
   enter({20, 21, 22});
   drag(20, kBoard2 + "/panel/20");
@@ -147,6 +177,65 @@ TEST_F(UseTest, SlotBoardsCompleteAndSolveTheirView) {
   EXPECT_EQ(Global::progress_count, 3);
   EXPECT_TRUE(Global::mouse_enabled);
   EXPECT_TRUE(read_record(kSave)->code_arr[3]);
+}
+
+// How long each target takes to open after the use that completes it.
+TEST_F(UseTest, OpenDelaysOfEachTarget) {
+  struct Case {
+    const char* name;
+    Edit edit;
+    std::vector<int> filled;
+    int item;
+    std::string target;
+    double delay;
+    std::function<bool()> open;
+  };
+  auto board_open = [this](const std::string& b) { return [this, b] { return shown(b + "/object"); }; };
+  const std::vector<Case> cases = {
+      {"whole board showing the item", {}, {}, 7, kBoard1, 0.3, board_open(kBoard1)},
+      {"whole board without a place",
+       [](Json& doc) { (*find_object(doc, "Canvas/Bg1/board1/panel"))["children"] = Json::array(); },
+       {},
+       7,
+       kBoard1,
+       0.1,
+       board_open(kBoard1)},
+      {"slot board", {}, {20, 22}, 21, kBoard2 + "/panel/21", 0.5, board_open(kBoard2)},
+      {"key_hit1", {}, {}, 6, kKey1, 2.2, [this] { return picture(6)->local_position() == kInBox; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    unload(true);
+    enter({c.item}, c.edit, c.filled);
+    drag(c.item, c.target);
+    const double t0 = now() - 2 * h.dt();
+    ASSERT_EQ(Global::progress_count, 1);
+    run_until(t0 + c.delay - 0.04);
+    EXPECT_FALSE(c.open());
+    run_until(t0 + c.delay + 0.04);
+    EXPECT_TRUE(c.open());
+  }
+}
+
+// A filled place of a board with a move type comes in from that side, then
+// swells to 115 % and back.
+TEST_F(UseTest, AFilledPlaceEntersFromItsSide) {
+  enter({20}, [](Json& doc) { component(*find_object(doc, kBoard2), "HitScript")["Hit_move_type"] = "Top"; });
+  GameObject* place = obj(kBoard2 + "/panel/20");
+  const Vec3 at = place->local_position();
+  const Vec3 scale = place->local_scale();
+  drag(20, kBoard2 + "/panel/20");
+  EXPECT_TRUE(log::contains("hittt....type...Top"));
+  EXPECT_GT(place->local_position().y, at.y);
+  EXPECT_EQ(place->local_position().x, at.x);
+  float widest = 0;
+  for (int i = 0; i < 60; ++i) {
+    h.step();
+    widest = std::max(widest, place->local_scale().x);
+  }
+  EXPECT_NEAR(widest, 1.15f * scale.x, 0.02f * scale.x);
+  EXPECT_EQ(place->local_position(), at);
+  EXPECT_EQ(place->local_scale(), scale);
 }
 
 TEST_F(UseTest, KeyTargetsParkTheKeyUntilBothAreOpen) {

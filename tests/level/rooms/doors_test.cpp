@@ -65,11 +65,20 @@ TEST_F(DoorsTest, PlainDoorSlidesPlaysItsPanelAndFinishesAfterTheAnimation) {
   EXPECT_TRUE(shown("Canvas/Bg1/poster_torn"));
   EXPECT_EQ(Global::your_check_hints, ",door1");
 
-  // An opened door takes no second step.
+  // An opened door takes no second step, but still marks its clue and
+  // removes its item.
+  auto* door = obj(kPlain)->get_component<Door_script>();
+  door->saw_another_hint = 9;
+  door->iobj_remove = 4;
+  Global::inv_arr = {0, 0, 0, 0, 0, 4};
   obj(kPlain)->get_component<BoxCollider2D>()->set_enabled(true);
   tap(kPlain);
   EXPECT_EQ(Global::progress_count, 1);
   EXPECT_TRUE(log::contains("door..trueTrue"));
+  EXPECT_TRUE(Global::seen_arr[9]);
+  EXPECT_EQ(std::count(Global::inv_arr.begin(), Global::inv_arr.end(), 4), 0);
+  door->saw_another_hint = 0;
+  door->iobj_remove = 0;
 
   reload();
   EXPECT_TRUE(Global::door_arr[1]);
@@ -98,6 +107,9 @@ TEST_F(DoorsTest, OneWayFlipEndsTheLevelOnlyAtTheNextStart) {
   reload();
   EXPECT_TRUE(shown("Canvas/AndroidComplete"));
   EXPECT_FALSE(obj(kFlip + "/panel")->active_self());
+  // Opened earlier: the open look, not folded away.
+  EXPECT_TRUE(obj(kFlip + "/object")->active_self());
+  EXPECT_EQ(x_scale(kFlip + "/object"), 1);
 }
 
 TEST_F(DoorsTest, ToggleDoorCountsEveryTapAndIsNeverOpened) {

@@ -66,6 +66,20 @@ TEST_F(CutSceneTest, PausesAtEachMarkResumesOnATapAndEndsTheLevelOnceAtGameEnd) 
   EXPECT_FALSE(file_exists(data_file(kGame)));
 }
 
+// A level end already under way (a board ended the level) is not started
+// again by the mark: one completion page, once.
+TEST_F(CutSceneTest, GameEndDuringALevelEndStartsNoSecond) {
+  start_cut_scene();
+  hub->game_completed();
+  h.run_seconds(0.5f);
+  cut()->anim_moved("game_end");
+  EXPECT_FALSE(shown("Canvas/Motion_Picture"));
+  h.run_seconds(0.6f);  // the page of the first end
+  EXPECT_TRUE(shown("Canvas/AndroidComplete"));
+  EXPECT_FALSE(hub->is_invoking("congrts_page"));
+  EXPECT_EQ(app.finished.size(), 1u);
+}
+
 TEST_F(CutSceneTest, GameEndAfterTheCompletionPageOrInThePackagedBrowserBuildResetsAtOnce) {
   struct Case {
     const char* name;

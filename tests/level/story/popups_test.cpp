@@ -34,9 +34,11 @@ TEST_F(PopupTest, TwoTriggersInOneRoomOpenTheirDialoguesOneAfterTheOther) {
   manager()->close_fun();  // the room comes back: trigger_b opens nothing, trigger_c dialogue 4
   EXPECT_FALSE(shown("Canvas/popups/dialogue3"));
   expect_covered(false);
+  remove_file(data_file(kGame));
   h.step();
   EXPECT_EQ(log::count("Normal Storydialogue3"), 2u);
   EXPECT_TRUE(shown("Canvas/popups/dialogue4"));
+  EXPECT_TRUE(file_exists(data_file(kGame)));  // the show saves
   expect_covered(true);
   h.step();
   manager()->close_fun();
