@@ -215,6 +215,13 @@ TEST_F(DiceBoard, AnItemCloseUpKeepsTheGameAndClosingResetsIt) {
   EXPECT_TRUE(b->move);
   roll(1);
   EXPECT_EQ(b->current_pos, 2);
+  // Closed while a move's glow is on: the reset puts it out.
+  tap_part("b1");
+  h.run_seconds(0.2f);
+  ASSERT_TRUE(glow());
+  tap_now("Canvas/zoom_container/zoom_close");
+  EXPECT_FALSE(shown(view(1)));
+  EXPECT_FALSE(glow());
 }
 
 TEST_F(DiceBoard, TheSkipHasNoCoinTest) {

@@ -112,6 +112,21 @@ TEST_F(EdgeLauncher, ShotsThatCannotLandAreKept) {
   EXPECT_EQ(log::count("sucesss"), 0u);
 }
 
+// A shot along a line with no free cell lands nowhere and is kept.
+TEST_F(EdgeLauncher, AShotAlongAFullLineIsKept) {
+  for (int k : {7, 9, 5}) {  // 16, 15, 13
+    fire(k);
+    h.run_seconds(0.6f);
+  }
+  b->cell(14)->get_component<Property>()->pro = 1;  // no launcher of this board reaches 14 first
+  ASSERT_EQ(shots(7), 1);
+  fire(7);
+  h.run_seconds(0.6f);
+  EXPECT_EQ(shots(7), 1);
+  EXPECT_EQ(marker(7), 1);
+  EXPECT_EQ(tiles(), (Ints{13, 15, 16}));
+}
+
 TEST_F(EdgeLauncher, ClosingOrCoveringTheViewMidFlightEmptiesTheBoard) {
   for (bool cover : {false, true}) {
     SCOPED_TRACE(cover ? "an item close-up" : "the close button");

@@ -39,11 +39,13 @@ TEST_F(GraphWalk, StartsOnCellOneAndTheOneWayEdgesHold) {
   EXPECT_EQ(w->moves(34), (Cells{32, 35}));
   EXPECT_EQ(w->moves(35), (Cells{32, 35}));
   tap_cell(2);
+  const double t0 = h.world().time().time - h.dt();  // the press frame
   EXPECT_TRUE(log::contains("mclip2...1"));
   EXPECT_EQ(marks(), Cells{1});  // the cell left is marked at once
-  run(0.3f);
+  // The check 0.6 s after the tap.
+  while (h.world().time().time < t0 + 0.55) h.step();
   EXPECT_FALSE(log::contains("cnt..."));
-  run(0.35f);
+  while (h.world().time().time < t0 + 0.65) h.step();
   EXPECT_TRUE(log::contains("cnt...2"));
   EXPECT_EQ(marks(), (Cells{1, 2}));
   EXPECT_EQ(glows(), Cells{3});

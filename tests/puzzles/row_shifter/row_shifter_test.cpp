@@ -3,6 +3,7 @@
 // mid-shift, bad scene values, and its scene solved by taps.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
 #include <functional>
 
@@ -158,11 +159,32 @@ TEST_F(RowShifter, TokensNeverWrap) {
   }
 }
 
+bool is_piece_name(const std::string& n) {
+  return n.size() > 1 && n[0] == 'b' && std::isdigit(static_cast<unsigned char>(n[1]));
+}
+
+// The check puts out the glows of the first eight pieces, and only those.
+TEST_F(RowShifter, TheCheckPutsOutTheFirstEightGlows) {
+  Json board = shifter_json(kRows, "9,9,9,9,9");
+  for (Json& kid : board["children"])
+    if (const std::string n = kid["name"]; is_piece_name(n))
+      kid["children"] = Json::array({{{"name", "glow"}}});
+  ASSERT_NE(load_doc(level_doc({board})), nullptr);
+  Global::seen_arr[1] = true;
+  open_view(1);
+  tap(button(1));  // row 1 shifts; the glows of rows 1 and 2 were on
+  run(0.55f);
+  ASSERT_TRUE(log::contains("cnt...0"));
+  for (int i = 1; i <= 10; ++i) EXPECT_EQ(piece(i)->find_child("glow")->active_self(), i > 8) << i;
+}
+
 TEST_F(RowShifter, SuccessKeepsInputOnAndTheBoardChangesAfterTheReset) {
   Swap_Move10* b = open();
   ASSERT_NE(b, nullptr);
   tap(button(1));
-  run(0.55f);
+  for (int i = 0; i < 60 && !log::contains("sucesss"); ++i) h.step();
+  const double t0 = h.world().time().time;  // the success
+  run(0.05f);
   EXPECT_EQ(log::count("sucesss"), 1u);
   EXPECT_TRUE(Global::code_arr[1]);
   EXPECT_TRUE(Global::mouse_enabled);
@@ -172,7 +194,10 @@ TEST_F(RowShifter, SuccessKeepsInputOnAndTheBoardChangesAfterTheReset) {
   EXPECT_EQ(FakeZoomTouch::calls.size(), 1u);
   expect_home();
   EXPECT_FALSE(find(std::string(kBoard) + "/bg/board10")->active_self());
-  run(0.7f);  // 1.05 s after the success
+  // 1.05 s after the success.
+  while (h.world().time().time < t0 + 1.0) h.step();
+  EXPECT_FALSE(find(std::string(kBoard) + "/bg/board10")->active_self());
+  while (h.world().time().time < t0 + 1.1) h.step();
   EXPECT_TRUE(find(std::string(kBoard) + "/bg/board10")->active_self());
   EXPECT_FALSE(find(std::string(kBoard) + "/bg/head/top")->active_self());
   EXPECT_EQ(log::count("sucesss"), 1u);

@@ -137,6 +137,22 @@ TEST_F(SwapMotion, ClosingMidMoveLeavesTheBoardSound) {
   }
 }
 
+// A swap already checked is undone by the close too: each piece is back on
+// its own slot in the books.
+TEST_F(SwapMotion, ClosingAfterACheckedSwapPutsEachPieceOnItsOwnSlot) {
+  h.set_dt(1.0f / 30.0f);
+  Swap_Board* b =
+      open_board(swap_board_json("Swap_All_in_One", 4, 2, {{"answer", "3,4,1,2"}, {"rows", 2}, {"columns", 2}}));
+  ASSERT_NE(b, nullptr);
+  tap_slot(1);
+  tap_slot(2);
+  run(0.6f);
+  ASSERT_TRUE(log::contains("cnt..."));
+  ASSERT_EQ(prop(1)->val, 2);
+  close_view();
+  expect_start_layout(4);
+}
+
 // Stepping back to an enclosing view keeps the board; the check of a move
 // under way waits until the board shows again and marks the board's own view.
 TEST_F(SwapMotion, SteppingBackKeepsTheBoardAndItsCheckWaits) {
