@@ -116,7 +116,7 @@ TEST(GridSlideRecords, EveryCopyIsSoundAndRegisteredAndFaultsAreRefusedByName) {
       EXPECT_TRUE(component_registry().has(d.name)) << d.name;
       ++n;
     }
-  EXPECT_EQ(n, 3u);
+  EXPECT_EQ(n, 22u);
 
   log::clear();
   const std::vector<GridSlideData> bad = {
