@@ -127,6 +127,39 @@ std::vector<Move> slide_search(const GridSlideData& r) {
   });
 }
 
+// A press moves every unpinned block front first; with pinning, a check
+// pins what it finds on its target.
+std::vector<Move> tilt_search(const GridSlideData& r, bool one, bool pin) {
+  return fewest_moves(r, [&r, one, pin](const State& s, const auto& emit) {
+    const int n = static_cast<int>(s.n);
+    for (int d = 1; d <= 4; ++d) {
+      std::array<int, kMost> order{};
+      for (int k = 0; k < n; ++k) order[static_cast<std::size_t>(k)] = k;
+      auto key = [&](int k) {
+        const int c = s.at[static_cast<std::size_t>(k)];
+        return d <= 2 ? (c - 1) % r.row_count : c;
+      };
+      const auto end = order.begin() + n;
+      for (int i = 1; i < n; ++i)  // stable: equal keys keep block order
+        for (int j = i; j > 0 && key(order[static_cast<std::size_t>(j) - 1]) > key(order[static_cast<std::size_t>(j)]); --j)
+          std::swap(order[static_cast<std::size_t>(j) - 1], order[static_cast<std::size_t>(j)]);
+      if (d == 2 || d == 4) std::reverse(order.begin(), end);
+      State t = s;
+      bool moved = false;
+      for (auto it = order.begin(); it != end; ++it) {
+        const int k = *it;
+        if (t.pinned >> k & 1u) continue;
+        const auto i = static_cast<std::size_t>(k);
+        if (const int to = stop(r, t, t.at[i], d, one)) t.at[i] = to, moved = true;
+      }
+      if (!moved) continue;
+      for (int k = 0; pin && k < n; ++k)
+        if (t.at[static_cast<std::size_t>(k)] == r.ans_pos_arr[static_cast<std::size_t>(k) + 1]) t.pinned |= 1u << k;
+      emit({0, d}, t);
+    }
+  });
+}
+
 // ------------------------------------------------------------ the copies
 
 std::vector<Move> slides(std::initializer_list<std::pair<int, int>> v) {
@@ -187,6 +220,11 @@ const std::vector<Copy>& copies() {
                {2, 3}, {2, 2}, {2, 4}})},
       {"Move_Row_Col_Arrow_G8_L2", 13,
        slides({{1, 2}, {3, 1}, {2, 4}, {2, 2}, {1, 3}, {4, 3}, {4, 1}, {3, 4}, {3, 2}, {2, 3}, {2, 1}, {1, 1}, {4, 4}})},
+      {"Move_Row_Col_Multi1_G1_L7", 9, {}, true, false},
+      {"Move_Row_Col_Multi1_G3_L7", 17, presses("22443223441144443"), true, false},
+      {"Move_Row_Col_Multi1_G5_L20", 15, {}, false, false},
+      {"Move_Row_Col_Multi1_G5_L6", 25, {}, false, true},
+      {"Move_Row_Col_Multi1_G8_L3", 18, {}, false, true},
       // Played press by press, each press's moves, checks and turn done first.
       {"Move_One_Row_G1_L15", 11, presses("12111132111")},
   };
@@ -248,7 +286,7 @@ TEST_P(GridSlideCopy, SolvesByTapsInItsOwnScene) {
   }
 
   const std::vector<Move> moves =
-      !c.kept.empty() ? c.kept : slide_search(r);
+      !c.kept.empty() ? c.kept : slide ? slide_search(r) : tilt_search(r, c.move_one, c.pos_fixed);
   ASSERT_EQ(moves.size(), c.fewest);
   for (std::size_t i = 0; i < moves.size(); ++i) {
     ASSERT_EQ(log::count("sucesss"), 0u) << "solved before move " << i;
