@@ -62,6 +62,15 @@ std::vector<std::string> grid_slide_faults(const GridSlideData& d) {
   return f;
 }
 
+std::vector<std::string> one_row_faults(const GridSlideData& d) {
+  std::vector<std::string> f = grid_slide_faults(d);
+  bool open = d.row_count == 6 && d.total_boxes >= 24;
+  for (int w : d.walls)
+    for (int r : Move_One_Row_G1_L15::kRotor) open = open && w != r;
+  if (!open) f.push_back("the rotor needs 6 columns, 4 rows and its 4 cells open");
+  return f;
+}
+
 Grid_Slide::Grid_Slide(const GridSlideData& d)
     : total_objects(static_cast<int>(d.b_pos_arr.size()) - 1),
       total_boxes(d.total_boxes),
@@ -233,14 +242,7 @@ void register_grid_slide_components() {
                   copies_of<Move_Row_Col_Arrow, GridSlideData>("Move_Row_Col_Arrow", grid_slide_faults));
   register_copies(tilt_board_copies(),
                   copies_of<Move_Row_Col_Multi1, GridSlideData>("Move_Row_Col_Multi1", grid_slide_faults));
-  register_copies(one_row_copies(), copies_of<Move_One_Row_G1_L15, GridSlideData>("Move_One_Row", [](const auto& d) {
-                    auto f = grid_slide_faults(d);
-                    bool open = d.row_count == 6 && d.total_boxes >= 24;
-                    for (int w : d.walls)
-                      for (int r : Move_One_Row_G1_L15::kRotor) open = open && w != r;
-                    if (!open) f.push_back("the rotor needs 6 columns, 4 rows and its 4 cells open");
-                    return f;
-                  }));
+  register_copies(one_row_copies(), copies_of<Move_One_Row_G1_L15, GridSlideData>("Move_One_Row", one_row_faults));
 }
 
 }  // namespace er

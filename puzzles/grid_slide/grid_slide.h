@@ -37,6 +37,8 @@ struct GridSlideData {
 
 // Faults of a record (sizes, walls, starts and targets); empty when sound.
 std::vector<std::string> grid_slide_faults(const GridSlideData& d);
+// The same, and the rotor board's 6 columns with cells 15, 16, 21 and 22 open.
+std::vector<std::string> one_row_faults(const GridSlideData& d);
 
 // The copies' records, by kind.
 const std::vector<GridSlideData>& slide_board_copies();

@@ -133,6 +133,10 @@ TEST(GridSlideRecords, EveryCopyIsSoundAndRegisteredAndFaultsAreRefusedByName) {
   EXPECT_TRUE(log::contains("Bad3: copy refused: starts and targets need one entry per block after a 0"));
   EXPECT_TRUE(log::contains("target 3 of block 1 is a wall; target 9 of block 2 outside 1..4"));
   EXPECT_FALSE(component_registry().has("Move_Row_Col_Arrow_Bad2"));
+  GridSlideData rotor = one_row();
+  rotor.walls = {22};
+  EXPECT_EQ(one_row_faults(rotor), std::vector<std::string>{"the rotor needs 6 columns, 4 rows and its 4 cells open"});
+  EXPECT_EQ(one_row_faults(one_row()), std::vector<std::string>{});
 }
 
 // ------------------------------------------------------------ set-up and reset
@@ -178,6 +182,42 @@ TEST_F(GridSlide, AMissingCellStopsTheSetUpBeforeTheBlocks) {
   EXPECT_EQ(find(std::string(kBoard) + "/h6")->get_component<Property>()->id, "");
   EXPECT_EQ(find(std::string(kBoard) + "/b1")->get_component<Property>()->id, "");
   EXPECT_EQ(find(std::string(kBoard) + "/arrow_mc/btn4")->get_component<Property>()->id, "button");
+}
+
+// Parts a scene lacks are logged by name; the rest of the board plays.
+TEST_F(GridSlide, MissingPartsAreLoggedAndTheRestPlays) {
+  struct Case {
+    BoardKind kind;
+    const char* drop;  // a child of the board, or of b1
+    const char* log;
+    int press;         // then a press of this button
+    Cells to;          // leaves the blocks here
+  } cases[] = {
+      {BoardKind::Slide, "arrow_mc", "Move_Row_Col_Arrow_T1: no arrow_mc", 0, {0, 0, 0}},
+      {BoardKind::Tilt, "hint2", "Move_Row_Col_Multi1_T1: no target marker hint2 or its cell", 1, {1, 2, 5, 16}},
+      {BoardKind::OneRow, "round", "Move_One_Row_G1_L15: no round", 1, {15, 17, 23, 29}},
+      {BoardKind::OneRow, "glow", "Move_One_Row_G1_L15: no b1/glow", 1, {15, 17, 23, 29}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.drop);
+    fresh();
+    Json doc = board_doc(c.kind == BoardKind::Slide ? kSlide : c.kind == BoardKind::Tilt ? kTilt : one_row(), c.kind);
+    auto& kids = doc["children"];
+    for (std::size_t i = kids.size(); i-- > 0;)
+      if (kids[i]["name"] == c.drop)
+        kids.erase(kids.begin() + static_cast<long>(i));
+      else if (kids[i]["name"] == "b1" && std::string(c.drop) == "glow")
+        kids[i].erase("children");
+    ASSERT_TRUE(load_level(doc));
+    open_view(1);
+    board = find(kBoard)->get_component<Grid_Slide>();
+    if (c.press) {
+      press(c.press);
+      run(1.3f);
+    }
+    EXPECT_TRUE(log::contains(c.log));
+    EXPECT_EQ(cells(), c.to);  // without arrows no block is set up
+  }
 }
 
 // ------------------------------------------------------------ select and slide
