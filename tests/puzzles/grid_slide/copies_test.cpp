@@ -56,8 +56,7 @@ int stop(const GridSlideData& r, const State& s, int c, int d, bool one) {
 }
 
 // Breadth first from the start to every block on its target; `next` gives
-// the moves from a state and the states they lead to. States are numbered
-// by the blocks' cells; a slide board's fit a flat table.
+// the moves from a state and the states they lead to.
 template <class Next>
 std::vector<Move> fewest_moves(const GridSlideData& r, Next next) {
   const std::size_t n = r.b_pos_arr.size() - 1;
@@ -74,16 +73,9 @@ std::vector<Move> fewest_moves(const GridSlideData& r, Next next) {
     s.pinned = static_cast<unsigned>(c);
     return s;
   };
-  std::uint64_t flat = 1;
-  for (std::size_t k = 0; k < n; ++k) flat *= cells;
   // The state a state was reached from, times 32, plus its move.
-  std::vector<std::int64_t> table(flat <= (1u << 23) ? flat : 0, -1);
-  std::unordered_map<std::uint64_t, std::int64_t> map;
-  auto reached = [&](std::uint64_t c) -> std::int64_t* {
-    if (!table.empty() && c < flat) return &table[c];
-    auto it = map.try_emplace(c, -1).first;
-    return &it->second;
-  };
+  std::unordered_map<std::uint64_t, std::int64_t> from;
+  auto reached = [&](std::uint64_t c) { return &from.try_emplace(c, -1).first->second; };
   State start, goal;
   start.n = goal.n = n;
   for (std::size_t k = 0; k < n; ++k) start.at[k] = r.b_pos_arr[k + 1], goal.at[k] = r.ans_pos_arr[k + 1];
@@ -113,18 +105,6 @@ std::vector<Move> fewest_moves(const GridSlideData& r, Next next) {
     more.clear();
   }
   return {};
-}
-
-std::vector<Move> slide_search(const GridSlideData& r) {
-  return fewest_moves(r, [&r](const State& s, const auto& emit) {
-    for (std::size_t k = 0; k < s.n; ++k)
-      for (int d = 1; d <= 4; ++d)
-        if (const int to = stop(r, s, s.at[k], d, false)) {
-          State t = s;
-          t.at[k] = to;
-          emit({static_cast<int>(k) + 1, d}, t);
-        }
-  });
 }
 
 // A press moves every unpinned block front first; with pinning, a check
@@ -176,30 +156,37 @@ std::vector<Move> presses(const std::string& buttons) {
 struct Copy {
   std::string name;
   std::size_t fewest;
-  // Found once by a search too slow for a test (from a hundred thousand to
-  // millions of placements); empty: searched here.
+  // The slides were found once by a search too slow for a test (tens of
+  // thousands to millions of placements), as were the presses of the tilt
+  // board of game 3 level 7; empty: the presses are searched here.
   std::vector<Move> kept;
   bool move_one = false, pos_fixed = false;
 };
 
 const std::vector<Copy>& copies() {
   static const std::vector<Copy> v = {
-      {"Move_Row_Col_Arrow_G1_L3", 10, {}},
+      {"Move_Row_Col_Arrow_G1_L3", 10,
+       slides({{3, 4}, {2, 2}, {2, 4}, {1, 2}, {4, 4}, {2, 2}, {1, 4}, {3, 2}, {4, 2}, {3, 4}})},
       {"Move_Row_Col_Arrow_G1_L5", 18,
        slides({{1, 4}, {4, 4}, {3, 2}, {2, 2}, {2, 4}, {2, 2}, {4, 1}, {1, 3}, {1, 2}, {1, 4}, {2, 1}, {3, 4}, {3, 2},
                {3, 4}, {3, 1}, {3, 3}, {4, 3}, {3, 2}})},
       {"Move_Row_Col_Arrow_G1_L8", 16,
        slides({{1, 4}, {3, 4}, {4, 4}, {2, 2}, {2, 4}, {1, 2}, {2, 3}, {2, 1}, {2, 4}, {2, 2}, {2, 3}, {1, 1}, {2, 4},
                {1, 2}, {1, 3}, {2, 3}})},
-      {"Move_Row_Col_Arrow_G1_L9", 8, {}},
+      {"Move_Row_Col_Arrow_G1_L9", 8,
+       slides({{1, 3}, {2, 1}, {3, 4}, {3, 1}, {4, 1}, {4, 4}, {2, 2}, {2, 3}})},
       {"Move_Row_Col_Arrow_G1_L10", 16,
        slides({{1, 4}, {3, 3}, {3, 2}, {3, 4}, {4, 4}, {1, 2}, {4, 3}, {1, 3}, {1, 2}, {4, 1}, {4, 4}, {3, 2}, {3, 4},
                {3, 2}, {4, 1}, {2, 3}})},
-      {"Move_Row_Col_Arrow_G1_L11", 17, {}},
+      {"Move_Row_Col_Arrow_G1_L11", 17,
+       slides({{5, 4}, {5, 1}, {2, 4}, {1, 2}, {2, 2}, {1, 4}, {1, 2}, {5, 2}, {5, 3}, {1, 1}, {5, 1}, {3, 1}, {3, 4},
+               {3, 2}, {4, 1}, {4, 4}, {5, 2}})},
       {"Move_Row_Col_Arrow_G1_L12", 23,
        slides({{3, 2}, {2, 3}, {3, 4}, {2, 2}, {1, 3}, {3, 1}, {2, 4}, {1, 2}, {2, 2}, {1, 4}, {3, 4}, {1, 1}, {3, 2},
                {1, 4}, {1, 2}, {4, 4}, {4, 1}, {4, 4}, {4, 1}, {4, 4}, {2, 1}, {4, 2}, {2, 4}})},
-      {"Move_Row_Col_Arrow_G1_L13", 18, {}},
+      {"Move_Row_Col_Arrow_G1_L13", 18,
+       slides({{4, 2}, {2, 3}, {4, 1}, {2, 4}, {4, 3}, {3, 2}, {1, 3}, {1, 1}, {2, 1}, {2, 3}, {1, 2}, {1, 3}, {1, 2},
+               {2, 1}, {2, 4}, {2, 1}, {3, 4}, {4, 2}})},
       {"Move_Row_Col_Arrow_G1_L14", 14,
        slides({{1, 1}, {3, 4}, {1, 4}, {1, 2}, {1, 3}, {1, 1}, {4, 2}, {3, 3}, {4, 3}, {2, 1}, {2, 4}, {2, 1}, {2, 3},
                {3, 1}})},
@@ -286,7 +273,7 @@ TEST_P(GridSlideCopy, SolvesByTapsInItsOwnScene) {
   }
 
   const std::vector<Move> moves =
-      !c.kept.empty() ? c.kept : slide ? slide_search(r) : tilt_search(r, c.move_one, c.pos_fixed);
+      !c.kept.empty() ? c.kept : tilt_search(r, c.move_one, c.pos_fixed);
   ASSERT_EQ(moves.size(), c.fewest);
   for (std::size_t i = 0; i < moves.size(); ++i) {
     ASSERT_EQ(log::count("sucesss"), 0u) << "solved before move " << i;
