@@ -10,6 +10,7 @@
 #include "puzzles/edge_launcher/edge_launcher.h"
 #include "puzzles/gated_path/gated_path.h"
 #include "puzzles/graph_walk/graph_walk.h"
+#include "puzzles/grid_slide/grid_slide.h"
 #include "puzzles/grid_rotator/grid_rotator.h"
 #include "puzzles/grid_walk/grid_walk.h"
 #include "puzzles/knight_walk/knight_walk.h"
@@ -50,6 +51,7 @@ void register_puzzle_components() {
   register_twin_walk_components();
   register_drag_light_components();
   register_colour_walk_components();
+  register_grid_slide_components();
 }
 
 }  // namespace er

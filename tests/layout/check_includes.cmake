@@ -33,6 +33,7 @@ set(rules
   "puzzles/twin_walk|platform level puzzles/common puzzles/twin_walk"
   "puzzles/drag_light|platform level puzzles/common puzzles/drag_light"
   "puzzles/colour_walk|platform level puzzles/common puzzles/colour_walk"
+  "puzzles/grid_slide|platform level puzzles/common puzzles/grid_slide"
   "puzzles|platform level puzzles"
   "shell|platform level shell"
   "shell/manager|platform level shell/manager"
