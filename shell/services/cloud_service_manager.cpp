@@ -4,9 +4,11 @@
 #include <cmath>
 #include <set>
 
+#include "level/hub/data_folder.h"
 #include "platform/core/log.h"
 #include "platform/draw/ui.h"
 #include "platform/files/json_record.h"
+#include "platform/files/levels_text.h"
 #include "platform/services/auth.h"
 #include "platform/services/cloud_functions.h"
 #include "platform/services/device.h"
@@ -594,7 +596,7 @@ Task<Unit> CloudService_Manager::cloud_save() {
       co_return levels.error();
     }
     const auto it = levels.value().find(kLevelsKey);
-    if (it != levels.value().end()) GameManager::global_server_json_str = value_text(it->second);
+    if (it != levels.value().end()) take_cloud_levels_text(value_text(it->second));
   } else {
     ForceSaveSingleData(kLevelsKey, "");
   }
@@ -607,6 +609,20 @@ Task<Unit> CloudService_Manager::cloud_save() {
   invoke("Update_Basic_Leaderboard", 5.0f);
   log_info("trace..........12");
   co_return Unit{};
+}
+
+void CloudService_Manager::take_cloud_levels_text(const std::string& text) {
+  std::string error;
+  if (text.size() <= 10 || parse_levels_data(text, error)) {
+    GameManager::global_server_json_str = text;
+    return;
+  }
+  // Good local progress is never given up for a cloud text that cannot be read.
+  std::string write_error;
+  if (!keep_levels_text_aside(persistent_data_folder(), text, write_error))
+    log_error("Cannot keep the unreadable " + std::string(kLevelsKey) + ": " + write_error);
+  log_error("The cloud " + std::string(kLevelsKey) + " cannot be read (" + error + "); it is kept in " +
+            kLevelsDamagedFileName + " and the progress in the app save file is used");
 }
 
 void CloudService_Manager::cloud_services_loaded() {

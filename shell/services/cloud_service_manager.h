@@ -143,6 +143,9 @@ class CloudService_Manager : public Component {
   // loader, the no-connection message offline, else only the log.
   void report_sign_in_failure(const services::ServiceError& e, const char* auth_prefix, const char* request_prefix);
   void show_issue(int n, bool flag);
+  // The cloud's progress text over the app save file's, unless it cannot be
+  // read: then it is kept aside and the local text stays.
+  void take_cloud_levels_text(const std::string& text);
   // Queues a write of `key`; logs store refusals and failures.
   services::Task<WriteOutcome> write(std::string key, std::function<services::Value()> value, std::string saved_text);
   services::Task<services::Unit> pump(std::string key);

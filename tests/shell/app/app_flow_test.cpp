@@ -7,6 +7,8 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <thread>
 #include <unistd.h>
@@ -140,6 +142,17 @@ class AppFlow : public ::testing::Test {
     results_at_ = now();
     most_ = now() - before_play_;
     EXPECT_FALSE(level_open());
+  }
+
+  // A first run from the boot scene through level 1 to its results page.
+  void boot_and_play_level_1() {
+    start();
+    to_home();
+    open_level_1();
+    ASSERT_TRUE(until([&] { return level_open(); })) << "the level did not open";
+    h_->step(3);
+    tap_play();
+    ASSERT_NO_FATAL_FAILURE(finish_level_1());
   }
 
   GameManager* manager() { return obj("Canvas")->get_component<GameManager>(); }
@@ -307,19 +320,37 @@ TEST_F(AppFlow, BootToTheEndOfTheFirstLevelAndAgainAfterARestart) {
 }
 
 TEST_F(AppFlow, CloseOnTheResultsPageLeavesTheLevelsPage) {
-  start();
-  to_home();
-  open_level_1();
-  ASSERT_TRUE(until([&] { return level_open(); })) << "the level did not open";
-  h_->step(3);
-  tap_play();
-  ASSERT_NO_FATAL_FAILURE(finish_level_1());
+  ASSERT_NO_FATAL_FAILURE(boot_and_play_level_1());
   tap(kResults + "/Close");
   EXPECT_FALSE(obj(kResults)->active_self());
   ASSERT_TRUE(shown("Canvas/Levels"));
   EXPECT_TRUE(shown(kLevel1 + "/complete"));
   tap("Canvas/Levels/Back");
   EXPECT_TRUE(shown("Canvas/Games"));
+}
+
+TEST_F(AppFlow, ACloudProgressThatDoesNotParseLeavesTheLocalOne) {
+  ASSERT_NO_FATAL_FAILURE(boot_and_play_level_1());
+  const std::string played = GameManager::global_server_json_str;
+  ASSERT_TRUE(cloud_holds("Levels_Data", played));
+  const std::string damaged = R"({"PlayerId": "", "Games": [{"Id": "1", "SubLevels": 7}]})";
+  auto saved = online().store().force_save({{"Levels_Data", damaged}});
+  ASSERT_TRUE(until([&] { return saved.done(); }, 2));
+
+  start();
+  to_home();
+  EXPECT_EQ(GameManager::global_server_json_str, played);
+  tap("Canvas/Home/Play");
+  tap("Canvas/Games/Container/Game1");
+  ASSERT_TRUE(shown("Canvas/Levels"));
+  EXPECT_TRUE(shown(kLevel1 + "/complete"));
+  EXPECT_EQ(statuses(app_file().global_server_json_str), (std::vector<std::string>{"completed", "unlocked", "locked"}));
+  // The cloud's text is kept aside; nothing fresh went over either store.
+  std::ifstream aside(dir_ / GameLevels_Manager::damaged_file_name());
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(aside), {}), damaged);
+  h_->run_seconds(1);
+  const services::Value now_stored = cloud("Levels_Data");
+  EXPECT_TRUE(now_stored == services::Value(damaged) || now_stored == services::Value(played)) << now_stored.dump();
 }
 
 TEST_F(AppFlow, WithoutNetworkTheLoaderSaysSo) {
