@@ -238,6 +238,7 @@ void Level_Script::download_failed(const std::string& what, const services::Serv
   show(page ? page->find_child("Close") : nullptr, true);
   show(download_txt, true);
   bridge::set_text(download_txt, "<color=red>Download Failed</color>");
+  failure_shown_ = true;
   log_error("[" + what + "] Error: " + e.describe());
 }
 
@@ -245,6 +246,7 @@ void Level_Script::CheckDownloadStatus() {
   GameObject* page = Download_page;
   show(page ? page->find_child("Close") : nullptr, false);
   show(page, true);
+  failure_shown_ = false;
   auto size = world().service<services::Online>().content().download_size(game_sceneName);
   if (size.failed()) return download_failed("CheckDownloadStatus", size.error());
   size.then(this, [this](const Result<std::int64_t>& r) {
@@ -279,7 +281,7 @@ void Level_Script::DownloadLevel() {
 }
 
 void Level_Script::update() {
-  if (!m_DownloadHandle.valid()) return;
+  if (!m_DownloadHandle.valid() || failure_shown_) return;
   const float f = m_DownloadHandle.progress();
   if (GameObject* bar = m_LoadingSlider)
     if (auto* image = bar->get_component<Image>()) image->fill_amount = f;

@@ -88,6 +88,7 @@ class Level_Script : public Component {
   void op_unload() { Unload_Game(); }
 
   int last_click_num = 1;
+  bool failure_shown_ = false;  // the failure text stays until the next size check
   Ref<GameObject> targetElement;
   services::ContentCatalog::Download m_DownloadHandle;
   Launcher launcher_{*this};

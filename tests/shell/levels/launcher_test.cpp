@@ -218,6 +218,7 @@ TEST_F(LauncherTest, EveryFailureLeavesAWayBack) {
     open_game(1);
     press_level(1);
     until([&] { return shown("Canvas/Levels/Download/Close"); });
+    step(2);  // the page's frames after the failure keep its text
     EXPECT_FALSE(Level_Script::isSceneLoaded);
     EXPECT_FALSE(Level_Script::isLoading);
     EXPECT_TRUE(shown("Canvas/Levels/Download/Close"));
