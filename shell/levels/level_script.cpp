@@ -25,6 +25,7 @@ bool Level_Script::isSceneLoaded = false;
 bool Level_Script::isLoading = false;
 services::ContentCatalog::SceneHandle Level_Script::m_LoadHandle;
 int Level_Script::completion_count = 0;
+unsigned Level_Script::load_serial = 0;
 
 void Level_Script::set_program_start_values() {
   current_game.clear();
@@ -33,6 +34,7 @@ void Level_Script::set_program_start_values() {
   isSceneLoaded = isLoading = false;
   m_LoadHandle = {};
   completion_count = 0;
+  load_serial = 0;
 }
 
 void Level_Script::describe(Describe<Level_Script>& d) {
@@ -291,9 +293,18 @@ void Level_Script::update() {
 void Level_Script::Load_Game() {
   if (isSceneLoaded || isLoading) return;
   isLoading = true;
+  const unsigned serial = ++load_serial;
   auto load = world().service<services::Online>().content().load_scene(game_sceneName, World::LoadMode::Additive);
   Ref<Level_Script> self = this;
-  load.then([self](const Result<services::ContentCatalog::SceneHandle>& r) {
+  load.then([self, serial](const Result<services::ContentCatalog::SceneHandle>& r) {
+    if (serial != load_serial) {
+      // Cancelled while it loaded: the scene goes again, the menus stay.
+      if (!r.ok() || !World::has_current()) return;
+      auto handle = r.value();
+      World::current().service<services::Online>().content().unload_scene(handle);
+      log_info("Level_Script: the cancelled load of " + handle.key + " is unloaded");
+      return;
+    }
     isLoading = false;
     if (!r.ok()) {
       if (Level_Script* s = self) s->download_failed("Load_Game", r.error());
@@ -344,7 +355,11 @@ void Level_Script::download_cancel() {
     catalog.release(m_DownloadHandle);
     log_info("Download canceled as object is disabled.");
   }
-  if (isLoading) log_info("Scene load canceled as object is disabled.");
+  if (isLoading) {
+    ++load_serial;
+    isLoading = false;
+    log_info("Scene load canceled as object is disabled.");
+  }
   show(Download_page, false);
   Unload_Game();
 }

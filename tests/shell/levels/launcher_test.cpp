@@ -20,6 +20,20 @@ class LauncherTest : public LevelsTest {
     until_loaded();
     ASSERT_TRUE(Level_Script::isSceneLoaded);
   }
+  // Opens game 1's page and presses level 1 with the services' answers
+  // held, until its scene load is under way.
+  void press_and_hold_the_load() {
+    open_game(1);
+    auto& requests = online().requests();
+    requests.hold_answers(true);
+    press_level(1);
+    until([&] {
+      if (Level_Script::isLoading) return true;
+      requests.release_all();
+      return false;
+    });
+    ASSERT_TRUE(Level_Script::isLoading);
+  }
   void finish_level(float seconds) {
     Global::previous_gameTime = seconds;
     GameManager::level_fininshed();
@@ -182,16 +196,8 @@ TEST_F(LauncherTest, LaunchDownloadsLoadsAndSwitchesTheMainSceneOff) {
 }
 
 TEST_F(LauncherTest, APressWhileLoadingStartsNoSecondLoad) {
-  open_game(1);
+  ASSERT_NO_FATAL_FAILURE(press_and_hold_the_load());
   auto& requests = online().requests();
-  requests.hold_answers(true);
-  press_level(1);
-  until([&] {
-    if (Level_Script::isLoading) return true;
-    requests.release_all();
-    return false;
-  });
-  ASSERT_TRUE(Level_Script::isLoading);
   set_status("1", 2, "unlocked");
   launcher()->level_open_fun(2, "1");
   launcher()->Load_Game();
@@ -203,6 +209,26 @@ TEST_F(LauncherTest, APressWhileLoadingStartsNoSecondLoad) {
   int levels = 0;
   for (const auto& s : world().scenes()) levels += s->name() == "level";
   EXPECT_EQ(levels, 1);
+}
+
+TEST_F(LauncherTest, ACancelWhileLoadingOpensNoLevel) {
+  ASSERT_NO_FATAL_FAILURE(press_and_hold_the_load());
+  launcher()->download_cancel();
+  EXPECT_TRUE(log::contains("Scene load canceled as object is disabled."));
+  EXPECT_FALSE(shown("Canvas/Levels/Download"));
+  online().requests().hold_answers(false);
+  online().requests().release_all();
+  run_seconds(0.5f);
+  EXPECT_FALSE(level_open());
+  EXPECT_FALSE(Level_Script::isSceneLoaded);
+  EXPECT_TRUE(shown("Canvas/Levels"));
+  EXPECT_TRUE(shown("Main Camera"));
+  EXPECT_FALSE(GameManager::playing_game_area);
+  // The level opens on the next press.
+  press_level(1);
+  until_loaded();
+  EXPECT_TRUE(level_open());
+  EXPECT_FALSE(shown("Canvas"));
 }
 
 TEST_F(LauncherTest, EveryFailureLeavesAWayBack) {
