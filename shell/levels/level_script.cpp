@@ -405,12 +405,13 @@ void Level_Script::level_completed() {
     if (auto& info = GameManager::Player_Info) {
       GameManager::fit_player_record(*info);
       auto& st = info->Player_Status;
+      const auto count = [&st](std::size_t i) { st[i] = GameManager::add_saturated(st[i], 1); };
       const float t = Global::previous_gameTime;
-      if (current_game == "1") ++st[2];
-      if (current_game == "2") ++st[3];
-      if (t < 720) ++st[7];
-      if (t < 1200) ++st[8];
-      ++st[1];
+      if (current_game == "1") count(2);
+      if (current_game == "2") count(3);
+      if (t < 720) count(7);
+      if (t < 1200) count(8);
+      count(1);
     }
     if (GameObject* c = Current_Level_container)
       if (GameObject* next = c->find_child("Level" + std::to_string(n + 1))) {

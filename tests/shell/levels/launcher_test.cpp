@@ -1,5 +1,7 @@
 // The levels page, the level launcher, level end and the results page.
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 #include "tests/shell/levels/levels_fixture.h"
 
@@ -341,6 +343,16 @@ TEST_F(LauncherTest, LevelEndUnlocksCountsAndShowsTheResultsOnce) {
   until_loaded();
   EXPECT_EQ(Level_Script::current_level_num, 2);
   EXPECT_EQ(Level_Script::game_sceneName, "manor_L2");
+}
+
+TEST_F(LauncherTest, CountersAtTheirLimitStayThere) {
+  auto& st = GameManager::Player_Info->Player_Status;
+  constexpr int kTop = std::numeric_limits<std::int32_t>::max();
+  for (std::size_t i : {1, 2, 6, 7, 8}) st[i] = kTop;
+  play(1);
+  finish_level(100);
+  run_seconds(3.5f);
+  for (std::size_t i : {1, 2, 6, 7, 8}) EXPECT_EQ(st[i], kTop) << "Player_Status[" << i << "]";
 }
 
 TEST_F(LauncherTest, TheStarsComeOneASecond) {
