@@ -166,8 +166,8 @@ void Level_Script::build_page() {
   targetElement = container->find_child("Level" + std::to_string(last_click_num));
   log_info("last_click_num..." + std::to_string(last_click_num));
 
-  // Centre the target in the viewport, within the scroll range: a row that
-  // fits stays centred.
+  // Centre the content on the target; a row wider than the viewport is
+  // then scrolled to bring the target into view.
   GameObject* target = targetElement;
   GameObject* c = content;
   auto* crect = c ? c->get_component<RectTransform>() : nullptr;
@@ -176,10 +176,8 @@ void Level_Script::build_page() {
   auto* vrect = v ? v->get_component<RectTransform>() : nullptr;
   const Rect r = crect->local_rect();
   const float target_x = container->local_position().x + target->local_position().x;  // in the content's frame
-  const float range = vrect ? std::max(0.f, (crect->width - vrect->width) / 2) : 0.f;
   Vec3 p = c->local_position();
   p.x = (r.x + r.w * 0.5f) - target_x;
-  if (vrect) p.x = std::clamp(p.x, -range, range);
   c->set_local_position(p);
   ScrollView* sv = scroll;
   if (!vrect || !sv || crect->width <= vrect->width) return;
