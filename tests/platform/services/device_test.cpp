@@ -56,7 +56,8 @@ TEST_F(DeviceTest, LinksOpenOnlyAsAllowedAndWithoutAShell) {
     for (std::string l; std::getline(in, l);) got.insert(l);
     return got;
   };
-  for (int i = 0; i < 1000 && lines().size() < 3; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  er::test::step_until([&] { return lines().size() >= 3; }, [] {}, er::test::kWallWaitSeconds,
+                       std::chrono::milliseconds(2));
   EXPECT_EQ(lines(), (std::multiset<std::string>{tricky, "MAILTO:help@example.org?subject=Contacting%20Support",
                                                   "http://127.0.0.1/"}));
   EXPECT_FALSE(std::filesystem::exists(dir_ / "x"));

@@ -34,6 +34,7 @@
 #include "shell/manager/game_manager.h"
 #include "shell/register.h"
 #include "tests/support/demo_level_play.h"
+#include "tests/support/wall_wait.h"
 
 namespace er::test {
 namespace {
@@ -76,14 +77,10 @@ class AppFlow : public ::testing::Test {
     ASSERT_TRUE(h_->load(std::string(ER_SOURCE_DIR) + "/content/scenes/boot.json"));
   }
   // Runs frames, with real time for the download threads, until `done`
-  // holds or `seconds` of game time have passed.
+  // holds or several seconds of wall time have passed.
   template <class F>
-  bool until(F done, float seconds = 10) {
-    for (int i = 0; i < static_cast<int>(seconds * 60) && !done(); ++i) {
-      h_->step();
-      std::this_thread::sleep_for(std::chrono::microseconds(300));
-    }
-    return done();
+  bool until(F done) {
+    return run_until(*h_, done);
   }
   void to_home() {
     ASSERT_TRUE(until([&] { return shown("Canvas/Home"); })) << "the home page did not open";
@@ -138,7 +135,7 @@ class AppFlow : public ::testing::Test {
   void finish_level_1() {
     DemoLevelPlay(*h_).play_to_the_end();
     least_ = now() - after_play_;
-    ASSERT_TRUE(until([&] { return shown(kResults); }, 5)) << "no results page";
+    ASSERT_TRUE(until([&] { return shown(kResults); })) << "no results page";
     results_at_ = now();
     most_ = now() - before_play_;
     EXPECT_FALSE(level_open());
@@ -170,13 +167,13 @@ class AppFlow : public ::testing::Test {
   // The stored value of a cloud key (null when missing).
   services::Value cloud(const std::string& key) {
     auto stored = online().store().load({key});
-    EXPECT_TRUE(until([&] { return stored.done(); }, 2));
+    EXPECT_TRUE(until([&] { return stored.done(); }));
     if (!stored.done() || !stored.result().ok() || !stored.result().value().count(key)) return nullptr;
     return stored.result().value().at(key);
   }
   // Whether the key comes to hold `value` once the writes in flight land.
   bool cloud_holds(const std::string& key, const services::Value& value) {
-    return until([&] { return cloud(key) == value; }, 5);
+    return until([&] { return cloud(key) == value; });
   }
   // The app save file's record.
   save::GameManagerSaveData app_file() {
@@ -228,13 +225,13 @@ TEST_F(AppFlow, BootToTheEndOfTheFirstLevelAndAgainAfterARestart) {
   ASSERT_TRUE(shown(DemoLevelPlay::kPlay));
   const std::vector<std::int32_t> counters = GameManager::Player_Info->Player_Status;
   tap_play();
-  EXPECT_TRUE(until([&] { return shown(DemoLevelPlay::kIntro); }, 3));
+  EXPECT_TRUE(until([&] { return shown(DemoLevelPlay::kIntro); }));
 
   // The back key asks before leaving; No goes back into the level.
   back_key();
   ASSERT_TRUE(shown("Canvas/Exit"));
   tap("Canvas/Exit/No");
-  EXPECT_TRUE(until([&] { return !shown("Canvas/Exit"); }, 1));
+  EXPECT_TRUE(until([&] { return !shown("Canvas/Exit"); }));
   EXPECT_TRUE(level_open());
 
   // Neither the level nor the results page pays keys or coins; rewards come
@@ -245,7 +242,7 @@ TEST_F(AppFlow, BootToTheEndOfTheFirstLevelAndAgainAfterARestart) {
   const int coins = GameManager::Player_Info->Player_Coin + 25;
   gm->key_add_fun(4);
   gm->coin_add_fun(25);
-  ASSERT_TRUE(until([&] { return log::contains("Successfully saved Player_Info"); }, 5));
+  ASSERT_TRUE(until([&] { return log::contains("Successfully saved Player_Info"); }));
 
   // Played to its end: the level goes and the levels page comes back with
   // the results over it.
@@ -335,7 +332,7 @@ TEST_F(AppFlow, ACloudProgressThatDoesNotParseLeavesTheLocalOne) {
   ASSERT_TRUE(cloud_holds("Levels_Data", played));
   const std::string damaged = R"({"PlayerId": "", "Games": [{"Id": "1", "SubLevels": 7}]})";
   auto saved = online().store().force_save({{"Levels_Data", damaged}});
-  ASSERT_TRUE(until([&] { return saved.done(); }, 2));
+  ASSERT_TRUE(until([&] { return saved.done(); }));
 
   start();
   to_home();

@@ -20,6 +20,7 @@
 #include "puzzles/register_all.h"
 #include "shell/levels/level_script.h"
 #include "tests/shell/shell_fixture.h"
+#include "tests/support/wall_wait.h"
 
 namespace er::test {
 namespace {
@@ -36,12 +37,8 @@ class AppPages : public ShellTest {
   }
   // Runs frames, with real time for the download threads, until `done`.
   template <class F>
-  bool until(F done, int frames = 600) {
-    for (int i = 0; i < frames && !done(); ++i) {
-      step();
-      std::this_thread::sleep_for(std::chrono::microseconds(300));
-    }
-    return done();
+  bool until(F done) {
+    return run_until(h(), done);
   }
   bool seen(const std::string& path) {
     GameObject* o = obj(path);

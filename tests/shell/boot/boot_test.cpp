@@ -8,6 +8,7 @@
 #include "shell/boot/scene_downloader.h"
 #include "shell/manager/scene_calls.h"
 #include "tests/shell/shell_fixture.h"
+#include "tests/support/wall_wait.h"
 
 namespace er::test {
 namespace {
@@ -24,13 +25,13 @@ class BootTest : public ShellTest {
   }
   void config(const std::string& json) { std::ofstream(dir_ / "remote_config.json") << json; }
   // Boots with the installed version `app` and runs until the boot scene
-  // has gone or `seconds` of frames (with real time for the download) ran.
+  // has gone or `frames` frames ran, each once the download's thread is done.
   void boot(const std::string& app, int frames = 120) {
     device().set_app_version(app);
     ASSERT_TRUE(h_->load(shell_fixture("boot.json")));
     for (int i = 0; i < frames && world().find_scene("boot"); ++i) {
+      services::Online::wait_for_threads(world(), kWallWaitSeconds);
       step();
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
   }
   bool main_loaded() { return world().find_scene("main_scene") && !world().find_scene("boot"); }
@@ -74,12 +75,9 @@ TEST_F(BootTest, DownloadsOnceThenLoadsFromTheCache) {
   config("{}");
   boot("1.0", 1);
   // Not cached: the progress bar shows while the download runs.
-  for (int i = 0; i < 2000 && !log::contains("Download_Start"); ++i) {
-    step();
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
+  ASSERT_TRUE(run_until(h(), [] { return log::contains("Download_Start"); }));
   EXPECT_TRUE(shown("Downloader/Bar"));
-  boot("1.0", 2000);
+  boot("1.0", 120);
   EXPECT_TRUE(main_loaded());
   EXPECT_TRUE(log::contains("Download Completed"));
   EXPECT_TRUE(log::contains("Scene Loaded"));
