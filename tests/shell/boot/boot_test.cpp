@@ -120,7 +120,17 @@ TEST_F(BootTest, RemoteReadsTheTotalsAndOnlyItsOwnFetch) {
   // The main scene's fetch, with a configuration that would pass the gate.
   config(R"({"Total_Spcl_Obj1": 7})");
   ASSERT_TRUE(h_->load(shell_fixture("levels/main_scene.json")));
-  run_seconds(0.5f);
+  // The gate is called 0.1 s after the fetch's answer (it goes on at once
+  // here: record and clock are set).
+  GameManager::cloud_profile_loaded = 1;
+  GameManager::server_time_initalized = true;
+  for (int i = 0; i < 60 && GameManager::total_spcl_obj1 != 7; ++i) step();
+  const double answered = world().time().time, frame = h_->dt();
+  while (world().time().time < answered + 0.1 - 1.5 * frame) step();
+  EXPECT_FALSE(log::contains("Player_Name1"));
+  while (world().time().time < answered + 0.1 + 1.5 * frame) step();
+  EXPECT_TRUE(log::contains("Player_Name1"));
+  run_seconds(0.3f);
   EXPECT_EQ(GameManager::total_spcl_obj1, 7);
   EXPECT_EQ(GameManager::total_spcl_obj2, 0) << "a missing total reads 0";
   EXPECT_TRUE(GameManager::remote_config_loaded);

@@ -1,4 +1,5 @@
 // The levels page, the level launcher, level end and the results page.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -345,14 +346,44 @@ TEST_F(LauncherTest, LevelEndUnlocksCountsAndShowsTheResultsOnce) {
   EXPECT_EQ(Level_Script::game_sceneName, "manor_L2");
 }
 
-TEST_F(LauncherTest, CountersAtTheirLimitStayThere) {
+TEST_F(LauncherTest, LevelEndCountersByGameAndTime) {
   auto& st = GameManager::Player_Info->Player_Status;
   constexpr int kTop = std::numeric_limits<std::int32_t>::max();
-  for (std::size_t i : {1, 2, 6, 7, 8}) st[i] = kTop;
-  play(1);
-  finish_level(100);
-  run_seconds(3.5f);
-  for (std::size_t i : {1, 2, 6, 7, 8}) EXPECT_EQ(st[i], kTop) << "Player_Status[" << i << "]";
+  struct Case {
+    int game;
+    float t;
+    std::vector<int> raised;  // counters other than the stars' (6) that go up by 1
+    bool at_top = false;      // every counter starts at the 32-bit limit and stays there
+  };
+  const Case cases[] = {
+      {1, 719.9f, {1, 2, 7, 8}},
+      {1, 720, {1, 2, 8}},  // a quick finish is below 720 s
+      {2, 100, {1, 3, 7, 8}},  // game 2's completions are not game 1's
+      {1, 100, {}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.game) + " " + std::to_string(c.t));
+    const std::string id = std::to_string(c.game);
+    set_status(id, 1, "unlocked");
+    set_status(id, 2, "locked");
+    if (c.at_top) std::fill(st.begin(), st.end(), kTop);
+    const auto before = st;
+    open_game(c.game);
+    press_level(1);
+    until_loaded();
+    ASSERT_TRUE(Level_Script::isSceneLoaded);
+    finish_level(c.t);
+    for (std::size_t i = 0; i < st.size(); ++i) {
+      if (i == 6) continue;
+      const bool up = std::find(c.raised.begin(), c.raised.end(), static_cast<int>(i)) != c.raised.end();
+      EXPECT_EQ(st[i], before[i] + (up ? 1 : 0)) << "Player_Status[" << i << "]";
+    }
+    run_seconds(3.5f);
+    if (c.at_top) {
+      EXPECT_EQ(st[6], kTop);
+    }
+    show(obj("Canvas/Levels/Results"), false);
+  }
 }
 
 TEST_F(LauncherTest, TheStarsComeOneASecond) {
@@ -426,7 +457,6 @@ TEST_F(LauncherTest, BackKeyInAndOutOfALevel) {
   gm->on_application_focus(true);
   // The level's back key: the level canvas hides, the main canvas shows the dialog.
   GameManager::goto_main_scene("exit");
-  show(GameManager::Main_Exit_mc, true);
   EXPECT_FALSE(shown("LevelCanvas"));
   EXPECT_TRUE(shown("Canvas"));
   EXPECT_TRUE(shown("Canvas/Exit"));
