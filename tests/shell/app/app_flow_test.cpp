@@ -33,6 +33,7 @@
 #include "shell/levels/level_script.h"
 #include "shell/manager/game_manager.h"
 #include "shell/register.h"
+#include "tests/shell/app/home_rewards.h"
 #include "tests/support/demo_level_play.h"
 #include "tests/support/wall_wait.h"
 
@@ -82,9 +83,13 @@ class AppFlow : public ::testing::Test {
   bool until(F done) {
     return run_until(*h_, done);
   }
+  // Until the home page shows, with the day's rewards claimed by taps.
   void to_home() {
     ASSERT_TRUE(until([&] { return shown("Canvas/Home"); })) << "the home page did not open";
     EXPECT_FALSE(shown("Canvas/Loader"));
+    h_->step(3);
+    claim_the_days_rewards([this](const std::string& p) { return shown(p); },
+                           [this](const std::string& p) { tap(p); });
   }
 
   services::Online& online() { return h_->world().service<services::Online>(); }
@@ -200,9 +205,29 @@ std::string clock_text(float seconds) {
 
 TEST_F(AppFlow, BootToTheEndOfTheFirstLevelAndAgainAfterARestart) {
   start();
-  to_home();
+  ASSERT_TRUE(until([&] { return shown("Canvas/Home"); })) << "the home page did not open";
   EXPECT_TRUE(log::contains("Sign in anonymously succeeded!"));
   EXPECT_EQ(text("Canvas/Home/Title_tns"), "Escape Rooms");
+
+  // A new player's first day: the daily reward and the weekly calendar's
+  // first day, claimed by taps, pay into the record and the counters.
+  h_->step(3);
+  ASSERT_TRUE(shown("Canvas/DailyReward"));
+  ASSERT_TRUE(shown("Canvas/Weekly/Day1/Claim"));
+  EXPECT_TRUE(shown("Canvas/Home/Daily_Reward_btn"));
+  to_home();
+  EXPECT_FALSE(shown("Canvas/DailyReward"));
+  EXPECT_FALSE(shown("Canvas/Weekly"));
+  EXPECT_FALSE(shown("Canvas/Home/Daily_Reward_btn"));
+  EXPECT_EQ(GameManager::Player_Info->Player_Key, 5 + 10);
+  EXPECT_EQ(GameManager::Player_Info->Player_Coin, 10);
+  // A rewarded video, once the ad network has one loaded, pays its keys.
+  ASSERT_TRUE(until([&] { return log::contains("Load Success: Rewarded_Android"); }));
+  tap("Canvas/Home/Video_Keys");
+  ASSERT_TRUE(until([&] { return GameManager::Player_Info->Player_Key == 20; })) << "the video paid nothing";
+  EXPECT_TRUE(until([&] { return text("Canvas/Home/Counters/Keys") == "20"; }));
+  const int keys = GameManager::Player_Info->Player_Key;
+  const int coins = GameManager::Player_Info->Player_Coin;
 
   // The games menu: the second game is coming soon and opens nothing.
   tap("Canvas/Home/Play");
@@ -234,16 +259,7 @@ TEST_F(AppFlow, BootToTheEndOfTheFirstLevelAndAgainAfterARestart) {
   EXPECT_TRUE(until([&] { return !shown("Canvas/Exit"); }));
   EXPECT_TRUE(level_open());
 
-  // Neither the level nor the results page pays keys or coins; rewards come
-  // from the app's reward operations, into the record and both stores.
-  GameManager* gm = manager();
-  ASSERT_NE(gm, nullptr);
-  const int keys = GameManager::Player_Info->Player_Key + 4;
-  const int coins = GameManager::Player_Info->Player_Coin + 25;
-  gm->key_add_fun(4);
-  gm->coin_add_fun(25);
-  ASSERT_TRUE(until([&] { return log::contains("Successfully saved Player_Info"); }));
-
+  // Neither the level nor the results page pays keys or coins.
   // Played to its end: the level goes and the levels page comes back with
   // the results over it.
   const std::size_t errors = log::count("", LogLevel::Error);
@@ -293,9 +309,21 @@ TEST_F(AppFlow, BootToTheEndOfTheFirstLevelAndAgainAfterARestart) {
   EXPECT_TRUE(online().device().quit_requested());
   h_->run_seconds(3);
 
-  // The program runs again on the same data folder.
+  // The program runs again on the same data folder: the quick finish is an
+  // achievement, shown once and marked in the task list; the day's rewards
+  // were claimed.
   start();
+  ASSERT_TRUE(until([&] { return shown("Canvas/Home"); })) << "the home page did not open";
+  h_->step(3);
+  EXPECT_TRUE(shown("Canvas/Achievement/Icon/13"));
+  EXPECT_FALSE(shown("Canvas/Achievement/Icon/1"));
+  EXPECT_FALSE(shown("Canvas/DailyReward"));
+  EXPECT_FALSE(shown("Canvas/Weekly"));
   to_home();
+  tap("Canvas/Home/Tasks");
+  EXPECT_TRUE(shown("Canvas/Tasks/List/Task13/completed"));
+  EXPECT_FALSE(shown("Canvas/Tasks/List/Task1/completed"));
+  tap("Canvas/Tasks/Back");
   EXPECT_EQ(GameManager::Player_Info->Player_Key, keys);
   EXPECT_EQ(GameManager::Player_Info->Player_Coin, coins);
   EXPECT_EQ(GameManager::Player_Info->Player_Status, expected);
@@ -350,6 +378,44 @@ TEST_F(AppFlow, ACloudProgressThatDoesNotParseLeavesTheLocalOne) {
   EXPECT_TRUE(now_stored == services::Value(damaged) || now_stored == services::Value(played)) << now_stored.dump();
 }
 
+TEST_F(AppFlow, ATradeShowsOnTheProfilePage) {
+  start();
+  to_home();
+  const int keys = GameManager::Player_Info->Player_Key;
+  const int coins = GameManager::Player_Info->Player_Coin;
+  ASSERT_LT(keys, 100);
+  // Too few keys: the alert, nothing traded.
+  tap("Canvas/Home/Shop");
+  tap("Canvas/Shop/Trade/Offer_bulb1");
+  EXPECT_TRUE(shown("Canvas/Shop/Trade/Alert"));
+  EXPECT_EQ(GameManager::Player_Info->Player_Key, keys);
+  // A player with the keys (as after many days) trades 100 of them for a coin.
+  GameManager::Player_Info->Player_Key = 100 + keys;
+  tap("Canvas/Shop/Trade/Offer_bulb1");
+  EXPECT_EQ(GameManager::Player_Info->Player_Key, keys);
+  EXPECT_EQ(GameManager::Player_Info->Player_Coin, coins + 1);
+  tap("Canvas/Shop/Back");
+  tap("Canvas/Home/Profile");
+  EXPECT_EQ(text("Canvas/ProfilePage/Card/KeysRow/Keys"), std::to_string(keys));
+  EXPECT_EQ(text("Canvas/ProfilePage/Card/CoinsRow/Coins"), std::to_string(coins + 1));
+  EXPECT_TRUE(until([&] { return cloud("Player_Info").value("Player_Coin", -1) == coins + 1; }));
+  EXPECT_EQ(cloud("Player_Info").value("Player_Key", -1), keys);
+}
+
+TEST_F(AppFlow, TheHomePageSharesAndWritesToSupport) {
+  start();
+  to_home();
+  tap("Canvas/Home/Share");
+  h_->run_seconds(1);
+  ASSERT_EQ(online().device().shares().size(), 1u);
+  tap("Canvas/Home/Support");
+  ASSERT_FALSE(online().device().opened_urls().empty());
+  EXPECT_EQ(online().device().opened_urls().back().url.rfind(
+                "mailto:support@escape-rooms.example?cc=help@escape-rooms.example&subject=Contacting%20Support", 0),
+            0u)
+      << online().device().opened_urls().back().url;
+}
+
 TEST_F(AppFlow, WithoutNetworkTheLoaderSaysSo) {
   start();
   to_home();
@@ -394,9 +460,21 @@ TEST_F(AppFlow, PagesDrawnOffscreen) {
   };
   h_->step(2);
   shot("boot");
+  ASSERT_TRUE(until([&] { return shown("Canvas/Home"); }));
+  h_->step(3);
+  shot("daily_reward");
+  tap("Canvas/DailyReward/Close");
+  shot("weekly");
   to_home();
   h_->run_seconds(2.5f);
   shot("home");
+  tap("Canvas/Home/Tasks");
+  shot("tasks");
+  tap("Canvas/Tasks/Back");
+  tap("Canvas/Home/Shop");
+  tap("Canvas/Shop/Trade/Offer_bulb1");
+  shot("trade_refused");
+  tap("Canvas/Shop/Back");
   back_key();
   ASSERT_TRUE(shown("Canvas/Exit"));
   shot("exit");

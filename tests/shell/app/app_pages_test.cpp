@@ -19,6 +19,7 @@
 #include "platform/motion/input.h"
 #include "puzzles/register_all.h"
 #include "shell/levels/level_script.h"
+#include "tests/shell/app/home_rewards.h"
 #include "tests/shell/shell_fixture.h"
 #include "tests/support/wall_wait.h"
 
@@ -47,6 +48,9 @@ class AppPages : public ShellTest {
   void boot_to_home() {
     ASSERT_NE(h().load(std::string(ER_SOURCE_DIR) + "/content/scenes/boot.json"), nullptr);
     ASSERT_TRUE(until([&] { return seen("Canvas/Home"); })) << "the home page did not open";
+    step(3);
+    claim_the_days_rewards([this](const std::string& p) { return seen(p); },
+                           [this](const std::string& p) { tap(p); });
   }
   void tap(const std::string& path) {
     ASSERT_TRUE(seen(path)) << path << " is not shown";
@@ -121,6 +125,7 @@ bool has_letters(const std::string& s) {
 
 TEST_F(AppPages, EveryLabelChangesWithTheLanguage) {
   boot_to_home();
+  run_seconds(3);  // the counters have counted up the day's rewards
   const auto english = texts();
   choose_language("fr");
   const auto french = texts();
@@ -129,7 +134,8 @@ TEST_F(AppPages, EveryLabelChangesWithTheLanguage) {
   const std::set<std::string> alike = {"English", "Français", "Points"};
   int letters = 0;
   for (const auto& [path, en] : english) {
-    if (!has_letters(en) || alike.count(en)) continue;
+    // The rank the profile refresh writes ("Rank-05") is the same in both.
+    if (!has_letters(en) || alike.count(en) || en.rfind("Rank-", 0) == 0) continue;
     ++letters;
     EXPECT_NE(french.at(path), en) << path;
   }
@@ -180,6 +186,9 @@ TEST_F(AppPages, EveryPageDrawnInBothLanguages) {
     boot(nullptr);
     shot("boot");
     ASSERT_TRUE(until([&] { return seen("Canvas/Home"); }));
+    step(3);
+    claim_the_days_rewards([this](const std::string& p) { return seen(p); },
+                           [this](const std::string& p) { tap(p); });
     run_seconds(2.5f);
     shot("home");
     tap("Canvas/Home/Profile");
