@@ -57,11 +57,22 @@ int run_offscreen(er::Headless& h, const er::Options& o) {
   return ok ? 0 : 1;
 }
 
+// How long a headless frame waits for the services' threads before it goes
+// on (their transfers have time limits of their own).
+constexpr double kServiceWaitSeconds = 60;
+
 int run_headless(er::Headless& h, const er::Options& o) {
   if (!h.load(o.scene)) return 1;
   const auto frames = static_cast<long>(std::ceil(o.seconds / h.dt() - 1e-4));
   long ran = 0;
+  bool waited_out = false;
   while (ran < frames && !er::quit_signal()) {
+    // Frames run as fast as they go; a download on a thread is waited for,
+    // so the run plays as it would in real time.
+    if (!er::services::Online::wait_for_threads(h.world(), kServiceWaitSeconds) && !waited_out) {
+      waited_out = true;
+      er::log_warning("headless run: the online services' threads are still at work; the frames go on");
+    }
     h.step();
     ++ran;
   }

@@ -1,5 +1,6 @@
 #include "platform/services/content_catalog.h"
 
+#include <algorithm>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -82,6 +83,10 @@ void ContentCatalog::shut_down() {
   running_.clear();
 }
 
+bool ContentCatalog::threads_busy() const {
+  return std::any_of(running_.begin(), running_.end(), [](const auto& t) { return !t->finished; });
+}
+
 void ContentCatalog::reap() {
   std::erase_if(running_, [](const std::shared_ptr<detail::Transfer>& t) {
     if (!t->answer.done() && !t->size_answer.done()) return false;
@@ -147,6 +152,7 @@ void ContentCatalog::start(const std::shared_ptr<detail::Transfer>& t, bool size
         t->answer.complete(out.ok ? Result<Unit>(Unit{}) : Result<Unit>(out.error));
       }
     });
+    t->finished = true;
   });
   running_.push_back(t);
 }

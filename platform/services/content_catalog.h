@@ -29,6 +29,7 @@ struct Transfer {
   std::atomic<std::int64_t> done_bytes{0};
   std::atomic<std::int64_t> total_bytes{-1};
   std::atomic<bool> cancel{false};
+  std::atomic<bool> finished{false};  // its thread's work is done and its answer posted
   TaskSource<Unit> answer;
   TaskSource<std::int64_t> size_answer;
   std::thread worker;
@@ -44,6 +45,8 @@ class ContentCatalog {
 
   std::filesystem::path cache_folder() const;
   bool is_cached(const std::string& key) const;
+  // A transfer's thread is still at work.
+  bool threads_busy() const;
 
   // Bytes still to download for `key`: 0 when it is cached.
   Task<std::int64_t> download_size(const std::string& key);

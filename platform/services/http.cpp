@@ -1,6 +1,7 @@
 #include "platform/services/http.h"
 
 #ifndef __EMSCRIPTEN__
+#include <algorithm>
 #include <curl/curl.h>
 #endif
 
@@ -157,6 +158,10 @@ void Http::reap() {
     if (r->worker.joinable()) r->worker.join();
     return true;
   });
+}
+
+bool Http::threads_busy() const {
+  return std::any_of(running_.begin(), running_.end(), [](const auto& r) { return !r->finished; });
 }
 
 Task<std::vector<std::uint8_t>> Http::get(const std::string& url, const HttpLimits& limits) {

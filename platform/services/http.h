@@ -65,6 +65,8 @@ class Http {
   ~Http();
   // Cancels and waits for running requests (before the services go).
   void shut_down();
+  // A request's thread is still at work.
+  bool threads_busy() const;
 
   // The body of the resource at `url`. Fails at once (Validation) for an
   // address that is not http or https; later when the services are not open,

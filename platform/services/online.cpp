@@ -1,5 +1,7 @@
 #include "platform/services/online.h"
 
+#include <chrono>
+#include <thread>
 #include <sys/stat.h>
 
 #include "platform/core/log.h"
@@ -76,6 +78,21 @@ Task<Unit> Online::initialize() {
     initialized_ = true;
     return Unit{};
   });
+}
+
+bool Online::threads_busy() const {
+  return (content_ && content_->threads_busy()) || (http_ && http_->threads_busy());
+}
+
+bool Online::wait_for_threads(World& world, double limit) {
+  const auto* online = world.find_service<Online>();
+  if (!online) return true;
+  const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(limit);
+  while (online->threads_busy()) {
+    if (std::chrono::steady_clock::now() >= until) return false;
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+  return true;
 }
 
 std::optional<ServiceError> Online::network_refusal() {

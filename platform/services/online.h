@@ -71,6 +71,14 @@ class Online : public Service {
   ContentCatalog& content() { return *content_; }
   Http& http() { return *http_; }
 
+  // Work of the services still running on threads of their own (downloads,
+  // HTTP requests), whose answers the frame loop has not been given yet.
+  bool threads_busy() const;
+  // Waits, at most `limit` seconds of wall time, while that work runs, so
+  // that frames run as fast as they go do not outrun it. False when it still
+  // runs; true at once for a world without the services.
+  static bool wait_for_threads(World& world, double limit);
+
   // Why a call cannot go out now: not open, no network.
   std::optional<ServiceError> network_refusal();
   // The same, and not initialised or nobody signed in.

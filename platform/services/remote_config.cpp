@@ -42,6 +42,10 @@ float RemoteConfig::get_float(const std::string& key, float fallback) const {
 int RemoteConfig::get_int(const std::string& key, int fallback) const {
   auto it = values_.find(key);
   if (it == values_.end() || !it->is_number_integer()) return fallback;
+  // An unsigned value above the signed range would read back negative.
+  if (it->is_number_unsigned())
+    return it->get<std::uint64_t>() <= std::numeric_limits<int>::max() ? static_cast<int>(it->get<std::uint64_t>())
+                                                                         : fallback;
   const auto v = it->get<std::int64_t>();
   return v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max() ? static_cast<int>(v) : fallback;
 }

@@ -14,7 +14,6 @@ Ref<LanguageController> LanguageController::Instance;
 
 void LanguageController::set_program_start_values() {
   Instance = nullptr;
-  set_text_table(nullptr);
 }
 
 void LanguageController::describe(Describe<LanguageController>& d) {
@@ -94,17 +93,6 @@ void LanguageController::load_table() {
   isReady = true;
 }
 
-void LanguageController::on_destroy() {
-  if (text_table() == &texts_) set_text_table(nullptr);
-}
-
-std::optional<std::string> LanguageController::Texts::lookup(const std::string& key) const {
-  auto lang = c_.table_.languages.find(c_.currentLanguage);
-  if (lang == c_.table_.languages.end()) return std::nullopt;
-  auto it = lang->second.find(key);
-  return it == lang->second.end() ? std::nullopt : std::optional<std::string>(it->second);
-}
-
 void LanguageController::SetLanguage(const std::string& language) {
   if (!table_.languages.count(language)) {
     log_error("Language '" + language + "' not found!");
@@ -137,7 +125,6 @@ void LanguageController::init() {
   if (!Instance) {
     Instance = this;
     load_table();
-    set_text_table(&texts_);
   }
   if (ui_txt.empty()) {
     log_error("ui_txt array is not assigned or is empty.");

@@ -15,7 +15,6 @@
 
 #include "platform/core/component.h"
 #include "platform/core/game_object.h"
-#include "shell/manager/text_table.h"
 
 namespace er {
 
@@ -45,7 +44,6 @@ class LanguageController : public Component {
 
   // Start-up (the app manager's last step; it may run again).
   void init();
-  void on_destroy() override;
   // Preview: only the preview text changes, nothing is saved.
   void Language_change(GameObject* lang_mc);
   // Applies the language the app manager holds to every text and saves it.
@@ -61,16 +59,6 @@ class LanguageController : public Component {
   static std::string key_of(std::string_view object_name);
 
  private:
-  // The table as the code's own texts see it (installed by the one controller).
-  class Texts : public TextTable {
-   public:
-    explicit Texts(const LanguageController& c) : c_(c) {}
-    std::optional<std::string> lookup(const std::string& key) const override;
-
-   private:
-    const LanguageController& c_;
-  };
-
   void load_table();
   void record_start_fonts();
   // The label "Languages/<code>/<code>" under this object, or null.
@@ -87,7 +75,6 @@ class LanguageController : public Component {
   bool fonts_recorded_ = false;
   std::vector<std::string> Default_Fonts;
   std::string current_font;
-  Texts texts_{*this};
 };
 
 }  // namespace er

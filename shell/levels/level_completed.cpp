@@ -8,7 +8,6 @@
 #include "shell/levels/level_script.h"
 #include "shell/manager/game_manager.h"
 #include "shell/manager/scene_calls.h"
-#include "shell/manager/text_table.h"
 
 namespace er {
 
@@ -49,9 +48,9 @@ void Level_Completed_Script::on_enable() {
   show(Star1, false);
   show(Star2, false);
   show(Star3, false);
-  bridge::set_text(Time_txt, translated("Time", "Time") + " : " +
+  bridge::set_text(Time_txt, "Time : " +
                                 GameManager::Time_Converter(std::isfinite(t) ? std::max(t, 0.f) : 0.f));
-  bridge::set_text(Score_txt, translated("Score", "Score") + " : " + std::to_string(score_for(t)));
+  bridge::set_text(Score_txt, "Score : " + std::to_string(score_for(t)));
   er::Level_Script* launcher = Level_Script;
   Games* game = launcher ? launcher->current_game_entry() : nullptr;
   // No Next to a level that is not out yet: it would open nothing.

@@ -1,7 +1,5 @@
 #include "shell/levels/level_progress.h"
 
-#include <nlohmann/json.hpp>
-
 #include "level/hub/data_folder.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
@@ -13,83 +11,6 @@
 #include "shell/services/cloud_service_manager.h"
 
 namespace er {
-
-using OJson = nlohmann::ordered_json;
-
-// ------------------------------------------------------------- the text
-
-std::string to_json_text(const GameLevelsData& d) {
-  OJson root = OJson::object();
-  root["PlayerId"] = d.PlayerId;
-  root["Games"] = OJson::array();
-  for (const Games& g : d.Games) {
-    OJson game = OJson::object();
-    game["Id"] = g.Id;
-    game["SubLevels"] = OJson::array();
-    for (const SubLevels& s : g.SubLevels) game["SubLevels"].push_back(OJson{{"Id", s.Id}, {"Status", s.Status}});
-    game["LastPlayedSubLevels"] = g.LastPlayedSubLevels;
-    root["Games"].push_back(std::move(game));
-  }
-  return root.dump(2);
-}
-
-namespace {
-
-bool read_string(const OJson& o, const char* key, std::string& out, std::string& error) {
-  auto it = o.find(key);
-  if (it == o.end() || it->is_null()) return true;
-  if (!it->is_string()) {
-    error = std::string("\"") + key + "\" is not a text";
-    return false;
-  }
-  out = it->get<std::string>();
-  return true;
-}
-
-const OJson* read_array(const OJson& o, const char* key, std::string& error) {
-  static const OJson empty = OJson::array();
-  auto it = o.find(key);
-  if (it == o.end() || it->is_null()) return &empty;
-  if (!it->is_array()) {
-    error = std::string("\"") + key + "\" is not a list";
-    return nullptr;
-  }
-  return &*it;
-}
-
-}  // namespace
-
-std::optional<GameLevelsData> parse_levels_data(const std::string& text, std::string& error) {
-  const OJson root = OJson::parse(text, nullptr, false);
-  if (root.is_discarded() || !root.is_object()) {
-    error = "not a JSON object";
-    return std::nullopt;
-  }
-  GameLevelsData d;
-  if (!read_string(root, "PlayerId", d.PlayerId, error)) return std::nullopt;
-  const OJson* games = read_array(root, "Games", error);
-  if (!games) return std::nullopt;
-  for (const OJson& gj : *games) {
-    if (!gj.is_object()) return error = "a game is not an object", std::nullopt;
-    Games g;
-    if (!read_string(gj, "Id", g.Id, error)) return std::nullopt;
-    const OJson* levels = read_array(gj, "SubLevels", error);
-    if (!levels) return std::nullopt;
-    for (const OJson& lj : *levels) {
-      if (!lj.is_object()) return error = "a level is not an object", std::nullopt;
-      SubLevels s;
-      if (!read_string(lj, "Id", s.Id, error) || !read_string(lj, "Status", s.Status, error)) return std::nullopt;
-      g.SubLevels.push_back(std::move(s));
-    }
-    if (auto it = gj.find("LastPlayedSubLevels"); it != gj.end() && !it->is_null()) {
-      if (!it->is_number_integer() || it->get<std::int64_t>() < 0 || it->get<std::int64_t>() > 1000000)
-        return error = "\"LastPlayedSubLevels\" is not a level number", std::nullopt;
-      g.LastPlayedSubLevels = it->get<int>();
-    }
-    d.Games.push_back(std::move(g));
-  }
-  return d;
-}
 
 bool FieldCodec<GameLevelsData>::load(GameLevelsData& v, const Json& j, LoadContext&) {
   std::string error;
@@ -158,8 +79,7 @@ void GameLevels_Manager::read_stored_text() {
   // Kept aside so nothing is lost; the configured record goes on.
   const auto aside = std::filesystem::path(persistent_data_folder()) / damaged_file_name();
   std::string write_error;
-  const auto* bytes = reinterpret_cast<const std::uint8_t*>(server_json_str.data());
-  if (!files::write_atomic(aside, {bytes, server_json_str.size()}, write_error))
+  if (!keep_levels_text_aside(persistent_data_folder(), server_json_str, write_error))
     log_error("GameLevels_Manager: cannot keep the unreadable progress text: " + write_error);
   log_error("GameLevels_Manager: the stored progress text cannot be read (" + error + "); it is kept in " +
             files::shown_path(aside) + " and the configured record is used");

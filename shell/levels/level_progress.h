@@ -11,31 +11,10 @@
 
 #include "platform/core/component.h"
 #include "platform/core/game_object.h"
+#include "platform/files/levels_text.h"
 #include "platform/services/task.h"
 
 namespace er {
-
-struct SubLevels {
-  std::string Id;      // "Level<n>"
-  std::string Status;  // "locked", "unlocked" or "completed"
-};
-
-struct Games {
-  std::string Id;
-  std::vector<er::SubLevels> SubLevels;  // level n at position n-1
-  int LastPlayedSubLevels = 0;       // 0: none
-};
-
-struct GameLevelsData {
-  std::string PlayerId;
-  std::vector<er::Games> Games;
-};
-
-// Indented JSON with the members in record order.
-std::string to_json_text(const GameLevelsData& d);
-// Missing members read as empty; unknown ones are ignored. A text that is no
-// JSON object, or a member of the wrong type, gives nothing and `error`.
-std::optional<GameLevelsData> parse_levels_data(const std::string& text, std::string& error);
 
 // The scene's record: the same members as the text.
 template <>
@@ -99,7 +78,7 @@ class GameLevels_Manager : public Component {
   void my_UpdateSubLevelstatus(const std::string& id) { UpdateSubLevelstatus(id, "Level1", "completed"); }
 
   // Where a stored text that cannot be read is kept.
-  static std::string damaged_file_name() { return "Levels_Data_damaged.txt"; }
+  static std::string damaged_file_name() { return kLevelsDamagedFileName; }
 
  private:
   void build_games_menu();

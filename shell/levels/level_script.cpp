@@ -25,6 +25,7 @@ bool Level_Script::isSceneLoaded = false;
 bool Level_Script::isLoading = false;
 services::ContentCatalog::SceneHandle Level_Script::m_LoadHandle;
 int Level_Script::completion_count = 0;
+unsigned Level_Script::load_serial = 0;
 
 void Level_Script::set_program_start_values() {
   current_game.clear();
@@ -33,6 +34,7 @@ void Level_Script::set_program_start_values() {
   isSceneLoaded = isLoading = false;
   m_LoadHandle = {};
   completion_count = 0;
+  load_serial = 0;
 }
 
 void Level_Script::describe(Describe<Level_Script>& d) {
@@ -164,8 +166,8 @@ void Level_Script::build_page() {
   targetElement = container->find_child("Level" + std::to_string(last_click_num));
   log_info("last_click_num..." + std::to_string(last_click_num));
 
-  // Centre the target in the viewport, within the scroll range: a row that
-  // fits stays centred.
+  // Centre the content on the target; a row wider than the viewport is
+  // then scrolled to bring the target into view.
   GameObject* target = targetElement;
   GameObject* c = content;
   auto* crect = c ? c->get_component<RectTransform>() : nullptr;
@@ -174,10 +176,8 @@ void Level_Script::build_page() {
   auto* vrect = v ? v->get_component<RectTransform>() : nullptr;
   const Rect r = crect->local_rect();
   const float target_x = container->local_position().x + target->local_position().x;  // in the content's frame
-  const float range = vrect ? std::max(0.f, (crect->width - vrect->width) / 2) : 0.f;
   Vec3 p = c->local_position();
   p.x = (r.x + r.w * 0.5f) - target_x;
-  if (vrect) p.x = std::clamp(p.x, -range, range);
   c->set_local_position(p);
   ScrollView* sv = scroll;
   if (!vrect || !sv || crect->width <= vrect->width) return;
@@ -238,6 +238,7 @@ void Level_Script::download_failed(const std::string& what, const services::Serv
   show(page ? page->find_child("Close") : nullptr, true);
   show(download_txt, true);
   bridge::set_text(download_txt, "<color=red>Download Failed</color>");
+  failure_shown_ = true;
   log_error("[" + what + "] Error: " + e.describe());
 }
 
@@ -245,6 +246,7 @@ void Level_Script::CheckDownloadStatus() {
   GameObject* page = Download_page;
   show(page ? page->find_child("Close") : nullptr, false);
   show(page, true);
+  failure_shown_ = false;
   auto size = world().service<services::Online>().content().download_size(game_sceneName);
   if (size.failed()) return download_failed("CheckDownloadStatus", size.error());
   size.then(this, [this](const Result<std::int64_t>& r) {
@@ -279,7 +281,7 @@ void Level_Script::DownloadLevel() {
 }
 
 void Level_Script::update() {
-  if (!m_DownloadHandle.valid()) return;
+  if (!m_DownloadHandle.valid() || failure_shown_) return;
   const float f = m_DownloadHandle.progress();
   if (GameObject* bar = m_LoadingSlider)
     if (auto* image = bar->get_component<Image>()) image->fill_amount = f;
@@ -289,9 +291,18 @@ void Level_Script::update() {
 void Level_Script::Load_Game() {
   if (isSceneLoaded || isLoading) return;
   isLoading = true;
+  const unsigned serial = ++load_serial;
   auto load = world().service<services::Online>().content().load_scene(game_sceneName, World::LoadMode::Additive);
   Ref<Level_Script> self = this;
-  load.then([self](const Result<services::ContentCatalog::SceneHandle>& r) {
+  load.then([self, serial](const Result<services::ContentCatalog::SceneHandle>& r) {
+    if (serial != load_serial) {
+      // Cancelled while it loaded: the scene goes again, the menus stay.
+      if (!r.ok() || !World::has_current()) return;
+      auto handle = r.value();
+      World::current().service<services::Online>().content().unload_scene(handle);
+      log_info("Level_Script: the cancelled load of " + handle.key + " is unloaded");
+      return;
+    }
     isLoading = false;
     if (!r.ok()) {
       if (Level_Script* s = self) s->download_failed("Load_Game", r.error());
@@ -342,7 +353,11 @@ void Level_Script::download_cancel() {
     catalog.release(m_DownloadHandle);
     log_info("Download canceled as object is disabled.");
   }
-  if (isLoading) log_info("Scene load canceled as object is disabled.");
+  if (isLoading) {
+    ++load_serial;
+    isLoading = false;
+    log_info("Scene load canceled as object is disabled.");
+  }
   show(Download_page, false);
   Unload_Game();
 }
@@ -388,12 +403,13 @@ void Level_Script::level_completed() {
     if (auto& info = GameManager::Player_Info) {
       GameManager::fit_player_record(*info);
       auto& st = info->Player_Status;
+      const auto count = [&st](std::size_t i) { st[i] = GameManager::add_saturated(st[i], 1); };
       const float t = Global::previous_gameTime;
-      if (current_game == "1") ++st[2];
-      if (current_game == "2") ++st[3];
-      if (t < 720) ++st[7];
-      if (t < 1200) ++st[8];
-      ++st[1];
+      if (current_game == "1") count(2);
+      if (current_game == "2") count(3);
+      if (t < 720) count(7);
+      if (t < 1200) count(8);
+      count(1);
     }
     if (GameObject* c = Current_Level_container)
       if (GameObject* next = c->find_child("Level" + std::to_string(n + 1))) {

@@ -40,6 +40,9 @@ class Level_Script : public Component {
   static bool isSceneLoaded;
   static bool isLoading;
   static services::ContentCatalog::SceneHandle m_LoadHandle;
+  // Counts the loads started and cancelled: a load whose number is not the
+  // newest any more was cancelled, and its scene goes again when it comes.
+  static unsigned load_serial;
   // Raised by each level end; the results page counts a completion once.
   static int completion_count;
   static void set_program_start_values();
@@ -88,6 +91,7 @@ class Level_Script : public Component {
   void op_unload() { Unload_Game(); }
 
   int last_click_num = 1;
+  bool failure_shown_ = false;  // the failure text stays until the next size check
   Ref<GameObject> targetElement;
   services::ContentCatalog::Download m_DownloadHandle;
   Launcher launcher_{*this};

@@ -13,7 +13,6 @@
 #include "platform/services/host_page.h"
 #include "shell/manager/level_launcher.h"
 #include "shell/manager/scene_calls.h"
-#include "shell/manager/text_table.h"
 #include "shell/manager/unicode_text.h"
 
 namespace er {
@@ -314,7 +313,7 @@ void GameManager::game_init_checking() {
 
 void GameManager::internet_connection_error() {
   log_warning("No internet connection. Please check and try again.");
-  bridge::set_text(Loader_Alert, translated("NoNet", "No internet connection.\n Please check and try again."));
+  bridge::set_text(Loader_Alert, "No internet connection.\n Please check and try again.");
   auto& device = world().service<services::Device>();
   if (!device.has_permission(services::Device::kInternetPermission))
     device.request_permission(services::Device::kInternetPermission);

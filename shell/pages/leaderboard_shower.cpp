@@ -9,7 +9,6 @@
 #include "platform/draw/ui.h"
 #include "platform/services/online.h"
 #include "shell/manager/game_manager.h"
-#include "shell/manager/text_table.h"
 
 namespace er {
 
@@ -135,8 +134,8 @@ void Leaderboard_Shower::fill(const services::ScorePage& page) {
     bridge::set_text(row->find_child("Num"), std::to_string(i));
     bridge::set_text(row->find_child("ID"), e.player_id);
     bridge::set_text(row->find_child("Name"),
-                     !own_id.empty() && e.player_id == own_id ? translated("You", "You")
-                                                                 : GameManager::Name_filter(e.player_name));
+                     !own_id.empty() && e.player_id == own_id ? std::string("You")
+                                                              : GameManager::Name_filter(e.player_name));
     const std::string score = score_text(e.score);
     bridge::set_text(row->find_child("Score"), score);
     ++filled;

@@ -4,9 +4,11 @@
 #include <cmath>
 #include <set>
 
+#include "level/hub/data_folder.h"
 #include "platform/core/log.h"
 #include "platform/draw/ui.h"
 #include "platform/files/json_record.h"
+#include "platform/files/levels_text.h"
 #include "platform/services/auth.h"
 #include "platform/services/cloud_functions.h"
 #include "platform/services/device.h"
@@ -84,6 +86,7 @@ void CloudService_Manager::describe(Describe<CloudService_Manager>& d) {
       .op("cloud_save", &CloudService_Manager::op_cloud_save)
       .op("cloud_services_loaded", &CloudService_Manager::cloud_services_loaded)
       .op("Save_Game_Cloud", &CloudService_Manager::op_save_game_cloud)
+      .op("get_clod_data", &CloudService_Manager::op_get_clod_data)
       .op("Add_Player_Score", &CloudService_Manager::Add_Player_Score)
       .op("New_Player_Entry", &CloudService_Manager::New_Player_Entry)
       .op("Update_Basic_Leaderboard", &CloudService_Manager::Update_Basic_Leaderboard)
@@ -520,6 +523,62 @@ Task<int> CloudService_Manager::LoadValueByKeyAsync(std::string key) {
   co_return 0;
 }
 
+Task<Unit> CloudService_Manager::Save_Game_Cloud_One(std::string fieldName, std::string newValue) {
+  co_await services::owned_by(this);
+  auto read_call = RetrieveSpecificData(kRecordKey);
+  const auto read = co_await read_call;
+  if (!read.ok()) co_return read.error();
+  if (read.value().kind != RecordRead::Kind::Found) {
+    log_error("Save_Game_Cloud_One: no stored " + std::string(kRecordKey) + " to change");
+    co_return Unit{};
+  }
+  Value record = json_record::to_json(read.value().record);
+  const auto member = record.find(fieldName);
+  // The record's texts and whole numbers are writable; its lists are not.
+  if (member == record.end() || !(member->is_string() || member->is_number_integer())) {
+    log_error("Property " + plain_capped(fieldName) + " not found or not writable.");
+    co_return Unit{};
+  }
+  if (member->is_string()) {
+    *member = newValue;
+  } else {
+    std::int32_t n = 0;
+    const char* end = newValue.data() + newValue.size();
+    const auto [at, ec] = std::from_chars(newValue.data(), end, n);
+    if (ec != std::errc{} || at != end || newValue.empty()) {
+      log_error("Save_Game_Cloud_One: " + plain_capped(newValue) + " is not a whole number for " + fieldName);
+      co_return Unit{};
+    }
+    *member = n;
+  }
+  records::Player_Data changed;
+  std::string error;
+  if (!json_record::read(record, changed, error)) co_return failure("Save_Game_Cloud_One: " + error);
+  auto saved_call = ForceSaveObjectData(kRecordKey, std::move(changed));
+  const auto saved = co_await saved_call;
+  if (!saved.ok()) co_return saved.error();
+  co_return Unit{};
+}
+
+Task<Unit> CloudService_Manager::get_clod_data() {
+  co_await services::owned_by(this);
+  auto r_call = online().store().load(one_key("Name"));
+  const auto r = co_await r_call;
+  if (!r.ok()) {
+    log_error("get_clod_data: " + r.error().describe());
+    co_return r.error();
+  }
+  const auto it = r.value().find("Name");
+  if (it == r.value().end()) {
+    log_error("get_clod_data: there is no stored Name");
+    co_return failure("no stored Name");
+  }
+  log_info("Done: " + plain_capped(value_text(it->second)));
+  co_return Unit{};
+}
+
+void CloudService_Manager::op_get_clod_data() { get_clod_data(); }
+
 // ----------------------------------------------------------- the load
 
 Task<Unit> CloudService_Manager::cloud_save() {
@@ -594,7 +653,7 @@ Task<Unit> CloudService_Manager::cloud_save() {
       co_return levels.error();
     }
     const auto it = levels.value().find(kLevelsKey);
-    if (it != levels.value().end()) GameManager::global_server_json_str = value_text(it->second);
+    if (it != levels.value().end()) take_cloud_levels_text(value_text(it->second));
   } else {
     ForceSaveSingleData(kLevelsKey, "");
   }
@@ -607,6 +666,20 @@ Task<Unit> CloudService_Manager::cloud_save() {
   invoke("Update_Basic_Leaderboard", 5.0f);
   log_info("trace..........12");
   co_return Unit{};
+}
+
+void CloudService_Manager::take_cloud_levels_text(const std::string& text) {
+  std::string error;
+  if (text.size() <= 10 || parse_levels_data(text, error)) {
+    GameManager::global_server_json_str = text;
+    return;
+  }
+  // Good local progress is never given up for a cloud text that cannot be read.
+  std::string write_error;
+  if (!keep_levels_text_aside(persistent_data_folder(), text, write_error))
+    log_error("Cannot keep the unreadable " + std::string(kLevelsKey) + ": " + write_error);
+  log_error("The cloud " + std::string(kLevelsKey) + " cannot be read (" + error + "); it is kept in " +
+            kLevelsDamagedFileName + " and the progress in the app save file is used");
 }
 
 void CloudService_Manager::cloud_services_loaded() {

@@ -86,6 +86,11 @@ class CloudService_Manager : public Component {
   void Save_One_Int_Data(const std::string& key, int value);
   services::Task<std::string> Load_Single_Data(std::string key);
   services::Task<int> LoadValueByKeyAsync(std::string key);
+  // Sets one field of the stored player record (a text or a whole number)
+  // and stores it again; a name that is no such field is logged.
+  services::Task<services::Unit> Save_Game_Cloud_One(std::string fieldName, std::string newValue);
+  // Logs the stored value of "Name".
+  services::Task<services::Unit> get_clod_data();
 
   // What reading a record found.
   struct RecordRead {
@@ -143,6 +148,9 @@ class CloudService_Manager : public Component {
   // loader, the no-connection message offline, else only the log.
   void report_sign_in_failure(const services::ServiceError& e, const char* auth_prefix, const char* request_prefix);
   void show_issue(int n, bool flag);
+  // The cloud's progress text over the app save file's, unless it cannot be
+  // read: then it is kept aside and the local text stays.
+  void take_cloud_levels_text(const std::string& text);
   // Queues a write of `key`; logs store refusals and failures.
   services::Task<WriteOutcome> write(std::string key, std::function<services::Value()> value, std::string saved_text);
   services::Task<services::Unit> pump(std::string key);
@@ -152,6 +160,7 @@ class CloudService_Manager : public Component {
   services::Task<services::Unit> basic_leaderboard();
   void op_save_game_cloud();
   void op_cloud_save();
+  void op_get_clod_data();
   void op_set_player_name(const std::string& name);
   void op_other_player_data(const std::string& id);
 

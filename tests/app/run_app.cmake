@@ -43,6 +43,13 @@ foreach(sig TERM INT)
 endforeach()
 expect("--verbose" 0 "[info] scene loaded: boot" ${APP} --headless 0.1 --verbose)
 
+# A first run on a fresh data folder: five seconds of game time, run as fast
+# as frames go, reach the home page (the start-up's record save after the
+# main scene's download on its thread).
+file(REMOVE_RECURSE ${DATA})
+expect("--headless 5 on a fresh data folder" 0 "ran 300 frames" ${APP} --headless 5)
+expect_log("--headless 5 on a fresh data folder" "Playerinfo Save Calling")
+
 # The same in a window: the sound libraries' own messages stay off the terminal.
 if(XVFB_RUN)
   expect("a window ended by SIGTERM" 0 "" ${XVFB_RUN} -a timeout --preserve-status -s TERM 4 ${APP})

@@ -11,6 +11,7 @@
 #include "platform/services/online.h"
 #include "tests/level/level_fixture.h"
 #include "tests/platform/services/tiny_http.h"
+#include "tests/support/wall_wait.h"
 
 namespace er::test {
 namespace {
@@ -48,13 +49,7 @@ class MoreGamesTest : public LevelTest {
     ASSERT_NE(open_level("more_games.json"), nullptr);
   }
   // Steps (with a little real time for the transfers) until `done`.
-  void run_until(const std::function<bool()>& done) {
-    for (int i = 0; i < 4000 && !done(); ++i) {
-      h.step();
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    EXPECT_TRUE(done()) << "timed out";
-  }
+  void run_until(const std::function<bool()>& done) { EXPECT_TRUE(er::test::run_until(h, done)) << "timed out"; }
   std::string sprite(const std::string& path) { return obj("Canvas/" + path)->get_component<Image>()->sprite; }
   std::string label(const std::string& path) { return obj("Canvas/" + path)->get_component<Text>()->text; }
   bool filled(int n) {

@@ -47,12 +47,11 @@ TEST_F(ContentTest, FolderScenesDownloadWithProgressThenLoadAndUnload) {
   EXPECT_EQ(finish(content().download_size("Game1_1")).value(), static_cast<std::int64_t>(text.size()));
   auto d = content().download("Game1_1");
   std::vector<float> seen;
-  while (!d.done()) {
+  er::test::step_until([&d] { return d.done(); }, [&] {
     seen.push_back(d.progress());
     step();
-    std::this_thread::sleep_for(std::chrono::microseconds(200));
-    ASSERT_LT(seen.size(), 20000u);
-  }
+  }, er::test::kWallWaitSeconds, std::chrono::microseconds(200));
+  ASSERT_TRUE(d.done());
   EXPECT_TRUE(d.task().ok());
   EXPECT_EQ(d.progress(), 1.f);
   EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
@@ -116,10 +115,7 @@ TEST_F(ContentTest, ReleasingARunningDownloadCancelsIt) {
   server.set("/Game3_1.json", {std::string(50000, 'x'), 1000, true});
   use_source(server.base());
   auto d = content().download("Game3_1");
-  for (int i = 0; i < 2000 && d.progress() == 0; ++i) {
-    step();
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
+  er::test::step_until([&d] { return d.progress() != 0; }, [this] { step(); });
   EXPECT_FLOAT_EQ(d.progress(), 1000.f / 50000.f);
   EXPECT_FALSE(d.done());
   content().release(d);

@@ -56,7 +56,8 @@ TEST_F(DeviceTest, LinksOpenOnlyAsAllowedAndWithoutAShell) {
     for (std::string l; std::getline(in, l);) got.insert(l);
     return got;
   };
-  for (int i = 0; i < 1000 && lines().size() < 3; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  er::test::step_until([&] { return lines().size() >= 3; }, [] {}, er::test::kWallWaitSeconds,
+                       std::chrono::milliseconds(2));
   EXPECT_EQ(lines(), (std::multiset<std::string>{tricky, "MAILTO:help@example.org?subject=Contacting%20Support",
                                                   "http://127.0.0.1/"}));
   EXPECT_FALSE(std::filesystem::exists(dir_ / "x"));
@@ -111,13 +112,16 @@ TEST_F(DeviceTest, RemoteConfigurationReadsTypedValuesWithDefaults) {
   ASSERT_TRUE(finish(rc.fetch()).ok());  // no file: an empty configuration
   EXPECT_EQ(rc.get_float("update_version"), 0);
   std::ofstream(dir_ / "remote_config.json")
-      << R"({"update_version":1.6,"must_update_version":1.4,"playstore_link":"https://x","Total_Spcl_Obj1":12})";
+      << R"({"update_version":1.6,"must_update_version":1.4,"playstore_link":"https://x","Total_Spcl_Obj1":12,)"
+      << R"("top":2147483647,"over":2147483648,"huge":18446744073709551615,"low":-2147483649})";
   ASSERT_TRUE(finish(rc.fetch()).ok());
   EXPECT_FLOAT_EQ(rc.get_float("update_version"), 1.6f);
   EXPECT_EQ(rc.get_string("playstore_link"), "https://x");
   EXPECT_EQ(rc.get_int("Total_Spcl_Obj1"), 12);
   EXPECT_EQ(rc.get_int("Total_Spcl_Obj2", 10), 10);
   EXPECT_EQ(rc.get_int("update_version", 7), 7);  // not a whole number
+  EXPECT_EQ(rc.get_int("top", 7), 2147483647);
+  for (const char* outside : {"over", "huge", "low"}) EXPECT_EQ(rc.get_int(outside, 7), 7) << outside;
   EXPECT_EQ(rc.get_string("Total_Spcl_Obj1", "d"), "d");
 
   // A failed fetch keeps what was fetched before.

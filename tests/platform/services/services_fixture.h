@@ -12,6 +12,7 @@
 #include "platform/headless.h"
 #include "platform/services/auth.h"
 #include "platform/services/online.h"
+#include "tests/support/wall_wait.h"
 
 namespace er::services {
 
@@ -45,13 +46,11 @@ class ServicesTest : public ::testing::Test {
   Device& device() { return online().device(); }
   void step(int frames = 1) { h_->step(frames); }
 
-  // Steps until the task is answered; threads get a little real time.
+  // Steps until the task is answered; threads get real time (several
+  // seconds at most).
   template <class T>
-  Result<T> finish(const Task<T>& t, int max_frames = 600) {
-    for (int i = 0; i < max_frames && !t.done(); ++i) {
-      step();
-      if (!t.done()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+  Result<T> finish(const Task<T>& t) {
+    er::test::step_until([&t] { return t.done(); }, [this] { step(); });
     EXPECT_TRUE(t.done()) << "no answer";
     if (!t.done()) throw std::runtime_error("no answer");
     return t.result();

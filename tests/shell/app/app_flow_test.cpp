@@ -7,6 +7,8 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <thread>
 #include <unistd.h>
@@ -31,7 +33,9 @@
 #include "shell/levels/level_script.h"
 #include "shell/manager/game_manager.h"
 #include "shell/register.h"
+#include "tests/shell/app/home_rewards.h"
 #include "tests/support/demo_level_play.h"
+#include "tests/support/wall_wait.h"
 
 namespace er::test {
 namespace {
@@ -74,18 +78,18 @@ class AppFlow : public ::testing::Test {
     ASSERT_TRUE(h_->load(std::string(ER_SOURCE_DIR) + "/content/scenes/boot.json"));
   }
   // Runs frames, with real time for the download threads, until `done`
-  // holds or `seconds` of game time have passed.
+  // holds or several seconds of wall time have passed.
   template <class F>
-  bool until(F done, float seconds = 10) {
-    for (int i = 0; i < static_cast<int>(seconds * 60) && !done(); ++i) {
-      h_->step();
-      std::this_thread::sleep_for(std::chrono::microseconds(300));
-    }
-    return done();
+  bool until(F done) {
+    return run_until(*h_, done);
   }
+  // Until the home page shows, with the day's rewards claimed by taps.
   void to_home() {
     ASSERT_TRUE(until([&] { return shown("Canvas/Home"); })) << "the home page did not open";
     EXPECT_FALSE(shown("Canvas/Loader"));
+    h_->step(3);
+    claim_the_days_rewards([this](const std::string& p) { return shown(p); },
+                           [this](const std::string& p) { tap(p); });
   }
 
   services::Online& online() { return h_->world().service<services::Online>(); }
@@ -136,10 +140,21 @@ class AppFlow : public ::testing::Test {
   void finish_level_1() {
     DemoLevelPlay(*h_).play_to_the_end();
     least_ = now() - after_play_;
-    ASSERT_TRUE(until([&] { return shown(kResults); }, 5)) << "no results page";
+    ASSERT_TRUE(until([&] { return shown(kResults); })) << "no results page";
     results_at_ = now();
     most_ = now() - before_play_;
     EXPECT_FALSE(level_open());
+  }
+
+  // A first run from the boot scene through level 1 to its results page.
+  void boot_and_play_level_1() {
+    start();
+    to_home();
+    open_level_1();
+    ASSERT_TRUE(until([&] { return level_open(); })) << "the level did not open";
+    h_->step(3);
+    tap_play();
+    ASSERT_NO_FATAL_FAILURE(finish_level_1());
   }
 
   GameManager* manager() { return obj("Canvas")->get_component<GameManager>(); }
@@ -157,13 +172,13 @@ class AppFlow : public ::testing::Test {
   // The stored value of a cloud key (null when missing).
   services::Value cloud(const std::string& key) {
     auto stored = online().store().load({key});
-    EXPECT_TRUE(until([&] { return stored.done(); }, 2));
+    EXPECT_TRUE(until([&] { return stored.done(); }));
     if (!stored.done() || !stored.result().ok() || !stored.result().value().count(key)) return nullptr;
     return stored.result().value().at(key);
   }
   // Whether the key comes to hold `value` once the writes in flight land.
   bool cloud_holds(const std::string& key, const services::Value& value) {
-    return until([&] { return cloud(key) == value; }, 5);
+    return until([&] { return cloud(key) == value; });
   }
   // The app save file's record.
   save::GameManagerSaveData app_file() {
@@ -190,9 +205,29 @@ std::string clock_text(float seconds) {
 
 TEST_F(AppFlow, BootToTheEndOfTheFirstLevelAndAgainAfterARestart) {
   start();
-  to_home();
+  ASSERT_TRUE(until([&] { return shown("Canvas/Home"); })) << "the home page did not open";
   EXPECT_TRUE(log::contains("Sign in anonymously succeeded!"));
   EXPECT_EQ(text("Canvas/Home/Title_tns"), "Escape Rooms");
+
+  // A new player's first day: the daily reward and the weekly calendar's
+  // first day, claimed by taps, pay into the record and the counters.
+  h_->step(3);
+  ASSERT_TRUE(shown("Canvas/DailyReward"));
+  ASSERT_TRUE(shown("Canvas/Weekly/Day1/Claim"));
+  EXPECT_TRUE(shown("Canvas/Home/Daily_Reward_btn"));
+  to_home();
+  EXPECT_FALSE(shown("Canvas/DailyReward"));
+  EXPECT_FALSE(shown("Canvas/Weekly"));
+  EXPECT_FALSE(shown("Canvas/Home/Daily_Reward_btn"));
+  EXPECT_EQ(GameManager::Player_Info->Player_Key, 5 + 10);
+  EXPECT_EQ(GameManager::Player_Info->Player_Coin, 10);
+  // A rewarded video, once the ad network has one loaded, pays its keys.
+  ASSERT_TRUE(until([&] { return log::contains("Load Success: Rewarded_Android"); }));
+  tap("Canvas/Home/Video_Keys");
+  ASSERT_TRUE(until([&] { return GameManager::Player_Info->Player_Key == 20; })) << "the video paid nothing";
+  EXPECT_TRUE(until([&] { return text("Canvas/Home/Counters/Keys") == "20"; }));
+  const int keys = GameManager::Player_Info->Player_Key;
+  const int coins = GameManager::Player_Info->Player_Coin;
 
   // The games menu: the second game is coming soon and opens nothing.
   tap("Canvas/Home/Play");
@@ -215,25 +250,16 @@ TEST_F(AppFlow, BootToTheEndOfTheFirstLevelAndAgainAfterARestart) {
   ASSERT_TRUE(shown(DemoLevelPlay::kPlay));
   const std::vector<std::int32_t> counters = GameManager::Player_Info->Player_Status;
   tap_play();
-  EXPECT_TRUE(until([&] { return shown(DemoLevelPlay::kIntro); }, 3));
+  EXPECT_TRUE(until([&] { return shown(DemoLevelPlay::kIntro); }));
 
   // The back key asks before leaving; No goes back into the level.
   back_key();
   ASSERT_TRUE(shown("Canvas/Exit"));
   tap("Canvas/Exit/No");
-  EXPECT_TRUE(until([&] { return !shown("Canvas/Exit"); }, 1));
+  EXPECT_TRUE(until([&] { return !shown("Canvas/Exit"); }));
   EXPECT_TRUE(level_open());
 
-  // Neither the level nor the results page pays keys or coins; rewards come
-  // from the app's reward operations, into the record and both stores.
-  GameManager* gm = manager();
-  ASSERT_NE(gm, nullptr);
-  const int keys = GameManager::Player_Info->Player_Key + 4;
-  const int coins = GameManager::Player_Info->Player_Coin + 25;
-  gm->key_add_fun(4);
-  gm->coin_add_fun(25);
-  ASSERT_TRUE(until([&] { return log::contains("Successfully saved Player_Info"); }, 5));
-
+  // Neither the level nor the results page pays keys or coins.
   // Played to its end: the level goes and the levels page comes back with
   // the results over it.
   const std::size_t errors = log::count("", LogLevel::Error);
@@ -283,9 +309,21 @@ TEST_F(AppFlow, BootToTheEndOfTheFirstLevelAndAgainAfterARestart) {
   EXPECT_TRUE(online().device().quit_requested());
   h_->run_seconds(3);
 
-  // The program runs again on the same data folder.
+  // The program runs again on the same data folder: the quick finish is an
+  // achievement, shown once and marked in the task list; the day's rewards
+  // were claimed.
   start();
+  ASSERT_TRUE(until([&] { return shown("Canvas/Home"); })) << "the home page did not open";
+  h_->step(3);
+  EXPECT_TRUE(shown("Canvas/Achievement/Icon/13"));
+  EXPECT_FALSE(shown("Canvas/Achievement/Icon/1"));
+  EXPECT_FALSE(shown("Canvas/DailyReward"));
+  EXPECT_FALSE(shown("Canvas/Weekly"));
   to_home();
+  tap("Canvas/Home/Tasks");
+  EXPECT_TRUE(shown("Canvas/Tasks/List/Task13/completed"));
+  EXPECT_FALSE(shown("Canvas/Tasks/List/Task1/completed"));
+  tap("Canvas/Tasks/Back");
   EXPECT_EQ(GameManager::Player_Info->Player_Key, keys);
   EXPECT_EQ(GameManager::Player_Info->Player_Coin, coins);
   EXPECT_EQ(GameManager::Player_Info->Player_Status, expected);
@@ -307,19 +345,75 @@ TEST_F(AppFlow, BootToTheEndOfTheFirstLevelAndAgainAfterARestart) {
 }
 
 TEST_F(AppFlow, CloseOnTheResultsPageLeavesTheLevelsPage) {
-  start();
-  to_home();
-  open_level_1();
-  ASSERT_TRUE(until([&] { return level_open(); })) << "the level did not open";
-  h_->step(3);
-  tap_play();
-  ASSERT_NO_FATAL_FAILURE(finish_level_1());
+  ASSERT_NO_FATAL_FAILURE(boot_and_play_level_1());
   tap(kResults + "/Close");
   EXPECT_FALSE(obj(kResults)->active_self());
   ASSERT_TRUE(shown("Canvas/Levels"));
   EXPECT_TRUE(shown(kLevel1 + "/complete"));
   tap("Canvas/Levels/Back");
   EXPECT_TRUE(shown("Canvas/Games"));
+}
+
+TEST_F(AppFlow, ACloudProgressThatDoesNotParseLeavesTheLocalOne) {
+  ASSERT_NO_FATAL_FAILURE(boot_and_play_level_1());
+  const std::string played = GameManager::global_server_json_str;
+  ASSERT_TRUE(cloud_holds("Levels_Data", played));
+  const std::string damaged = R"({"PlayerId": "", "Games": [{"Id": "1", "SubLevels": 7}]})";
+  auto saved = online().store().force_save({{"Levels_Data", damaged}});
+  ASSERT_TRUE(until([&] { return saved.done(); }));
+
+  start();
+  to_home();
+  EXPECT_EQ(GameManager::global_server_json_str, played);
+  tap("Canvas/Home/Play");
+  tap("Canvas/Games/Container/Game1");
+  ASSERT_TRUE(shown("Canvas/Levels"));
+  EXPECT_TRUE(shown(kLevel1 + "/complete"));
+  EXPECT_EQ(statuses(app_file().global_server_json_str), (std::vector<std::string>{"completed", "unlocked", "locked"}));
+  // The cloud's text is kept aside; nothing fresh went over either store.
+  std::ifstream aside(dir_ / GameLevels_Manager::damaged_file_name());
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(aside), {}), damaged);
+  h_->run_seconds(1);
+  const services::Value now_stored = cloud("Levels_Data");
+  EXPECT_TRUE(now_stored == services::Value(damaged) || now_stored == services::Value(played)) << now_stored.dump();
+}
+
+TEST_F(AppFlow, ATradeShowsOnTheProfilePage) {
+  start();
+  to_home();
+  const int keys = GameManager::Player_Info->Player_Key;
+  const int coins = GameManager::Player_Info->Player_Coin;
+  ASSERT_LT(keys, 100);
+  // Too few keys: the alert, nothing traded.
+  tap("Canvas/Home/Shop");
+  tap("Canvas/Shop/Trade/Offer_bulb1");
+  EXPECT_TRUE(shown("Canvas/Shop/Trade/Alert"));
+  EXPECT_EQ(GameManager::Player_Info->Player_Key, keys);
+  // A player with the keys (as after many days) trades 100 of them for a coin.
+  GameManager::Player_Info->Player_Key = 100 + keys;
+  tap("Canvas/Shop/Trade/Offer_bulb1");
+  EXPECT_EQ(GameManager::Player_Info->Player_Key, keys);
+  EXPECT_EQ(GameManager::Player_Info->Player_Coin, coins + 1);
+  tap("Canvas/Shop/Back");
+  tap("Canvas/Home/Profile");
+  EXPECT_EQ(text("Canvas/ProfilePage/Card/KeysRow/Keys"), std::to_string(keys));
+  EXPECT_EQ(text("Canvas/ProfilePage/Card/CoinsRow/Coins"), std::to_string(coins + 1));
+  EXPECT_TRUE(until([&] { return cloud("Player_Info").value("Player_Coin", -1) == coins + 1; }));
+  EXPECT_EQ(cloud("Player_Info").value("Player_Key", -1), keys);
+}
+
+TEST_F(AppFlow, TheHomePageSharesAndWritesToSupport) {
+  start();
+  to_home();
+  tap("Canvas/Home/Share");
+  h_->run_seconds(1);
+  ASSERT_EQ(online().device().shares().size(), 1u);
+  tap("Canvas/Home/Support");
+  ASSERT_FALSE(online().device().opened_urls().empty());
+  EXPECT_EQ(online().device().opened_urls().back().url.rfind(
+                "mailto:support@escape-rooms.example?cc=help@escape-rooms.example&subject=Contacting%20Support", 0),
+            0u)
+      << online().device().opened_urls().back().url;
 }
 
 TEST_F(AppFlow, WithoutNetworkTheLoaderSaysSo) {
@@ -366,9 +460,21 @@ TEST_F(AppFlow, PagesDrawnOffscreen) {
   };
   h_->step(2);
   shot("boot");
+  ASSERT_TRUE(until([&] { return shown("Canvas/Home"); }));
+  h_->step(3);
+  shot("daily_reward");
+  tap("Canvas/DailyReward/Close");
+  shot("weekly");
   to_home();
   h_->run_seconds(2.5f);
   shot("home");
+  tap("Canvas/Home/Tasks");
+  shot("tasks");
+  tap("Canvas/Tasks/Back");
+  tap("Canvas/Home/Shop");
+  tap("Canvas/Shop/Trade/Offer_bulb1");
+  shot("trade_refused");
+  tap("Canvas/Shop/Back");
   back_key();
   ASSERT_TRUE(shown("Canvas/Exit"));
   shot("exit");

@@ -8,6 +8,7 @@
 #include "shell/boot/scene_downloader.h"
 #include "shell/manager/scene_calls.h"
 #include "tests/shell/shell_fixture.h"
+#include "tests/support/wall_wait.h"
 
 namespace er::test {
 namespace {
@@ -24,13 +25,13 @@ class BootTest : public ShellTest {
   }
   void config(const std::string& json) { std::ofstream(dir_ / "remote_config.json") << json; }
   // Boots with the installed version `app` and runs until the boot scene
-  // has gone or `seconds` of frames (with real time for the download) ran.
+  // has gone or `frames` frames ran, each once the download's thread is done.
   void boot(const std::string& app, int frames = 120) {
     device().set_app_version(app);
     ASSERT_TRUE(h_->load(shell_fixture("boot.json")));
     for (int i = 0; i < frames && world().find_scene("boot"); ++i) {
+      services::Online::wait_for_threads(world(), kWallWaitSeconds);
       step();
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
   }
   bool main_loaded() { return world().find_scene("main_scene") && !world().find_scene("boot"); }
@@ -74,12 +75,9 @@ TEST_F(BootTest, DownloadsOnceThenLoadsFromTheCache) {
   config("{}");
   boot("1.0", 1);
   // Not cached: the progress bar shows while the download runs.
-  for (int i = 0; i < 2000 && !log::contains("Download_Start"); ++i) {
-    step();
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
+  ASSERT_TRUE(run_until(h(), [] { return log::contains("Download_Start"); }));
   EXPECT_TRUE(shown("Downloader/Bar"));
-  boot("1.0", 2000);
+  boot("1.0", 120);
   EXPECT_TRUE(main_loaded());
   EXPECT_TRUE(log::contains("Download Completed"));
   EXPECT_TRUE(log::contains("Scene Loaded"));
@@ -122,7 +120,17 @@ TEST_F(BootTest, RemoteReadsTheTotalsAndOnlyItsOwnFetch) {
   // The main scene's fetch, with a configuration that would pass the gate.
   config(R"({"Total_Spcl_Obj1": 7})");
   ASSERT_TRUE(h_->load(shell_fixture("levels/main_scene.json")));
-  run_seconds(0.5f);
+  // The gate is called 0.1 s after the fetch's answer (it goes on at once
+  // here: record and clock are set).
+  GameManager::cloud_profile_loaded = 1;
+  GameManager::server_time_initalized = true;
+  for (int i = 0; i < 60 && GameManager::total_spcl_obj1 != 7; ++i) step();
+  const double answered = world().time().time, frame = h_->dt();
+  while (world().time().time < answered + 0.1 - 1.5 * frame) step();
+  EXPECT_FALSE(log::contains("Player_Name1"));
+  while (world().time().time < answered + 0.1 + 1.5 * frame) step();
+  EXPECT_TRUE(log::contains("Player_Name1"));
+  run_seconds(0.3f);
   EXPECT_EQ(GameManager::total_spcl_obj1, 7);
   EXPECT_EQ(GameManager::total_spcl_obj2, 0) << "a missing total reads 0";
   EXPECT_TRUE(GameManager::remote_config_loaded);

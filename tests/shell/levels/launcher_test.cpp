@@ -1,5 +1,8 @@
 // The levels page, the level launcher, level end and the results page.
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 #include "tests/shell/levels/levels_fixture.h"
 
@@ -19,6 +22,20 @@ class LauncherTest : public LevelsTest {
     press_level(n);
     until_loaded();
     ASSERT_TRUE(Level_Script::isSceneLoaded);
+  }
+  // Opens game 1's page and presses level 1 with the services' answers
+  // held, until its scene load is under way.
+  void press_and_hold_the_load() {
+    open_game(1);
+    auto& requests = online().requests();
+    requests.hold_answers(true);
+    press_level(1);
+    until([&] {
+      if (Level_Script::isLoading) return true;
+      requests.release_all();
+      return false;
+    });
+    ASSERT_TRUE(Level_Script::isLoading);
   }
   void finish_level(float seconds) {
     Global::previous_gameTime = seconds;
@@ -182,16 +199,8 @@ TEST_F(LauncherTest, LaunchDownloadsLoadsAndSwitchesTheMainSceneOff) {
 }
 
 TEST_F(LauncherTest, APressWhileLoadingStartsNoSecondLoad) {
-  open_game(1);
+  ASSERT_NO_FATAL_FAILURE(press_and_hold_the_load());
   auto& requests = online().requests();
-  requests.hold_answers(true);
-  press_level(1);
-  until([&] {
-    if (Level_Script::isLoading) return true;
-    requests.release_all();
-    return false;
-  });
-  ASSERT_TRUE(Level_Script::isLoading);
   set_status("1", 2, "unlocked");
   launcher()->level_open_fun(2, "1");
   launcher()->Load_Game();
@@ -203,6 +212,26 @@ TEST_F(LauncherTest, APressWhileLoadingStartsNoSecondLoad) {
   int levels = 0;
   for (const auto& s : world().scenes()) levels += s->name() == "level";
   EXPECT_EQ(levels, 1);
+}
+
+TEST_F(LauncherTest, ACancelWhileLoadingOpensNoLevel) {
+  ASSERT_NO_FATAL_FAILURE(press_and_hold_the_load());
+  launcher()->download_cancel();
+  EXPECT_TRUE(log::contains("Scene load canceled as object is disabled."));
+  EXPECT_FALSE(shown("Canvas/Levels/Download"));
+  online().requests().hold_answers(false);
+  online().requests().release_all();
+  run_seconds(0.5f);
+  EXPECT_FALSE(level_open());
+  EXPECT_FALSE(Level_Script::isSceneLoaded);
+  EXPECT_TRUE(shown("Canvas/Levels"));
+  EXPECT_TRUE(shown("Main Camera"));
+  EXPECT_FALSE(GameManager::playing_game_area);
+  // The level opens on the next press.
+  press_level(1);
+  until_loaded();
+  EXPECT_TRUE(level_open());
+  EXPECT_FALSE(shown("Canvas"));
 }
 
 TEST_F(LauncherTest, EveryFailureLeavesAWayBack) {
@@ -218,6 +247,7 @@ TEST_F(LauncherTest, EveryFailureLeavesAWayBack) {
     open_game(1);
     press_level(1);
     until([&] { return shown("Canvas/Levels/Download/Close"); });
+    step(2);  // the page's frames after the failure keep its text
     EXPECT_FALSE(Level_Script::isSceneLoaded);
     EXPECT_FALSE(Level_Script::isLoading);
     EXPECT_TRUE(shown("Canvas/Levels/Download/Close"));
@@ -316,6 +346,46 @@ TEST_F(LauncherTest, LevelEndUnlocksCountsAndShowsTheResultsOnce) {
   EXPECT_EQ(Level_Script::game_sceneName, "manor_L2");
 }
 
+TEST_F(LauncherTest, LevelEndCountersByGameAndTime) {
+  auto& st = GameManager::Player_Info->Player_Status;
+  constexpr int kTop = std::numeric_limits<std::int32_t>::max();
+  struct Case {
+    int game;
+    float t;
+    std::vector<int> raised;  // counters other than the stars' (6) that go up by 1
+    bool at_top = false;      // every counter starts at the 32-bit limit and stays there
+  };
+  const Case cases[] = {
+      {1, 719.9f, {1, 2, 7, 8}},
+      {1, 720, {1, 2, 8}},  // a quick finish is below 720 s
+      {2, 100, {1, 3, 7, 8}},  // game 2's completions are not game 1's
+      {1, 100, {}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.game) + " " + std::to_string(c.t));
+    const std::string id = std::to_string(c.game);
+    set_status(id, 1, "unlocked");
+    set_status(id, 2, "locked");
+    if (c.at_top) std::fill(st.begin(), st.end(), kTop);
+    const auto before = st;
+    open_game(c.game);
+    press_level(1);
+    until_loaded();
+    ASSERT_TRUE(Level_Script::isSceneLoaded);
+    finish_level(c.t);
+    for (std::size_t i = 0; i < st.size(); ++i) {
+      if (i == 6) continue;
+      const bool up = std::find(c.raised.begin(), c.raised.end(), static_cast<int>(i)) != c.raised.end();
+      EXPECT_EQ(st[i], before[i] + (up ? 1 : 0)) << "Player_Status[" << i << "]";
+    }
+    run_seconds(3.5f);
+    if (c.at_top) {
+      EXPECT_EQ(st[6], kTop);
+    }
+    show(obj("Canvas/Levels/Results"), false);
+  }
+}
+
 TEST_F(LauncherTest, TheStarsComeOneASecond) {
   play(1);
   finish_level(100);
@@ -387,7 +457,6 @@ TEST_F(LauncherTest, BackKeyInAndOutOfALevel) {
   gm->on_application_focus(true);
   // The level's back key: the level canvas hides, the main canvas shows the dialog.
   GameManager::goto_main_scene("exit");
-  show(GameManager::Main_Exit_mc, true);
   EXPECT_FALSE(shown("LevelCanvas"));
   EXPECT_TRUE(shown("Canvas"));
   EXPECT_TRUE(shown("Canvas/Exit"));

@@ -17,6 +17,7 @@
 #include "shell/levels/level_script.h"
 #include "shell/menus/ui_controller.h"
 #include "tests/shell/services/cloud_fixture.h"
+#include "tests/support/wall_wait.h"
 
 namespace er::test {
 
@@ -75,20 +76,14 @@ class LevelsTest : public CloudTest {
     step();
   }
   // Runs frames until the level scene is loaded, giving the download
-  // thread real time (at most 5 s of it).
+  // thread real time (several seconds of it at most).
   void until_loaded() {
-    for (int i = 0; i < 5000 && !Level_Script::isSceneLoaded; ++i) {
-      step();
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    run_until(h(), [] { return Level_Script::isSceneLoaded; });
   }
   // The same until `done` holds.
   template <class F>
   void until(F done) {
-    for (int i = 0; i < 5000 && !done(); ++i) {
-      step();
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    run_until(h(), done);
   }
   bool level_open() { return world().find_scene("level") != nullptr; }
   void tap_at(GameObject* o) {

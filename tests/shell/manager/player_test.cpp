@@ -51,6 +51,24 @@ TEST_F(PlayerStart, ClockIsReadAsUtcAndHeldInLocalTime) {
   EXPECT_FALSE(shown("Canvas/DailyReward"));
 }
 
+TEST_F(PlayerStart, AJoiningDateOfFourCharactersOrFewerIsSetAnew) {
+  for (const char* joined : {"", "1234", "12345"}) {
+    SCOPED_TRACE(joined);
+    restart_world();
+    set_utc(2025, 1, 1, 10, 0, 0);
+    open_main();
+    records::Player_Data p;
+    p.Joining_Date = joined;
+    GameManager::set_player_record(p);
+    GameManager::cloud_profile_loaded = 1;
+    obj("Canvas")->get_component<GameManager>()->game_start();
+    run_seconds(2.6f);
+    const std::string now = GameManager::Player_Info->Joining_Date;
+    EXPECT_EQ(std::string(joined).size() <= 4 ? now.substr(0, 16) : now,
+              std::string(joined).size() <= 4 ? "01-01-2025 10:00" : joined);
+  }
+}
+
 TEST_F(PlayerStart, ClockAdvancesWithScaledTimeOnly) {
   set_utc(2024, 6, 1, 12, 0, 0);
   start_up();

@@ -204,17 +204,22 @@ TEST_F(CalendarTest, StartsAgainAfterTheSeventhDayOrABadDate) {
   struct Case {
     const char* start;
     bool error;
+    bool again = true;
   };
-  for (const Case& c : {Case{"2025-03-03", false}, Case{"", false}, Case{"10-03-2025", true}, Case{"2025-02-30", true}}) {
+  const std::vector<std::int32_t> week = {0, 0, 0, 0, 0, 0, 1};
+  for (const Case& c : {Case{"2025-03-03", false}, Case{"2025-03-04", false, false}, Case{"", false},
+                        Case{"10-03-2025", true}, Case{"2025-02-30", true}}) {
+    SCOPED_TRACE(c.start);
     restart_world();
     gm_ = open_main();
-    open_calendar(c.start, {0, 0, 0, 0, 0, 0, 0});
-    EXPECT_EQ(days(), "C------") << c.start;
-    EXPECT_EQ(GameManager::Player_Info->Reward_Start_Date, "2025-03-10") << c.start;
-    EXPECT_EQ(GameManager::Player_Info->Weekly_Reward, std::vector<std::int32_t>(7, 1)) << c.start;
-    EXPECT_EQ(log::contains("is not a yyyy-MM-dd date", LogLevel::Error), c.error) << c.start;
-    calendar()->get_reward(1);
-    EXPECT_EQ(GameManager::Player_Info->Player_Key, 10) << c.start;
+    open_calendar(c.start, week);
+    // Day 8 starts a new week; day 7 is the week's last day.
+    EXPECT_EQ(days(), c.again ? "C------" : "DDDDDDC");
+    EXPECT_EQ(GameManager::Player_Info->Reward_Start_Date, c.again ? "2025-03-10" : c.start);
+    EXPECT_EQ(GameManager::Player_Info->Weekly_Reward, c.again ? std::vector<std::int32_t>(7, 1) : week);
+    EXPECT_EQ(log::contains("is not a yyyy-MM-dd date", LogLevel::Error), c.error);
+    calendar()->get_reward(c.again ? 1 : 7);
+    EXPECT_EQ(GameManager::Player_Info->Player_Key, c.again ? 10 : 500);
   }
 }
 

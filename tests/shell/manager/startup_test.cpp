@@ -127,6 +127,7 @@ TEST_F(StartupTest, LoadAndResetData) {
   GameManager* gm = open_main();
   GameManager::Coins = 5;
   GameManager::sound_val = 3;
+  GameManager::unlocked_game_cnt = 4;
   gm->SaveGame();
   GameManager::Coins = 6;
   gm->LoadGame();
@@ -136,6 +137,7 @@ TEST_F(StartupTest, LoadAndResetData) {
   EXPECT_FALSE(std::filesystem::exists(app_file()));
   EXPECT_EQ(GameManager::Coins, 20);
   EXPECT_EQ(GameManager::sound_val, 1);
+  EXPECT_EQ(GameManager::unlocked_game_cnt, 1);
   log::clear();
   gm->LoadGame();
   EXPECT_TRUE(log::contains("There is no save data!"));

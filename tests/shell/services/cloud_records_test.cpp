@@ -215,5 +215,50 @@ TEST_F(CloudRecordsTest, SingleValuesKeepTheirType) {
   EXPECT_EQ(stored("Note"), Value(""));
 }
 
+TEST_F(CloudRecordsTest, OneFieldOfTheStoredRecordChanges) {
+  CloudService_Manager* cs = loaded_cloud();
+  struct Case {
+    const char* field;
+    const char* value;
+    const char* error;  // logged, nothing stored; null: stored
+  };
+  const Case cases[] = {
+      {"Player_Name", "Ann", nullptr},
+      {"Player_Coin", "77", nullptr},
+      {"Player_Coin", "7x", "is not a whole number"},
+      {"Player_Key", "2147483648", "is not a whole number"},
+      {"Weekly_Reward", "1", "Property Weekly_Reward not found or not writable."},
+      {"Nothing", "1", "Property Nothing not found or not writable."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.field) + "=" + c.value);
+    const auto before = stored("Player_Info");
+    log::clear();
+    auto t = cs->Save_Game_Cloud_One(c.field, c.value);
+    run_seconds(0.3f);
+    EXPECT_TRUE(t.ok());
+    const auto after = stored("Player_Info");
+    ASSERT_TRUE(after && after->is_object());
+    if (c.error) {
+      EXPECT_TRUE(log::contains(c.error, LogLevel::Error));
+      EXPECT_EQ(after, before);
+    } else {
+      Value expected = *before;
+      expected[c.field] = std::string(c.field) == "Player_Name" ? Value(c.value) : Value(std::stoi(c.value));
+      EXPECT_EQ(*after, expected);
+    }
+  }
+  // The stored "Name" is logged; without one the flow fails, logged.
+  auto missing = cs->get_clod_data();
+  run_seconds(0.3f);
+  EXPECT_TRUE(missing.failed());
+  EXPECT_TRUE(log::contains("get_clod_data: there is no stored Name", LogLevel::Error));
+  store("Name", "Bob");
+  auto named = cs->get_clod_data();
+  run_seconds(0.3f);
+  EXPECT_TRUE(named.ok());
+  EXPECT_TRUE(log::contains("Done: Bob"));
+}
+
 }  // namespace
 }  // namespace er::test

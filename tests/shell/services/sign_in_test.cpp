@@ -40,6 +40,7 @@ TEST_F(SignInTest, OrdersByCase) {
        },
        TokenUse::None, true, true, "", "", false},
       {"token, link ok", true, true, none, TokenUse::Valid, true, false, "Google", "", false},
+      {"token, offline", true, false, none, TokenUse::Valid, false, false, "", "", true},
       {"token, link fails", true, true,
        [](services::Online& o) { o.requests().fail(Op::LinkWithPlayGames, {ErrorKind::Request, 0, "down"}, 1); },
        TokenUse::Valid, true, false, "Google", "", false},
@@ -82,6 +83,11 @@ TEST_F(SignInTest, OrdersByCase) {
     EXPECT_EQ(text("Canvas/Loader/Error"), c.user_error);
     EXPECT_EQ(text("Canvas/Loader/Alert").find("No internet connection.") == 0, c.no_connection);
     EXPECT_EQ(cs->Error.empty(), !(c.anonymous && c.android));
+    if (c.no_connection) {
+      // The loader stays on the step after the platform branch.
+      const int pct = std::stoi(text("Canvas/Loader/Load_txt"));
+      EXPECT_TRUE(pct >= 5 && pct <= 9) << pct;
+    }
   }
 }
 
