@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/json_text.h"
 #include "platform/core/log.h"
 #include "platform/files/atomic_file.h"
 #include "platform/services/online.h"
@@ -57,7 +58,8 @@ void Auth::load_session() {
   std::string error;
   auto st = files::read_all(path, bytes, error, 64 * 1024);
   if (st == files::ReadStatus::Missing) return;
-  Json j = st == files::ReadStatus::Ok ? Json::parse(bytes.begin(), bytes.end(), nullptr, false) : Json();
+  const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  Json j = st == files::ReadStatus::Ok ? parse_bounded<Json>(text) : Json();
   if (!j.is_object() || !j.value("player_id", Json()).is_string() || !j.value("session_token", Json()).is_string()) {
     log_error("the stored session could not be read; a new sign-in is needed");
     return;
