@@ -202,7 +202,13 @@ Task<ContentCatalog::SceneHandle> ContentCatalog::load_scene(const std::string& 
   return o_.requests().make<SceneHandle>(Op::ContentLoad, [this, key, mode]() -> Result<SceneHandle> {
     if (!is_cached(key)) return ServiceError{ErrorKind::NotFound, 0, "the scene " + key + " is not downloaded"};
     Scene* s = o_.world().load_scene_file(cached_file(key).string(), mode);
-    if (!s) return ServiceError{ErrorKind::Failed, 0, "the scene " + key + " could not be loaded"};
+    if (!s) {
+      // A broken download is not kept: the next download fetches it again.
+      std::error_code ec;
+      std::filesystem::remove(cached_file(key), ec);
+      log_error("the cached scene " + key + " does not load; it is removed from the cache");
+      return ServiceError{ErrorKind::Failed, 0, "the scene " + key + " could not be loaded"};
+    }
     return SceneHandle{s, s->serial(), key};
   });
 }
