@@ -1,5 +1,9 @@
 #include "platform/core/log.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -99,12 +103,24 @@ bool set_file(const std::string& path) {
   r.file = nullptr;
   r.file_path.clear();
   if (path.empty()) return true;
-  // Emptied, then opened for appending, so that other writers on the same
-  // file (a library's own messages sent there) add to it, never over it.
-  std::FILE* f = std::fopen(path.c_str(), "w");
-  if (f) f = std::freopen(path.c_str(), "a", f);
-  if (!f) {
+  // Opened for appending, so that other writers on the same file (a
+  // library's own messages sent there) add to it, never over it, then
+  // emptied. A link is never followed, and only a regular file is taken.
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+  if (fd < 0) {
     log_warning("log file " + path + " cannot be opened: " + std::strerror(errno));
+    return false;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    log_warning("log file " + path + " is not a regular file; nothing is logged to it");
+    return false;
+  }
+  std::FILE* f = ::ftruncate(fd, 0) == 0 ? ::fdopen(fd, "a") : nullptr;
+  if (!f) {
+    log_warning("log file " + path + " cannot be written: " + std::strerror(errno));
+    ::close(fd);
     return false;
   }
   r.file = f;

@@ -19,17 +19,13 @@ namespace {
 
 using Json = nlohmann::json;
 
-// Writes the session through a temporary file made owner-only from the start.
+// Writes the session through a fresh temporary file, owner-only from the start.
 bool write_private(const std::filesystem::path& path, const std::string& text) {
-  const std::filesystem::path tmp = path.string() + ".tmp";
-  int fd = ::open(tmp.c_str(), O_CREAT | O_TRUNC | O_WRONLY | O_CLOEXEC, 0600);
-  if (fd < 0) return false;
-  ::fchmod(fd, 0600);
-  bool ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) && ::fsync(fd) == 0;
-  ok = ::close(fd) == 0 && ok;
-  if (ok) ok = std::rename(tmp.c_str(), path.c_str()) == 0;
-  if (!ok) std::filesystem::remove(tmp);
-  return ok;
+  std::string error;
+  if (files::write_atomic(path, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()}, error, 0600))
+    return true;
+  log_error("the session file: " + error);
+  return false;
 }
 
 std::string name_suffix(const std::string& id) {
