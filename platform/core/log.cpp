@@ -5,17 +5,34 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <filesystem>
+#include <limits>
+#include <map>
 #include <string>
+#include <utility>
 
 namespace er {
 namespace {
 
 constexpr std::size_t kCapacity = 4096;
 constexpr std::size_t kMaxBytes = 1 << 20;
+constexpr std::size_t kMaxTracked = 1024;  // distinct recent lines held back at most
+
+double steady_seconds() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// A line recently written to the file and the terminal, and how often it
+// came again since without being written.
+struct Recent {
+  double written_at = 0;
+  std::size_t held = 0;
+};
 
 struct Ring {
   std::deque<LogLine> lines;
@@ -27,9 +44,10 @@ struct Ring {
   LogLevel echo_level = LogLevel::Warning;
   std::FILE* file = nullptr;
   std::string file_path;
-  ~Ring() {
-    if (file) std::fclose(file);
-  }
+  std::size_t file_bytes = 0;
+  std::map<std::pair<LogLevel, std::string>, Recent> recent;
+  double (*clock)() = steady_seconds;
+  ~Ring();
 };
 
 Ring& ring() {
@@ -53,15 +71,75 @@ std::string bounded(std::string_view text) {
   return std::string(text.substr(0, keep)) + " [... " + std::to_string(text.size() - keep) + " bytes cut]";
 }
 
+std::string repeated(const std::string& line, std::size_t held) {
+  return line + " [repeated " + std::to_string(held) + (held == 1 ? " more time]" : " more times]");
+}
+
+// A fresh file in place of a full one, which is kept as "<path>.1".
+void start_next_file(Ring& r) {
+  std::fclose(r.file);
+  r.file = nullptr;
+  r.file_bytes = 0;
+  const std::string previous = r.file_path + ".1";
+  std::FILE* f = nullptr;
+  if (std::rename(r.file_path.c_str(), previous.c_str()) == 0) {
+    const int fd = ::open(r.file_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd >= 0 && !(f = ::fdopen(fd, "a"))) ::close(fd);
+  }
+  if (!f) {
+    r.file_path.clear();
+    return;
+  }
+  r.file = f;
+  const std::string note = "[info] the log goes on from " + std::filesystem::path(previous).filename().string() + "\n";
+  std::fputs(note.c_str(), f);
+  r.file_bytes = note.size();
+}
+
+// To the terminal and the file, which starts again past its cap.
+void emit(Ring& r, LogLevel level, const std::string& line) {
+  if (r.echo && level >= r.echo_level) std::fprintf(stderr, "%s%s\n", prefix(level), line.c_str());
+  if (!r.file) return;
+  std::fprintf(r.file, "%s%s\n", prefix(level), line.c_str());
+  std::fflush(r.file);
+  r.file_bytes += std::strlen(prefix(level)) + line.size() + 1;
+  if (r.file_bytes > log::kMaxFileBytes) start_next_file(r);
+}
+
+// Writes the counts of lines held back; `older_than` keeps those written since.
+void write_held(Ring& r, double older_than) {
+  for (auto it = r.recent.begin(); it != r.recent.end();) {
+    if (it->second.written_at >= older_than) {
+      ++it;
+      continue;
+    }
+    if (it->second.held > 0) emit(r, it->first.first, repeated(it->first.second, it->second.held));
+    it = r.recent.erase(it);
+  }
+}
+
+Ring::~Ring() {
+  write_held(*this, std::numeric_limits<double>::infinity());
+  if (file) std::fclose(file);
+}
+
 }  // namespace
 
 void log_write(LogLevel level, std::string_view text) {
   Ring& r = ring();
   std::string line = bounded(text);
-  if (r.echo && level >= r.echo_level) std::fprintf(stderr, "%s%s\n", prefix(level), line.c_str());
-  if (r.file) {
-    std::fprintf(r.file, "%s%s\n", prefix(level), line.c_str());
-    std::fflush(r.file);
+  // A line that comes again within a second (every frame, say) is held back
+  // from the terminal and the file, and written with its count after that.
+  const double now = r.clock();
+  auto [at, fresh] = r.recent.try_emplace({level, line});
+  Recent& seen = at->second;
+  if (!fresh && now - seen.written_at < log::kRepeatSeconds) {
+    ++seen.held;
+  } else {
+    emit(r, level, seen.held > 0 ? repeated(line, seen.held) : line);
+    seen = {now, 0};
+    if (r.recent.size() > kMaxTracked) write_held(r, now - log::kRepeatSeconds);
+    if (r.recent.size() > kMaxTracked) write_held(r, std::numeric_limits<double>::infinity());
   }
   r.bytes += line.size();
   r.lines.push_back({level, std::move(line)});
@@ -96,12 +174,15 @@ std::size_t max_bytes() { return kMaxBytes; }
 std::size_t bytes() { return ring().bytes; }
 void set_echo(bool on) { ring().echo = on; }
 void set_echo_level(LogLevel min_level) { ring().echo_level = min_level; }
+void set_clock(double (*seconds)()) { ring().clock = seconds ? seconds : steady_seconds; }
 
 bool set_file(const std::string& path) {
   Ring& r = ring();
+  write_held(r, std::numeric_limits<double>::infinity());
   if (r.file) std::fclose(r.file);
   r.file = nullptr;
   r.file_path.clear();
+  r.file_bytes = 0;
   if (path.empty()) return true;
   // Opened for appending, so that other writers on the same file (a
   // library's own messages sent there) add to it, never over it, then

@@ -64,5 +64,64 @@ TEST_F(LogFile, StartsEmptyAndNeverFollowsALinkOrOpensAnythingButAFile) {
 }
 #endif
 
+double g_now = 0;
+double test_clock() { return g_now; }
+
+int occurrences(const std::string& text, const std::string& part) {
+  int n = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+// A message logged every frame, for two objects in turn, reaches the file
+// once a second with the count held back; the ring keeps every line.
+TEST_F(LogFile, RepeatsAreWrittenOnceASecondWithTheirCount) {
+  g_now = 0;
+  log::set_clock(test_clock);
+  log::clear();
+  ASSERT_TRUE(log::set_file(path_.string()));
+  for (int frame = 0; frame < 100; ++frame, g_now += 0.01) {
+    log_error("object A: no such component");
+    log_error("object B: no such component");
+  }
+  g_now = 0.999;  // just before a second has gone
+  log_error("object A: no such component");
+  log_warning("object A: no such component");  // another level is another line
+  EXPECT_EQ(read(path_),
+            "[error] object A: no such component\n[error] object B: no such component\n"
+            "[warning] object A: no such component\n");
+  g_now = 1.0;  // just after
+  log_error("object A: no such component");
+  log_error("object A: no such component");
+  EXPECT_EQ(log::count("object A"), 104u);
+  log::set_file("");
+  log::set_clock(nullptr);
+  EXPECT_EQ(read(path_),
+            "[error] object A: no such component\n[error] object B: no such component\n"
+            "[warning] object A: no such component\n"
+            "[error] object A: no such component [repeated 100 more times]\n"
+            "[error] object A: no such component [repeated 1 more time]\n"
+            "[error] object B: no such component [repeated 99 more times]\n");
+}
+
+TEST_F(LogFile, AFullFileStartsAFreshOneKeepingOnePrevious) {
+  ASSERT_TRUE(log::set_file(path_.string()));
+  const std::string filler(1000, 'x');
+  const int lines = static_cast<int>(2 * log::kMaxFileBytes / filler.size()) + 10;
+  for (int i = 0; i < lines; ++i) log_info("line " + std::to_string(i) + " " + filler);
+  log::set_file("");
+  const fs::path previous = path_.string() + ".1";
+  EXPECT_LE(fs::file_size(path_), log::kMaxFileBytes);
+  EXPECT_LE(fs::file_size(previous), log::kMaxFileBytes + filler.size() + 100);
+  EXPECT_GT(fs::file_size(previous), log::kMaxFileBytes);
+  std::size_t files = 0;
+  for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir_)) ++files;
+  EXPECT_EQ(files, 2u);
+  const std::string now = read(path_);
+  EXPECT_EQ(now.rfind("[info] the log goes on from escape_rooms.log.1\n", 0), 0u);
+  EXPECT_EQ(occurrences(now, "line " + std::to_string(lines - 1) + " "), 1);
+  EXPECT_EQ(occurrences(read(previous), "line " + std::to_string(lines / 2) + " "), 1);
+}
+
 }  // namespace
 }  // namespace er
