@@ -64,11 +64,43 @@ const char* prefix(LogLevel level) {
   return "";
 }
 
+// The next piece of `text` from `at` as it is written: control characters
+// (C0, DEL and C1) as escapes, so that text from outside can neither start a
+// line of its own nor drive a terminal; a UTF-8 sequence whole.
+std::size_t next_piece(std::string_view text, std::size_t at, std::string& piece) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  const unsigned char c = byte(at);
+  if (c < 0x20 || c == 0x7F) {
+    if (c == '\n') piece = "\\n";
+    else if (c == '\r') piece = "\\r";
+    else if (c == '\t') piece = "\\t";
+    else piece = {'\\', 'x', kHex[c >> 4], kHex[c & 15]};
+    return 1;
+  }
+  if (c == 0xC2 && at + 1 < text.size() && byte(at + 1) >= 0x80 && byte(at + 1) <= 0x9F) {
+    piece = {'\\', 'u', '0', '0', kHex[byte(at + 1) >> 4], kHex[byte(at + 1) & 15]};
+    return 2;
+  }
+  std::size_t n = 1;
+  if (c >= 0xC0)
+    while (n < 4 && at + n < text.size() && (byte(at + n) & 0xC0) == 0x80) ++n;
+  piece.assign(text.substr(at, n));
+  return n;
+}
+
+// The line as written: escaped, and cut at the byte limit with a mark.
 std::string bounded(std::string_view text) {
-  if (text.size() <= log::kMaxLineBytes) return std::string(text);
-  std::size_t keep = log::kMaxLineBytes;
-  while (keep > 0 && (static_cast<unsigned char>(text[keep]) & 0xC0) == 0x80) --keep;
-  return std::string(text.substr(0, keep)) + " [... " + std::to_string(text.size() - keep) + " bytes cut]";
+  std::string out, piece;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const std::size_t used = next_piece(text, at, piece);
+    if (out.size() + piece.size() > log::kMaxLineBytes) break;
+    out += piece;
+    at += used;
+  }
+  if (at < text.size()) out += " [... " + std::to_string(text.size() - at) + " bytes cut]";
+  return out;
 }
 
 std::string repeated(const std::string& line, std::size_t held) {

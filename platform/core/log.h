@@ -22,8 +22,10 @@ void log_error(std::string_view text);
 void log_write(LogLevel level, std::string_view text);
 
 namespace log {
-// A line longer than this many bytes is cut there (at a UTF-8 boundary) and
-// ends in " [... N bytes cut]".
+// Control characters in a line are written as escapes: a backslash and n,
+// r or t, "x1b" for ESC, "u009b" for a C1 code. A line longer than this many
+// bytes (so written) is cut there (at a UTF-8 boundary) and ends in
+// " [... N bytes cut]".
 inline constexpr std::size_t kMaxLineBytes = 2048;
 // The newest lines, oldest first (the ring keeps the last `capacity()` lines,
 // and at most `max_bytes()` of text).

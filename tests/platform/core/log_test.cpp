@@ -64,6 +64,35 @@ TEST_F(LogFile, StartsEmptyAndNeverFollowsALinkOrOpensAnythingButAFile) {
 }
 #endif
 
+// Text from outside cannot forge a line or drive the terminal: every line
+// is one line with its control characters escaped, UTF-8 kept whole.
+TEST_F(LogFile, ControlCharactersAreWrittenEscaped) {
+  struct Case {
+    std::string text, written;
+  };
+  const Case cases[] = {
+      {"name\n[error] forged", "name\\n[error] forged"},
+      {"\x1b[2J\x1b]0;title\x07", "\\x1b[2J\\x1b]0;title\\x07"},
+      {"a\r\tb\x7f\x01", "a\\r\\tb\\x7f\\x01"},
+      {std::string("nul\0end", 7), "nul\\x00end"},
+      {"c1 \xC2\x9B" "31m \xC2\xA0 \xC3\xA9 \xE2\x82\xAC", "c1 \\u009b31m \xC2\xA0 \xC3\xA9 \xE2\x82\xAC"},
+      {"plain \\n stays", "plain \\n stays"},
+  };
+  ASSERT_TRUE(log::set_file(path_.string()));
+  std::string expected;
+  for (const Case& c : cases) {
+    log_warning(c.text);
+    EXPECT_EQ(log::lines().back().text, c.written);
+    expected += "[warning] " + c.written + "\n";
+  }
+  EXPECT_EQ(read(path_), expected);
+  // The cut counts escapes as written.
+  log_info(std::string(log::kMaxLineBytes, '\n'));
+  std::string escaped;
+  for (std::size_t i = 0; i < log::kMaxLineBytes / 2; ++i) escaped += "\\n";
+  EXPECT_EQ(log::lines().back().text, escaped + " [... " + std::to_string(log::kMaxLineBytes / 2) + " bytes cut]");
+}
+
 double g_now = 0;
 double test_clock() { return g_now; }
 
