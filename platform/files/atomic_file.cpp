@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <mutex>
 #include <new>
 #include <random>
 
@@ -69,14 +70,29 @@ bool write_fd(int fd, std::span<const std::uint8_t> bytes) {
   return true;
 }
 
+// A fresh tag from one generator per process, seeded once (and once more in
+// a forked child, so that parent and child do not draw the same tags).
+std::string fresh_tag() {
+  static std::mutex lock;
+  static std::mt19937_64 generator;
+  static pid_t seeded_for = 0;
+  std::lock_guard<std::mutex> held(lock);
+  if (seeded_for != ::getpid()) {
+    std::random_device random;
+    seeded_for = ::getpid();
+    generator.seed((std::uint64_t{random()} << 32) ^ random() ^ static_cast<std::uint64_t>(seeded_for));
+  }
+  std::uniform_int_distribution<std::size_t> pick(0, sizeof kTagChars - 2);
+  std::string tag(kTempTagLength, 'x');
+  for (char& c : tag) c = kTagChars[pick(generator)];
+  return tag;
+}
+
 // Creates "<path>.tmp.XXXXXX" with a fresh tag; never opens an existing file
 // or follows a link.
 int create_temporary(const std::filesystem::path& path, std::filesystem::path& tmp, unsigned mode) {
-  std::random_device random;
-  std::uniform_int_distribution<std::size_t> pick(0, sizeof kTagChars - 2);
   for (int attempt = 0; attempt < 100; ++attempt) {
-    std::string tag(kTempTagLength, 'x');
-    for (char& c : tag) c = kTagChars[pick(random)];
+    const std::string tag = fresh_tag();
     tmp = path;
     tmp += std::string(kTempSuffix) + "." + tag;
     const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, static_cast<mode_t>(mode));
