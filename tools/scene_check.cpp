@@ -4,12 +4,14 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 
 #include "level/hub/global.h"
 #include "level/rooms/room_names.h"
 #include "platform/core/game_object.h"
+#include "platform/core/json_text.h"
 #include "platform/core/log.h"
 #include "platform/core/registry.h"
 #include "platform/files/content_files.h"
@@ -25,6 +27,11 @@ bool has(std::string_view s, std::string_view part) { return s.find(part) != std
 bool starts(std::string_view s, std::string_view p) { return s.substr(0, p.size()) == p; }
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 std::string quoted(const std::string& s) { return "\"" + s + "\""; }
+// A member that is text, else `fallback` (a number or null there is the loader's to report).
+std::string text_or(const Json& o, const char* key, const std::string& fallback) {
+  auto it = o.find(key);
+  return it != o.end() && it->is_string() ? it->get<std::string>() : fallback;
+}
 
 // The number of <prefix><digits>; nothing for any other name.
 std::optional<int> numbered_name(std::string_view name, std::string_view prefix) {
@@ -75,7 +82,7 @@ class Checker {
   const Node* build(const Json& o, const Node* parent) {
     Node& n = nodes_.emplace_back();
     n.json = &o;
-    n.name = o.value("name", std::string("GameObject"));
+    n.name = text_or(o, "name", "GameObject");
     n.path = parent ? parent->path + "/" + n.name : n.name;
     n.parent = parent;
     n.loaded = scene_ ? scene_->find(n.path) : nullptr;
@@ -90,7 +97,7 @@ class Checker {
     auto it = n.json->find("components");
     return it != n.json->end() && it->is_array() ? &*it : nullptr;
   }
-  static std::string type_of(const Json& c) { return c.is_object() ? c.value("type", std::string()) : std::string(); }
+  static std::string type_of(const Json& c) { return c.is_object() ? text_or(c, "type", "") : std::string(); }
   static bool class_is(const std::string& type, const char* cls) {
     for (const ClassDesc* d = component_registry().class_of(type); d; d = d->base)
       if (d->name == cls) return true;
@@ -306,7 +313,7 @@ class Checker {
     if (clips == c.end() || !clips->is_array()) return;
     for (const Json& clip : *clips) {
       if (!clip.is_object()) continue;
-      const std::string cw = where + " clip " + quoted(clip.value("name", std::string()));
+      const std::string cw = where + " clip " + quoted(text_or(clip, "name", ""));
       if (auto t = clip.find("tracks"); t != clip.end() && t->is_array())
         for (const Json& track : *t) {
           if (!track.is_object() || !track.contains("path") || !track["path"].is_string()) continue;
@@ -369,12 +376,26 @@ class Checker {
   const Node* hub_node_ = nullptr;
 };
 
-// The scene as written with every top-level object switched off, so that
-// loading it builds and reads everything but starts nothing.
-Json switched_off(Json doc) {
-  for (Json& o : doc["objects"])
-    if (o.is_object()) o["active"] = false;
-  return doc;
+// Loads the scene as written with every top-level object switched off, so
+// that it builds and reads everything but starts nothing; then puts the
+// objects' own flags back (no copy of the document is made).
+Scene* load_switched_off(World& world, Json& doc) {
+  std::vector<std::optional<Json>> active;
+  for (Json& o : doc["objects"]) {
+    if (!o.is_object()) continue;
+    auto it = o.find("active");
+    active.push_back(it == o.end() ? std::nullopt : std::optional<Json>(std::move(*it)));
+    o["active"] = false;
+  }
+  Scene* scene = world.load_scene_json(doc, text_or(doc, "name", "scene"));
+  std::size_t i = 0;
+  for (Json& o : doc["objects"]) {
+    if (!o.is_object()) continue;
+    if (active[i]) o["active"] = std::move(*active[i]);
+    else o.erase("active");
+    ++i;
+  }
+  return scene;
 }
 
 }  // namespace
@@ -427,15 +448,17 @@ std::vector<Finding> check_scene_file(const std::string& path) {
   if (!in) return {{true, "cannot be read"}};
   std::stringstream text;
   text << in.rdbuf();
-  Json doc = Json::parse(text.str(), nullptr, false);
-  if (doc.is_discarded()) return {{true, "is not valid JSON"}};
+  // Refused past the loader's nesting limit, as the loader refuses it.
+  Json doc;
+  std::string error;
+  if (!parse_json(text.str(), doc, error)) return {{true, "is not valid JSON: " + error}};
   if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array())
     return {{true, "is not a scene (an object with an \"objects\" list)"}};
 
   // What the loader reports, with the switched-off copy.
   log::clear();
   Headless h;
-  Scene* scene = h.world().load_scene_json(switched_off(doc), doc.value("name", std::string("scene")));
+  Scene* scene = load_switched_off(h.world(), doc);
   for (const LogLine& l : log::lines()) {
     if (l.level == LogLevel::Info) continue;
     if (has(l.text, "unknown component type"))
@@ -444,7 +467,11 @@ std::vector<Finding> check_scene_file(const std::string& path) {
       out.push_back({l.level == LogLevel::Error, l.text});
   }
   log::clear();
-  Checker(out).run(doc, scene);
+  try {
+    Checker(out).run(doc, scene);
+  } catch (const Json::exception& e) {
+    out.push_back({true, std::string("the check stopped on a value of an unexpected kind: ") + e.what()});
+  }
   return out;
 }
 

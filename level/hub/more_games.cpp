@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "level/hub/global.h"
+#include "platform/core/json_text.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/draw/picture_decode.h"
@@ -49,7 +50,7 @@ std::string slot(int game_num) { return game_num == 1 ? "1" : "2"; }
 }  // namespace
 
 std::optional<LatestGameList> parse_latest_games(std::string_view text) {
-  Json j = Json::parse(text, nullptr, false);
+  Json j = parse_bounded<Json>(text);
   if (j.is_discarded() || !j.is_object()) return std::nullopt;
   LatestGameList list;
   auto games = j.find("latest_games");

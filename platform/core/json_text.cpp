@@ -78,6 +78,25 @@ Json JsonBuilder::take() {
   return std::move(root_);
 }
 
+bool nests_within(std::string_view text, std::size_t max_depth) {
+  std::size_t depth = 0;
+  bool in_string = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (in_string) {
+      if (c == '\\') ++i;
+      else if (c == '"') in_string = false;
+    } else if (c == '"') {
+      in_string = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > max_depth) return false;
+    } else if ((c == ']' || c == '}') && depth > 0) {
+      --depth;
+    }
+  }
+  return true;
+}
+
 bool parse_json(std::string_view text, Json& out, std::string& error, std::size_t max_depth) {
   LimitedBuilder b(max_depth);
   if (!read_json(text, b, error)) {

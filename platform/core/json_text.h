@@ -63,6 +63,20 @@ bool JsonBuilder::put(V&& v) {
   return true;
 }
 
+// Whether the arrays and objects of `text` nest at most `max_depth` deep: one
+// linear pass that skips strings, made before a parser builds anything. Text
+// that is not JSON may pass; the parser refuses it.
+bool nests_within(std::string_view text, std::size_t max_depth = kMaxJsonDepth);
+
+// J::parse without exceptions for text from outside: a discarded value when
+// it is not JSON or nests deeper than `max_depth`, so that nothing later
+// copies, compares or dumps a value by recursion over untrusted depth.
+template <class J>
+J parse_bounded(std::string_view text, std::size_t max_depth = kMaxJsonDepth) {
+  if (!nests_within(text, max_depth)) return J(J::value_t::discarded);
+  return J::parse(text, nullptr, false);
+}
+
 // Parses `text` into `out`; false with `error` set when it is not JSON or
 // nests deeper than `max_depth`.
 bool parse_json(std::string_view text, Json& out, std::string& error, std::size_t max_depth = kMaxJsonDepth);

@@ -486,6 +486,11 @@ void World::stop_routines_of(const Component* c) {
     }
 }
 
+std::size_t World::routine_count() const {
+  return static_cast<std::size_t>(
+      std::count_if(routines_.begin(), routines_.end(), [](const RoutineEntry& e) { return e.owner != nullptr; }));
+}
+
 void World::run_routine_phase(bool eof) {
   std::size_t n = routines_.size();
   for (std::size_t i = 0; i < n; ++i) {

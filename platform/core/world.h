@@ -142,7 +142,8 @@ class World {
   RoutineHandle start_routine(Component* owner, Routine r);
   void stop_routine(RoutineHandle h);
   void stop_routines_of(const Component* c);
-  std::size_t routine_count() const { return routines_.size(); }
+  // Routines running (stopped ones are not counted, though not yet freed).
+  std::size_t routine_count() const;
 
   // Life-cycle plumbing (used by GameObject).
   // Brings a component's enabled state in line with its flag and its object's activity.

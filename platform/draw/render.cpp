@@ -188,6 +188,13 @@ void DrawContext::quad(Vec3 centre, Vec2 size, float degrees, const std::string&
 
 namespace {
 
+// Far past any target (or not a number), a pixel coordinate is pinned to a
+// band around it, so that the box's whole pixels and their sums fit an int.
+float pinned_pixel(float v) {
+  constexpr float kLimit = 1 << 24;
+  return v >= -kLimit ? std::min(v, kLimit) : -kLimit;
+}
+
 ClipRect screen_box(const Vec2 p[4]) {
   float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
   for (int i = 1; i < 4; ++i) {
@@ -196,6 +203,7 @@ ClipRect screen_box(const Vec2 p[4]) {
     y0 = std::min(y0, p[i].y);
     y1 = std::max(y1, p[i].y);
   }
+  x0 = pinned_pixel(x0), x1 = pinned_pixel(x1), y0 = pinned_pixel(y0), y1 = pinned_pixel(y1);
   ClipRect c;
   c.x = static_cast<int>(std::floor(x0));
   c.y = static_cast<int>(std::floor(y0));

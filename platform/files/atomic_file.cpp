@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <mutex>
 #include <new>
 #include <random>
 
@@ -69,17 +70,32 @@ bool write_fd(int fd, std::span<const std::uint8_t> bytes) {
   return true;
 }
 
+// A fresh tag from one generator per process, seeded once (and once more in
+// a forked child, so that parent and child do not draw the same tags).
+std::string fresh_tag() {
+  static std::mutex lock;
+  static std::mt19937_64 generator;
+  static pid_t seeded_for = 0;
+  std::lock_guard<std::mutex> held(lock);
+  if (seeded_for != ::getpid()) {
+    std::random_device random;
+    seeded_for = ::getpid();
+    generator.seed((std::uint64_t{random()} << 32) ^ random() ^ static_cast<std::uint64_t>(seeded_for));
+  }
+  std::uniform_int_distribution<std::size_t> pick(0, sizeof kTagChars - 2);
+  std::string tag(kTempTagLength, 'x');
+  for (char& c : tag) c = kTagChars[pick(generator)];
+  return tag;
+}
+
 // Creates "<path>.tmp.XXXXXX" with a fresh tag; never opens an existing file
 // or follows a link.
-int create_temporary(const std::filesystem::path& path, std::filesystem::path& tmp) {
-  std::random_device random;
-  std::uniform_int_distribution<std::size_t> pick(0, sizeof kTagChars - 2);
+int create_temporary(const std::filesystem::path& path, std::filesystem::path& tmp, unsigned mode) {
   for (int attempt = 0; attempt < 100; ++attempt) {
-    std::string tag(kTempTagLength, 'x');
-    for (char& c : tag) c = kTagChars[pick(random)];
+    const std::string tag = fresh_tag();
     tmp = path;
     tmp += std::string(kTempSuffix) + "." + tag;
-    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, static_cast<mode_t>(mode));
     if (fd >= 0 || errno != EEXIST) return fd;
   }
   errno = EEXIST;
@@ -143,30 +159,44 @@ ReadStatus read_fd(int fd, const std::filesystem::path& path, std::vector<std::u
 
 }  // namespace
 
-bool write_atomic(const std::filesystem::path& path, std::span<const std::uint8_t> bytes, std::string& error) {
-  std::filesystem::path tmp;
-  const int fd = create_temporary(path, tmp);
-  if (fd < 0) {
-    error = sys_error("cannot create", tmp);
+AtomicFile::AtomicFile(std::filesystem::path path, unsigned mode) : path_(std::move(path)) {
+  fd_ = create_temporary(path_, tmp_, mode);
+  if (fd_ < 0) error_ = sys_error("cannot create", tmp_);
+}
+
+AtomicFile::~AtomicFile() {
+  if (fd_ < 0) return;
+  ::close(fd_);
+  ::unlink(tmp_.c_str());
+}
+
+bool AtomicFile::write(std::span<const std::uint8_t> bytes) {
+  if (!ok()) return false;
+  if (write_fd(fd_, bytes)) return true;
+  error_ = sys_error("cannot write", tmp_);
+  return false;
+}
+
+bool AtomicFile::commit() {
+  if (!ok()) return false;
+  if (::fsync(fd_) != 0) error_ = sys_error("cannot flush", tmp_);
+  if (::close(fd_) != 0 && error_.empty()) error_ = sys_error("cannot close", tmp_);
+  fd_ = -1;
+  if (error_.empty() && ::rename(tmp_.c_str(), path_.c_str()) != 0) error_ = sys_error("cannot rename over", path_);
+  if (!error_.empty()) {
+    ::unlink(tmp_.c_str());
     return false;
   }
-  bool ok = write_fd(fd, bytes);
-  if (!ok) error = sys_error("cannot write", tmp);
-  if (ok && ::fsync(fd) != 0) {
-    error = sys_error("cannot flush", tmp);
-    ok = false;
-  }
-  if (::close(fd) != 0 && ok) {
-    error = sys_error("cannot close", tmp);
-    ok = false;
-  }
-  if (ok && ::rename(tmp.c_str(), path.c_str()) != 0) {
-    error = sys_error("cannot rename over", path);
-    ok = false;
-  }
-  if (!ok) ::unlink(tmp.c_str());
-  else remove_stale_temporaries(path);
-  return ok;
+  remove_stale_temporaries(path_);
+  return true;
+}
+
+bool write_atomic(const std::filesystem::path& path, std::span<const std::uint8_t> bytes, std::string& error,
+                  unsigned mode) {
+  AtomicFile file(path, mode);
+  if (file.write(bytes) && file.commit()) return true;
+  error = file.error();
+  return false;
 }
 
 ReadStatus read_all(const std::filesystem::path& path, std::vector<std::uint8_t>& out, std::string& error,

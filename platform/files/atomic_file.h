@@ -16,7 +16,35 @@ namespace er::files {
 // failure (a full disk or a file-size limit included) the old file is left as
 // it was, the temporary file is removed and `error` says what failed. After a
 // write, temporaries of `path` left by a crash an hour or more ago are removed.
-bool write_atomic(const std::filesystem::path& path, std::span<const std::uint8_t> bytes, std::string& error);
+// `mode` gives the new file's permissions (less the umask); 0600 for secrets.
+bool write_atomic(const std::filesystem::path& path, std::span<const std::uint8_t> bytes, std::string& error,
+                  unsigned mode = 0644);
+
+// The same, written in pieces: each write() goes to the fresh temporary file,
+// and commit() flushes it and renames it over `path`. Without a commit (a
+// failed write, a cancel) the temporary is removed when this goes and `path`
+// stays as it was.
+class AtomicFile {
+ public:
+  explicit AtomicFile(std::filesystem::path path, unsigned mode = 0644);
+  ~AtomicFile();
+  AtomicFile(const AtomicFile&) = delete;
+  AtomicFile& operator=(const AtomicFile&) = delete;
+
+  // False once creating or writing the temporary failed; error() says why.
+  bool ok() const { return fd_ >= 0 && error_.empty(); }
+  bool write(std::span<const std::uint8_t> bytes);
+  bool write(std::string_view text) {
+    return write({reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
+  }
+  bool commit();
+  const std::string& error() const { return error_; }
+
+ private:
+  std::filesystem::path path_, tmp_;
+  int fd_ = -1;
+  std::string error_;
+};
 
 enum class ReadStatus { Ok, Missing, Failed };
 

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/json_text.h"
 #include "platform/files/atomic_file.h"
 
 namespace er {
@@ -52,7 +53,7 @@ const OJson* read_array(const OJson& o, const char* key, std::string& error) {
 }  // namespace
 
 std::optional<GameLevelsData> parse_levels_data(const std::string& text, std::string& error) {
-  const OJson root = OJson::parse(text, nullptr, false);
+  const OJson root = parse_bounded<OJson>(text);
   if (root.is_discarded() || !root.is_object()) {
     error = "not a JSON object";
     return std::nullopt;

@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/json_text.h"
 #include "platform/core/log.h"
 #include "platform/files/atomic_file.h"
 #include "platform/services/online.h"
@@ -18,17 +19,13 @@ namespace {
 
 using Json = nlohmann::json;
 
-// Writes the session through a temporary file made owner-only from the start.
+// Writes the session through a fresh temporary file, owner-only from the start.
 bool write_private(const std::filesystem::path& path, const std::string& text) {
-  const std::filesystem::path tmp = path.string() + ".tmp";
-  int fd = ::open(tmp.c_str(), O_CREAT | O_TRUNC | O_WRONLY | O_CLOEXEC, 0600);
-  if (fd < 0) return false;
-  ::fchmod(fd, 0600);
-  bool ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) && ::fsync(fd) == 0;
-  ok = ::close(fd) == 0 && ok;
-  if (ok) ok = std::rename(tmp.c_str(), path.c_str()) == 0;
-  if (!ok) std::filesystem::remove(tmp);
-  return ok;
+  std::string error;
+  if (files::write_atomic(path, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()}, error, 0600))
+    return true;
+  log_error("the session file: " + error);
+  return false;
 }
 
 std::string name_suffix(const std::string& id) {
@@ -57,7 +54,8 @@ void Auth::load_session() {
   std::string error;
   auto st = files::read_all(path, bytes, error, 64 * 1024);
   if (st == files::ReadStatus::Missing) return;
-  Json j = st == files::ReadStatus::Ok ? Json::parse(bytes.begin(), bytes.end(), nullptr, false) : Json();
+  const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  Json j = st == files::ReadStatus::Ok ? parse_bounded<Json>(text) : Json();
   if (!j.is_object() || !j.value("player_id", Json()).is_string() || !j.value("session_token", Json()).is_string()) {
     log_error("the stored session could not be read; a new sign-in is needed");
     return;

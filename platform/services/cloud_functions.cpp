@@ -1,5 +1,6 @@
 #include "platform/services/cloud_functions.h"
 
+#include "platform/core/json_text.h"
 #include "platform/services/auth.h"
 #include "platform/services/clock.h"
 #include "platform/services/online.h"
@@ -41,7 +42,7 @@ Result<std::string> CloudFunctions::run(const std::string& name, const Value& ar
     auto rows = o_.db().run("SELECT value FROM store WHERE player_id = ?1 AND key = ?2", {*player, *key});
     if (!rows.ok) return refused(rows.error);
     if (rows.empty()) return std::string();
-    Value v = Value::parse(text_of(rows.rows[0][0]), nullptr, false);
+    Value v = parse_bounded<Value>(text_of(rows.rows[0][0]));
     if (v.is_string()) return v.get<std::string>();
     return v.is_discarded() ? std::string() : v.dump();
   }

@@ -1,5 +1,6 @@
 #include "platform/services/cloud_store.h"
 
+#include "platform/core/json_text.h"
 #include "platform/core/log.h"
 #include "platform/services/auth.h"
 #include "platform/services/online.h"
@@ -12,7 +13,15 @@ ServiceError store_error(const std::string& what) { return {ErrorKind::Store, 0,
 std::map<std::string, Value> values_of(const Database::Rows& rows) {
   std::map<std::string, Value> out;
   for (const auto& r : rows.rows) {
-    Value v = Value::parse(text_of(r[1]), nullptr, false);
+    const std::string text = text_of(r[1]);
+    if (!nests_within(text)) {
+      // Kept in the store as it is; its readers see a value that is no record.
+      log_error("the stored " + text_of(r[0]) + " nests deeper than " + std::to_string(kMaxJsonDepth) +
+                " levels; it reads as null");
+      out[text_of(r[0])] = nullptr;
+      continue;
+    }
+    Value v = Value::parse(text, nullptr, false);
     if (!v.is_discarded()) out[text_of(r[0])] = std::move(v);
   }
   return out;

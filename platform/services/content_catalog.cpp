@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <optional>
 
 #include "platform/core/log.h"
 #include "platform/files/atomic_file.h"
@@ -25,7 +26,7 @@ Outcome failure(ErrorKind k, std::string what) { return {false, {k, 0, std::move
 
 // One http(s) request: the size (HEAD) or the body into `file`. Redirects
 // are not followed: only the content itself counts.
-Outcome http(const std::string& url, std::FILE* file, detail::Transfer& t, std::int64_t cap, double timeout) {
+Outcome http(const std::string& url, files::AtomicFile* file, detail::Transfer& t, std::int64_t cap, double timeout) {
   detail::HttpRequest req;
   req.url = url;
   req.limits = {cap, timeout, 0};
@@ -33,7 +34,7 @@ Outcome http(const std::string& url, std::FILE* file, detail::Transfer& t, std::
   req.cancel = &t.cancel;
   req.total_bytes = &t.total_bytes;
   req.sink = [&](const char* data, std::size_t n) {
-    if (std::fwrite(data, 1, n, file) != n) return false;
+    if (!file->write(std::string_view(data, n))) return false;
     t.done_bytes += static_cast<std::int64_t>(n);
     return true;
   };
@@ -44,7 +45,7 @@ Outcome http(const std::string& url, std::FILE* file, detail::Transfer& t, std::
 }
 
 // A copy from the source folder, in chunks, so progress shows.
-Outcome copy(const std::filesystem::path& from, std::FILE* out, detail::Transfer& t, std::int64_t cap) {
+Outcome copy(const std::filesystem::path& from, files::AtomicFile* out, detail::Transfer& t, std::int64_t cap) {
   std::error_code ec;
   const auto size = std::filesystem::file_size(from, ec);
   if (ec) return failure(ErrorKind::NotFound, "no such content");
@@ -58,7 +59,7 @@ Outcome copy(const std::filesystem::path& from, std::FILE* out, detail::Transfer
   bool ok = true;
   while ((n = std::fread(buf, 1, sizeof buf, in)) > 0) {
     if (t.cancel) break;
-    if (t.done_bytes + static_cast<std::int64_t>(n) > cap || std::fwrite(buf, 1, n, out) != n) {
+    if (t.done_bytes + static_cast<std::int64_t>(n) > cap || !out->write(std::string_view(buf, n))) {
       ok = false;
       break;
     }
@@ -122,28 +123,24 @@ void ContentCatalog::start(const std::shared_ptr<detail::Transfer>& t, bool size
   Requests* requests = &o_.requests();
   t->worker = detail::start_worker([t, src, web, key, cap, timeout, target, size_only, requests] {
     Outcome out;
-    std::FILE* file = nullptr;
-    const std::filesystem::path part = target.string() + ".part";
+    // The body goes to a fresh temporary that takes the cached file's place
+    // only when whole; one left unfinished is removed.
+    std::optional<files::AtomicFile> file;
     if (!size_only) {
       std::error_code ec;
       std::filesystem::create_directories(target.parent_path(), ec);
-      file = std::fopen(part.c_str(), "wb");
+      file.emplace(target);
     }
-    if (!size_only && !file) {
-      out = failure(ErrorKind::Failed, "the cache could not be written");
+    if (file && !file->ok()) {
+      out = failure(ErrorKind::Failed, "the cache could not be written: " + file->error());
     } else {
       std::string base = src;
       while (!base.empty() && base.back() == '/') base.pop_back();
-      out = web ? http(base + "/" + key + ".json", file, *t, cap, timeout)
-                : copy(std::filesystem::path(src) / (key + ".json"), file, *t, cap);
-    }
-    if (file) {
-      const bool flushed = std::fflush(file) == 0 && ::fsync(fileno(file)) == 0;
-      std::fclose(file);
-      std::error_code ec;
-      if (out.ok && !(flushed && (std::filesystem::rename(part, target, ec), !ec)))
-        out = failure(ErrorKind::Failed, "the cache could not be written");
-      if (!out.ok) std::filesystem::remove(part, ec);
+      files::AtomicFile* to = file ? &*file : nullptr;
+      out = web ? http(base + "/" + key + ".json", to, *t, cap, timeout)
+                : copy(std::filesystem::path(src) / (key + ".json"), to, *t, cap);
+      if (file && out.ok && !file->commit())
+        out = failure(ErrorKind::Failed, "the cache could not be written: " + file->error());
     }
     requests->post([t, out, size_only] {
       if (size_only) {
@@ -208,7 +205,13 @@ Task<ContentCatalog::SceneHandle> ContentCatalog::load_scene(const std::string& 
   return o_.requests().make<SceneHandle>(Op::ContentLoad, [this, key, mode]() -> Result<SceneHandle> {
     if (!is_cached(key)) return ServiceError{ErrorKind::NotFound, 0, "the scene " + key + " is not downloaded"};
     Scene* s = o_.world().load_scene_file(cached_file(key).string(), mode);
-    if (!s) return ServiceError{ErrorKind::Failed, 0, "the scene " + key + " could not be loaded"};
+    if (!s) {
+      // A broken download is not kept: the next download fetches it again.
+      std::error_code ec;
+      std::filesystem::remove(cached_file(key), ec);
+      log_error("the cached scene " + key + " does not load; it is removed from the cache");
+      return ServiceError{ErrorKind::Failed, 0, "the scene " + key + " could not be loaded"};
+    }
     return SceneHandle{s, s->serial(), key};
   });
 }

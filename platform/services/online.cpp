@@ -17,9 +17,11 @@
 namespace er::services {
 namespace {
 
+// The tables are made in one transaction: one sync at start-up, not one a table.
 constexpr const char* kSchema = R"(
 PRAGMA journal_mode = WAL;
 PRAGMA synchronous = NORMAL;
+BEGIN;
 CREATE TABLE IF NOT EXISTS players(
   id TEXT PRIMARY KEY, name TEXT NOT NULL, token TEXT UNIQUE, play_games_id TEXT UNIQUE);
 CREATE TABLE IF NOT EXISTS store(
@@ -27,6 +29,7 @@ CREATE TABLE IF NOT EXISTS store(
 CREATE TABLE IF NOT EXISTS scores(
   board TEXT NOT NULL, player_id TEXT NOT NULL, score REAL NOT NULL, metadata TEXT,
   updated INTEGER NOT NULL, PRIMARY KEY(board, player_id));
+COMMIT;
 )";
 
 }  // namespace

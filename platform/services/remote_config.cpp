@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/core/json_text.h"
 #include "platform/files/atomic_file.h"
 #include "platform/services/online.h"
 
@@ -23,7 +24,7 @@ Task<Unit> RemoteConfig::fetch() {
         return ServiceError{ErrorKind::Request, 0, "the configuration could not be read: " + error};
       case files::ReadStatus::Ok: break;
     }
-    Value v = Value::parse(bytes.begin(), bytes.end(), nullptr, false);
+    Value v = parse_bounded<Value>(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
     if (v.is_discarded() || !v.is_object())
       return ServiceError{ErrorKind::Request, 0, "the configuration is not a JSON object"};
     values_ = std::move(v);

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/json_text.h"
 #include "platform/core/log.h"
 #include "platform/files/atomic_file.h"
 #include "platform/services/http.h"
@@ -79,7 +80,7 @@ bool rule_from(const std::string& s, UpdateRule& out) {
 
 Settings parse_settings(const std::string& text, const std::string& where) {
   Settings s;
-  Json j = Json::parse(text, nullptr, false);
+  Json j = parse_bounded<Json>(text);
   if (j.is_discarded() || !j.is_object()) {
     log_error("services settings " + where + " are not a JSON object; the defaults are used");
     return s;

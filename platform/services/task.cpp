@@ -77,7 +77,11 @@ namespace detail {
 void StateBase::run_waiters() {
   auto list = std::move(waiters);
   waiters.clear();
-  for (auto& w : list) w();
+  waiters_left = list.size();
+  for (auto& w : list) {
+    --waiters_left;
+    w();
+  }
 }
 
 FrameBase::FrameBase() : next(g_frames) {

@@ -102,6 +102,8 @@ namespace detail {
 struct StateBase {
   bool done = false;
   std::vector<std::function<void()>> waiters;
+  std::size_t waiters_left = 0;  // of those run_waiters is running now
+  std::size_t readers = 0;       // Task handles (awaiters included)
   void run_waiters();
 };
 
@@ -160,7 +162,16 @@ class Task {
   using value_type = T;
 
   Task() = default;
-  explicit Task(std::shared_ptr<detail::State<T>> s) : s_(std::move(s)) {}
+  explicit Task(std::shared_ptr<detail::State<T>> s) : s_(std::move(s)) { held(); }
+  Task(const Task& o) : s_(o.s_) { held(); }
+  Task(Task&& o) noexcept : s_(std::move(o.s_)) {}
+  Task& operator=(Task o) noexcept {
+    std::swap(s_, o.s_);
+    return *this;
+  }
+  ~Task() {
+    if (s_) --s_->readers;
+  }
 
   // A task that has its answer already (an immediate failure, for one).
   static Task finished(Result<T> r) {
@@ -192,10 +203,11 @@ class Task {
   }
 
   struct Awaiter : WaitUntil {
-    std::shared_ptr<detail::State<T>> s;
-    bool await_ready() const noexcept { return s->done; }
+    Task task;
+    bool await_ready() const noexcept { return task.s_->done; }
     template <class P>
     void await_suspend(coro::coroutine_handle<P> h) {
+      const auto& s = task.s_;
       if constexpr (std::is_same_v<P, RoutinePromise>) {
         // A routine polls once a frame.
         WaitUntil::predicate = [st = s] { return st->done; };
@@ -204,11 +216,21 @@ class Task {
         s->waiters.push_back([h, owner = h.promise().owner] { detail::resume_frame(h, owner); });
       }
     }
-    Result<T> await_resume() const { return *s->result; }
+    // The answer is moved out when nothing else can read it any more (no
+    // other handle, no waiter still to run), else copied.
+    Result<T> await_resume() {
+      auto& s = *task.s_;
+      if (s.readers == 1 && s.waiters_left == 0) return std::move(*s.result);
+      return *s.result;
+    }
   };
-  Awaiter operator co_await() const { return Awaiter{{}, s_}; }
+  Awaiter operator co_await() const& { return Awaiter{{}, *this}; }
+  Awaiter operator co_await() && { return Awaiter{{}, std::move(*this)}; }
 
  private:
+  void held() {
+    if (s_) ++s_->readers;
+  }
   std::shared_ptr<detail::State<T>> s_;
 };
 

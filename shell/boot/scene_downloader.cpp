@@ -137,9 +137,13 @@ void Scene_Downloader::CheckDownloadStatus() {
 void Scene_Downloader::load_main_scene() {
   if (!m_IsSceneDownloaded) return log_info("Scene has not been downloaded yet.");
   world().service<services::Online>().content().load_scene(sceneName, World::LoadMode::Single).then(
-      [](const Result<services::ContentCatalog::SceneHandle>& r) {
-        if (r.ok()) log_info("Scene Loaded");
-        else log_error("Scene_Downloader: the main scene could not be loaded: " + r.error().describe());
+      [this, alive = services::alive_token(this)](const Result<services::ContentCatalog::SceneHandle>& r) {
+        if (r.ok()) return log_info("Scene Loaded");  // this boot scene is gone by now
+        log_error("Scene_Downloader: the main scene could not be loaded: " + r.error().describe());
+        // The catalog dropped the broken copy; it is fetched again once.
+        if (!*alive || std::exchange(fetched_again_, true)) return;
+        m_IsSceneDownloaded = false;
+        CheckDownloadStatus();
       });
 }
 

@@ -46,6 +46,7 @@ class Scene_Downloader : public Component {
   void fetch_completed();
   void load_main_scene();
   services::ContentCatalog::Download m_DownloadHandle;
+  bool fetched_again_ = false;  // after a cached scene that did not load
 };
 
 class Remote : public Component {

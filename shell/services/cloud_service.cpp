@@ -124,13 +124,13 @@ Task<Unit> CloudService::startup() {
   if (!manager()) log_warning("CloudService: no app manager on the root of " + game_object().path());
   fill_loader(0.5f, 1.0f);
   auto init_call = online().initialize();
-  const auto init = co_await init_call;
+  const auto init = co_await std::move(init_call);
   if (!init.ok()) {
     log_error("Unhandled error: " + init.error().describe());
     co_return init.error();
   }
   auto sign_in_call = online().auth().sign_in_anonymously();
-  const auto sign_in = co_await sign_in_call;
+  const auto sign_in = co_await std::move(sign_in_call);
   if (!sign_in.ok()) {
     log_error("Unhandled error: " + sign_in.error().describe());
     co_return sign_in.error();
@@ -149,7 +149,7 @@ Task<Unit> CloudService::cloud_save() {
     co_return Unit{};
   }
   auto read_call = CloudService_Manager::read_record(online(), this, kRecordKey);
-  const auto read = co_await read_call;
+  const auto read = co_await std::move(read_call);
   fill_loader(1.0f, 0.5f);
   using Kind = CloudService_Manager::RecordRead::Kind;
   // A stored record that cannot be read is never replaced by the default one.
@@ -186,7 +186,7 @@ Task<Unit> CloudService::Save_Game_Cloud() {
   std::map<std::string, Value> items;
   items[kRecordKey] = json_record::to_json(*GameManager::Player_Info);
   auto save_call = online().store().force_save(std::move(items));
-  const auto saved = co_await save_call;
+  const auto saved = co_await std::move(save_call);
   if (!saved.ok()) {
     log_error("CloudService: saving the player record failed: " + saved.error().describe());
     co_return saved.error();
@@ -207,7 +207,7 @@ Task<Unit> CloudService::SignInAnonymouslyAsync() {
     co_return Unit{};
   }
   auto r_call = auth.sign_in_anonymously();
-  const auto r = co_await r_call;
+  const auto r = co_await std::move(r_call);
   if (!r.ok()) {
     log_error("CloudService: anonymous sign-in failed: " + r.error().describe());
     co_return r.error();
@@ -221,7 +221,7 @@ Task<Unit> CloudService::SignInAnonymouslyAsync() {
 Task<Unit> CloudService::SignInWithGooglePlayGamesAsync(std::string authCode) {
   co_await services::owned_by(this);
   auto r_call = online().auth().sign_in_with_play_games(std::move(authCode));
-  const auto r = co_await r_call;
+  const auto r = co_await std::move(r_call);
   if (!r.ok()) {
     log_error("CloudService: Play Games sign-in failed: " + r.error().describe());
     co_return r.error();
@@ -235,7 +235,7 @@ Task<Unit> CloudService::LinkWithGooglePlayGamesAsync(std::string authCode) {
   co_await services::owned_by(this);
   auto& auth = online().auth();
   auto r_call = auth.link_with_play_games(std::move(authCode));
-  const auto r = co_await r_call;
+  const auto r = co_await std::move(r_call);
   if (r.ok()) {
     log_info("Link is successful.");
     log_info("PlayerID: " + auth.player_id());
@@ -270,9 +270,9 @@ Task<Unit> CloudService::GetOtherPlayerData(std::string) {
   auto* field = Other_Player_ID ? Other_Player_ID->get_component<InputField>() : nullptr;
   auto answer_call =
       CloudService_Manager::player_info_answer(online(), this, field ? field->text : std::string(), kRecordKey);
-  const auto answer = co_await answer_call;
+  const auto answer = co_await std::move(answer_call);
   if (!answer.ok()) co_return answer.error();
-  if (Value::parse(answer.value(), nullptr, false).is_discarded())
+  if (parse_bounded<Value>(answer.value()).is_discarded())
     co_return services::ServiceError{services::ErrorKind::Failed, 0, "the answer is not JSON"};
   co_return Unit{};
 }
@@ -282,7 +282,7 @@ Task<Unit> CloudService::get_clod_data() {
   std::set<std::string> keys;
   keys.insert("Name");
   auto r_call = online().store().load(std::move(keys));
-  const auto r = co_await r_call;
+  const auto r = co_await std::move(r_call);
   if (!r.ok()) {
     log_error("CloudService: reading \"Name\" failed: " + r.error().describe());
     co_return r.error();
@@ -300,7 +300,7 @@ Task<Unit> CloudService::get_clod_data() {
 Task<services::ScorePage> CloudService::board_page() {
   co_await services::owned_by(this);
   auto page_call = online().leaderboards().get_scores(LeaderboardId);
-  const auto page = co_await page_call;
+  const auto page = co_await std::move(page_call);
   if (!page.ok()) {
     log_error("CloudService: reading " + std::string(LeaderboardId) + " failed: " + page.error().describe());
     co_return page.error();
@@ -320,7 +320,7 @@ GameObject* CloudService::board_rows() const {
 Task<Unit> CloudService::GetLeaderboard() {
   co_await services::owned_by(this);
   auto page_call = board_page();
-  const auto page = co_await page_call;
+  const auto page = co_await std::move(page_call);
   if (!page.ok()) co_return page.error();
   log_info(services::to_json(page.value()).dump());
   const auto& entries = page.value().results;
@@ -336,7 +336,7 @@ Task<Unit> CloudService::GetLeaderboard() {
     Top10_Player_ID[static_cast<std::size_t>(n)] = id;
     show(row, true);
     auto answer_call = CloudService_Manager::player_info_answer(online(), this, id, kRecordKey);
-    const auto answer = co_await answer_call;
+    const auto answer = co_await std::move(answer_call);
     if (!answer.ok()) {
       log_error("CloudService: the record of board row " + std::to_string(n) + " did not come: " +
                 answer.error().describe());
@@ -355,7 +355,7 @@ Task<Unit> CloudService::GetLeaderboard() {
 Task<Unit> CloudService::Leaderboard_create() {
   co_await services::owned_by(this);
   auto page_call = board_page();
-  const auto page = co_await page_call;
+  const auto page = co_await std::move(page_call);
   if (!page.ok()) co_return page.error();
   Profile_Controller* pc = profile();
   GameObject* board = board_rows();

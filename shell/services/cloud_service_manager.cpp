@@ -5,6 +5,7 @@
 #include <set>
 
 #include "level/hub/data_folder.h"
+#include "platform/core/json_text.h"
 #include "platform/core/log.h"
 #include "platform/draw/ui.h"
 #include "platform/files/json_record.h"
@@ -168,7 +169,7 @@ Task<Unit> CloudService_Manager::startup() {
   co_await services::owned_by(this);
   loader_step(1, 5);
   auto r_call = online().initialize();
-  const auto r = co_await r_call;
+  const auto r = co_await std::move(r_call);
   if (!r.ok()) {
     log_error("Unhandled error: " + r.error().describe());
     co_return r.error();
@@ -198,13 +199,13 @@ Task<Unit> CloudService_Manager::play_games_sign_in() {
   co_await services::owned_by(this);
   auto& pg = online().play_games();
   auto status_call = pg.authenticate();
-  const auto status = co_await status_call;
+  const auto status = co_await std::move(status_call);
   if (!status.ok() || status.value() != services::PlayGamesStatus::Success) {
     HandleSignInFailure();
     co_return Unit{};
   }
   auto code_call = pg.request_server_side_access(true);
-  const auto code = co_await code_call;
+  const auto code = co_await std::move(code_call);
   if (!code.ok() || code.value().empty()) {
     HandleSignInFailure();
     co_return Unit{};
@@ -244,7 +245,7 @@ Task<Unit> CloudService_Manager::SignInAnonymouslyAsync() {
   }
   if (!auth.is_signed_in()) {
     auto r_call = auth.sign_in_anonymously();
-    const auto r = co_await r_call;
+    const auto r = co_await std::move(r_call);
     if (!r.ok()) {
       report_sign_in_failure(r.error(), "", "");
       co_return Unit{};
@@ -260,7 +261,7 @@ Task<Unit> CloudService_Manager::SignInAnonymouslyAsync() {
 Task<Unit> CloudService_Manager::SignInWithGooglePlayGamesAsync() {
   co_await services::owned_by(this);
   auto r_call = online().auth().sign_in_with_play_games(Token);
-  const auto r = co_await r_call;
+  const auto r = co_await std::move(r_call);
   if (!r.ok()) {
     HandleSignInFailure();
     co_return Unit{};
@@ -277,7 +278,7 @@ Task<Unit> CloudService_Manager::SignInWithGooglePlayGamesAsync(std::string auth
     co_return Unit{};
   }
   auto r_call = online().auth().sign_in_with_play_games(std::move(authCode));
-  const auto r = co_await r_call;
+  const auto r = co_await std::move(r_call);
   if (r.ok()) {
     log_info("SignIn is successful.");
     LoginMethod = "Google";
@@ -291,7 +292,7 @@ Task<Unit> CloudService_Manager::SignInWithGooglePlayGamesAsync(std::string auth
 Task<Unit> CloudService_Manager::LinkWithGooglePlayGamesAsync() {
   co_await services::owned_by(this);
   auto r_call = online().auth().link_with_play_games(Token);
-  const auto r = co_await r_call;
+  const auto r = co_await std::move(r_call);
   if (!r.ok()) {
     SignInWithGooglePlayGamesAsync();
     co_return Unit{};
@@ -308,7 +309,7 @@ Task<Unit> CloudService_Manager::LinkWithGooglePlayGamesAsync(std::string authCo
     co_return Unit{};
   }
   auto r_call = online().auth().link_with_play_games(std::move(authCode));
-  const auto r = co_await r_call;
+  const auto r = co_await std::move(r_call);
   if (r.ok()) {
     log_info("Link is successful.");
     log_info("PlayerID: " + online().auth().player_id());
@@ -372,7 +373,7 @@ Task<Unit> CloudService_Manager::pump(std::string key) {
     std::map<std::string, Value> items;
     items[key] = w.next();
     auto r_call = online().store().force_save(std::move(items));
-    const auto r = co_await r_call;
+    const auto r = co_await std::move(r_call);
     WriteOutcome outcome = WriteOutcome::Written;
     if (r.ok()) {
       log_info("Successfully saved " + key + ":" + text);
@@ -401,7 +402,7 @@ Task<Unit> CloudService_Manager::ForceSaveObjectData(std::string key, records::P
   co_await services::owned_by(this);
   Value v = json_record::to_json(value);
   auto outcome_call = write(key, [v] { return v; }, "Player_Data");
-  const auto outcome = co_await outcome_call;
+  const auto outcome = co_await std::move(outcome_call);
   if (outcome.value() == WriteOutcome::Failed) co_return failure("saving " + key + " failed");
   co_return Unit{};
 }
@@ -410,7 +411,7 @@ Task<Unit> CloudService_Manager::ForceSaveSingleData(std::string key, std::strin
   co_await services::owned_by(this);
   Value v = single_value(value);
   auto outcome_call = write(key, [v] { return v; }, plain_capped(value));
-  const auto outcome = co_await outcome_call;
+  const auto outcome = co_await std::move(outcome_call);
   if (outcome.value() == WriteOutcome::Failed) co_return failure("saving " + key + " failed");
   co_return Unit{};
 }
@@ -419,7 +420,7 @@ Task<Unit> CloudService_Manager::Save_Single_Data(std::string key, std::string v
   co_await services::owned_by(this);
   Value v = value;
   auto outcome_call = write(key, [v] { return v; }, plain_capped(value));
-  const auto outcome = co_await outcome_call;
+  const auto outcome = co_await std::move(outcome_call);
   if (outcome.value() != WriteOutcome::Written) co_return ServiceError{ErrorKind::Store, 0, "saving " + key + " failed"};
   co_return Unit{};
 }
@@ -434,7 +435,7 @@ void CloudService_Manager::Save_One_Int_Data(const std::string& key, int value) 
 Task<Unit> CloudService_Manager::ForceDeleteSpecificData(std::string key) {
   co_await services::owned_by(this);
   auto r_call = online().store().force_delete(key);
-  const auto r = co_await r_call;
+  const auto r = co_await std::move(r_call);
   if (r.ok()) {
     log_info("Successfully deleted " + key);
   } else {
@@ -454,7 +455,7 @@ Task<CloudService_Manager::RecordRead> CloudService_Manager::read_record(service
                                                                          const Component* owner, std::string key) {
   co_await services::owned_by(owner);
   auto r_call = online.store().load(one_key(key));
-  const auto r = co_await r_call;
+  const auto r = co_await std::move(r_call);
   RecordRead out;
   if (!r.ok()) {
     log_error("Reading " + key + " failed: " + r.error().describe());
@@ -468,7 +469,7 @@ Task<CloudService_Manager::RecordRead> CloudService_Manager::read_record(service
     co_return out;
   }
   Value v = it->second;
-  if (v.is_string()) v = Value::parse(v.get<std::string>(), nullptr, false);
+  if (v.is_string()) v = parse_bounded<Value>(v.get_ref<const std::string&>());
   std::string error;
   if (!v.is_object() || !json_record::read(v, out.record, error))
     co_return failure("the stored " + key + " is not a player record" + (error.empty() ? std::string() : ": " + error));
@@ -479,7 +480,7 @@ Task<CloudService_Manager::RecordRead> CloudService_Manager::read_record(service
 Task<Unit> CloudService_Manager::RetrieveEverything() {
   co_await services::owned_by(this);
   auto r_call = online().store().load_all();
-  const auto r = co_await r_call;
+  const auto r = co_await std::move(r_call);
   if (!r.ok()) {
     log_error("Reading the store failed: " + r.error().describe());
     if (!store_refusal(r.error().kind)) co_return r.error();
@@ -493,7 +494,7 @@ Task<Unit> CloudService_Manager::RetrieveEverything() {
 Task<std::string> CloudService_Manager::Load_Single_Data(std::string key) {
   co_await services::owned_by(this);
   auto r_call = online().store().load(one_key(key));
-  const auto r = co_await r_call;
+  const auto r = co_await std::move(r_call);
   if (!r.ok()) co_return r.error();
   Value shown = Value::object();
   for (const auto& [k, v] : r.value()) shown[k] = v;
@@ -501,7 +502,7 @@ Task<std::string> CloudService_Manager::Load_Single_Data(std::string key) {
   const auto it = r.value().find(key);
   if (it != r.value().end()) co_return value_text(it->second);
   auto saved_call = Save_Single_Data(key, "");
-  const auto saved = co_await saved_call;
+  const auto saved = co_await std::move(saved_call);
   if (!saved.ok()) co_return saved.error();
   co_return std::string();
 }
@@ -509,7 +510,7 @@ Task<std::string> CloudService_Manager::Load_Single_Data(std::string key) {
 Task<int> CloudService_Manager::LoadValueByKeyAsync(std::string key) {
   co_await services::owned_by(this);
   auto r_call = online().store().load(one_key(key));
-  const auto r = co_await r_call;
+  const auto r = co_await std::move(r_call);
   if (!r.ok()) co_return r.error();
   const auto it = r.value().find(key);
   if (it == r.value().end()) {
@@ -600,13 +601,13 @@ Task<Unit> CloudService_Manager::cloud_save() {
   log_info("trace..........2");
 
   auto read_call = RetrieveSpecificData(kRecordKey);
-  const auto read = co_await read_call;
+  const auto read = co_await std::move(read_call);
   if (!read.ok()) {
     log_error("Loading the player record stopped: " + read.error().describe());
     co_return read.error();
   }
   auto listed_call = store.list_keys();
-  auto listed = co_await listed_call;
+  auto listed = co_await std::move(listed_call);
   if (!listed.ok()) {
     log_error("Listing the stored keys failed: " + listed.error().describe());
     co_return listed.error();
@@ -636,7 +637,7 @@ Task<Unit> CloudService_Manager::cloud_save() {
       co_return Unit{};
     }
     auto saved_call = ForceSaveObjectData(kRecordKey, GameManager::Player_Info.value_or(records::Player_Data{}));
-    const auto saved = co_await saved_call;
+    const auto saved = co_await std::move(saved_call);
     if (!saved.ok()) {
       log_error("Saving the new player record failed: " + saved.error().describe());
       co_return saved.error();
@@ -647,7 +648,7 @@ Task<Unit> CloudService_Manager::cloud_save() {
 
   if (has_key(kLevelsKey)) {
     auto levels_call = store.load(one_key(kLevelsKey));
-    const auto levels = co_await levels_call;
+    const auto levels = co_await std::move(levels_call);
     if (!levels.ok()) {
       log_error("Loading " + std::string(kLevelsKey) + " failed: " + levels.error().describe());
       co_return levels.error();
@@ -709,7 +710,7 @@ Task<Unit> CloudService_Manager::Save_Game_Cloud() {
     co_return Unit{};
   }
   auto outcome_call = save_player_record();
-  const auto outcome = co_await outcome_call;
+  const auto outcome = co_await std::move(outcome_call);
   if (outcome.value() != WriteOutcome::Failed) {
     log_info("Playerinfo Save Calling");
     retry_save_cnt = 0;
@@ -732,7 +733,7 @@ Task<bool> CloudService_Manager::Result_Save_Game_Cloud() {
     co_return false;
   }
   auto outcome_call = save_player_record();
-  const auto outcome = co_await outcome_call;
+  const auto outcome = co_await std::move(outcome_call);
   co_return outcome.value() == WriteOutcome::Written;
 }
 
@@ -741,7 +742,7 @@ Task<bool> CloudService_Manager::Result_Save_Game_Cloud() {
 Task<Unit> CloudService_Manager::submit(std::string board, int value) {
   co_await services::owned_by(this);
   auto r_call = online().leaderboards().add_score(board, static_cast<double>(value));
-  const auto r = co_await r_call;
+  const auto r = co_await std::move(r_call);
   if (!r.ok()) {
     log_error("Score for " + board + " not submitted: " + r.error().describe());
     co_return r.error();
@@ -761,12 +762,12 @@ Task<Unit> CloudService_Manager::basic_leaderboard() {
   co_await services::owned_by(this);
   if (GameManager::Player_Info && GameManager::Player_Info->Player_Key != 0) {
     auto r_call = submit("Player_Key", GameManager::Player_Info->Player_Key);
-    const auto r = co_await r_call;
+    const auto r = co_await std::move(r_call);
     if (!r.ok()) co_return r.error();
   }
   if (GameManager::Player_Info && GameManager::Player_Info->Player_Coin != 0) {
     auto r_call = submit("Player_Coin", GameManager::Player_Info->Player_Coin);
-    const auto r = co_await r_call;
+    const auto r = co_await std::move(r_call);
     if (!r.ok()) co_return r.error();
   }
   co_return Unit{};
@@ -790,7 +791,7 @@ void CloudService_Manager::GetScoresWithMetadata() {
 Task<Unit> CloudService_Manager::Update_MyserverInfo() {
   co_await services::owned_by(this);
   auto read_call = RetrieveSpecificData(kRecordKey);
-  const auto read = co_await read_call;
+  const auto read = co_await std::move(read_call);
   if (!read.ok()) co_return read.error();
   if (read.value().kind == RecordRead::Kind::Found) GameManager::set_player_record(read.value().record);
   co_return Unit{};
@@ -804,7 +805,7 @@ Task<Unit> CloudService_Manager::SetPlayerNameAsync(std::string name) {
     co_return Unit{};
   }
   auto r_call = online().auth().update_player_name(std::move(name));
-  const auto r = co_await r_call;
+  const auto r = co_await std::move(r_call);
   if (!r.ok()) co_return r.error();
   log_info("Name changed successfully!");
   co_return Unit{};
@@ -819,7 +820,7 @@ Task<std::string> CloudService_Manager::player_info_answer(services::Online& onl
   args["keys"] = key;
   args["playerId"] = playerId;
   auto r_call = online.functions().call("Get_Player_Info", std::move(args));
-  const auto r = co_await r_call;
+  const auto r = co_await std::move(r_call);
   if (!r.ok()) co_return r.error();
   if (r.value().size() > kMaxAnswerBytes)
     co_return ServiceError{ErrorKind::Validation, 0, "the answer is larger than " + std::to_string(kMaxAnswerBytes) + " bytes"};
@@ -833,9 +834,9 @@ Task<std::string> CloudService_Manager::GetOtherPlayerPhoto(std::string playerId
 Task<std::string> CloudService_Manager::GetOtherPlayerInfo_value(std::string playerId, std::string type) {
   co_await services::owned_by(this);
   auto answer_call = player_info_answer(online(), this, std::move(playerId), kRecordKey);
-  const auto answer = co_await answer_call;
+  const auto answer = co_await std::move(answer_call);
   if (!answer.ok()) co_return answer.error();
-  const Value v = Value::parse(answer.value(), nullptr, false);
+  const Value v = parse_bounded<Value>(answer.value());
   if (!v.is_object()) co_return failure("the answer is not a JSON object");
   const auto it = v.find(type);
   if (it == v.end()) co_return std::string();
@@ -846,9 +847,9 @@ Task<Unit> CloudService_Manager::GetOtherPlayerData(std::string) {
   co_await services::owned_by(this);
   auto* field = Other_Player_ID ? Other_Player_ID->get_component<InputField>() : nullptr;
   auto answer_call = player_info_answer(online(), this, field ? field->text : std::string(), kRecordKey);
-  const auto answer = co_await answer_call;
+  const auto answer = co_await std::move(answer_call);
   if (!answer.ok()) co_return answer.error();
-  if (Value::parse(answer.value(), nullptr, false).is_discarded()) co_return failure("the answer is not JSON");
+  if (parse_bounded<Value>(answer.value()).is_discarded()) co_return failure("the answer is not JSON");
   co_return Unit{};
 }
 

@@ -2,7 +2,12 @@
 // each fault a level author makes, and the tool over every scene in content/.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <array>
+#include <filesystem>
+#include <fstream>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -75,7 +80,62 @@ TEST(SceneCheck, FindsEachFaultOfAScene) {
 
 TEST(SceneCheck, FilesThatAreNoScene) {
   EXPECT_EQ(joined(check_scene_file(ER_FIXTURE_DIR "/tools/none.json"), true), "cannot be read\n");
-  EXPECT_EQ(joined(check_scene_file(ER_SOURCE_DIR "/README.md"), true), "is not valid JSON\n");
+  EXPECT_EQ(joined(check_scene_file(ER_SOURCE_DIR "/README.md"), true).rfind("is not valid JSON: ", 0), 0u);
+}
+
+// Scenes made to break the checker are reported, file by file, and a folder
+// run goes on past them.
+TEST(SceneCheck, HostileScenesAreErrorsOfTheirFile) {
+  register_level_components();
+  const auto dir = std::filesystem::temp_directory_path() / ("er_scene_check_" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  auto deep_children = [](int depth) {
+    std::string t = R"({"objects": [)";
+    for (int i = 0; i < depth; ++i) t += R"({"name": "o", "children": [)";
+    for (int i = 0; i < depth; ++i) t += "]}";
+    return t + "]}";
+  };
+  struct Case {
+    const char* file;
+    std::string text, error;
+  };
+  const std::string clip_named_null =
+      R"({"objects": [{"name": "a", "components": [{"type": "Animation", "clips": [{"name": null, "tracks": []}]}]}]})";
+  const Case cases[] = {
+      {"name_number.json", R"({"name": 7, "objects": [{"name": 5}, {"name": null, "children": [{"name": []}]}]})", ""},
+      {"type_number.json", R"({"objects": [{"name": "a", "components": [{"type": 12}, {"type": null}]}]})", ""},
+      {"clip_null.json", clip_named_null, ""},
+      {"deep_field.json",
+       R"({"objects": [{"name": "a", "components": [{"type": "Animation", "x": )" + std::string(200000, '[') +
+           std::string(200000, ']') + "}]}]}",
+       "is not valid JSON: nested deeper than 256 levels"},
+      {"deep_children.json", deep_children(30000), "is not valid JSON: nested deeper than 256 levels"},
+      {"children_past_the_object_limit.json", deep_children(120), "nest"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    std::ofstream(dir / c.file) << c.text;
+    const auto found = check_scene_file((dir / c.file).string());
+    const std::string errors = joined(found, true);
+    EXPECT_FALSE(errors.empty());
+    EXPECT_NE(errors.find(c.error), std::string::npos) << errors;
+  }
+  std::filesystem::copy_file(ER_SOURCE_DIR "/content/scenes/level_demo.json", dir / "zz_good.json");
+
+  const std::string cmd = std::string(ER_SCENE_CHECK) + " --quiet-warnings " + dir.string() + " 2>&1";
+  std::unique_ptr<FILE, int (*)(FILE*)> p(popen(cmd.c_str(), "r"), pclose);
+  ASSERT_TRUE(p);
+  std::string out;
+  std::array<char, 4096> buf;
+  while (std::fgets(buf.data(), buf.size(), p.get())) out += buf.data();
+  const int status = pclose(p.release());
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status << "\n" << out;
+  EXPECT_NE(out.find(std::to_string(std::size(cases) + 1) + " scenes checked"), std::string::npos) << out;
+  for (const Case& c : cases)
+    EXPECT_NE(out.find(std::string(c.file) + ": error: "), std::string::npos) << c.file << "\n" << out;
+  EXPECT_EQ(out.find("zz_good.json: error"), std::string::npos) << out;
+  std::filesystem::remove_all(dir);
 }
 
 // The tool as a level author runs it, over every scene the game ships.

@@ -24,7 +24,7 @@ class QuietStderr {
   QuietStderr() {
     std::fflush(stderr);
     const std::string& file = log::file();
-    const int to = file.empty() ? ::open("/dev/null", O_WRONLY) : ::open(file.c_str(), O_WRONLY | O_APPEND);
+    const int to = file.empty() ? ::open("/dev/null", O_WRONLY) : ::open(file.c_str(), O_WRONLY | O_APPEND | O_NOFOLLOW);
     if (to < 0) return;
     saved_ = ::dup(STDERR_FILENO);
     if (saved_ >= 0) ::dup2(to, STDERR_FILENO);

@@ -135,6 +135,40 @@ TEST_F(SceneLimitsTest, ReaderAgreesWithNlohmann) {
   }
 }
 
+// The scan before a parse lets through what the loader's limit does, and
+// counts no bracket inside a string.
+TEST_F(SceneLimitsTest, DepthScanKeepsTheReadersLimit) {
+  auto nest = [](std::size_t n, std::string inner = "") {
+    return std::string(n, '[') + inner + std::string(n, ']');
+  };
+  const std::string deep_object = [] {
+    std::string t;
+    for (int i = 0; i < 257; ++i) t += "{\"a\":";
+    return t + "1" + std::string(257, '}');
+  }();
+  struct Case {
+    std::string text;
+    bool within;
+  };
+  const Case cases[] = {
+      {nest(kMaxJsonDepth), true},
+      {nest(kMaxJsonDepth + 1), false},
+      {deep_object, false},
+      {nest(kMaxJsonDepth, R"("[[[[{{{{")"), true},
+      {nest(kMaxJsonDepth, R"("\"[[[[" , "\\")"), true},
+      {nest(kMaxJsonDepth - 1, R"("\\", [1])"), true},
+      {nest(kMaxJsonDepth - 1, R"("\\", [[1]])"), false},
+      {std::string(10, ']') + nest(kMaxJsonDepth + 1), false},
+      {std::string(200000, '['), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text.substr(0, 40));
+    EXPECT_EQ(nests_within(c.text), c.within);
+    EXPECT_EQ(parse_bounded<Json>(c.text).is_discarded(), !c.within);
+  }
+  EXPECT_EQ(parse_bounded<nlohmann::ordered_json>(R"({"b":1,"a":[2]})").dump(), R"({"b":1,"a":[2]})");
+}
+
 TEST_F(SceneLimitsTest, ExcerptsAreShortAtAnyDepth) {
   Json deep;
   std::string error;

@@ -145,6 +145,7 @@ TEST_F(TeardownTest, RoutineStopsWhenItsObjectGoesBeforeItsFirstWait) {
     Hooked& p = hooked(w.create_object("runner"));
     int after = 0;
     p.start_routine(act_then_wait(p, c.what, c.wait, after));
+    EXPECT_EQ(w.routine_count(), 0u);  // stopped at once, not at the next routine phase
     h.step(10);
     EXPECT_EQ(after, 0);
     EXPECT_EQ(w.routine_count(), 0u);

@@ -326,5 +326,22 @@ TEST_F(RenderTest, EngineLinesParticlesAndMasksAreDrawn) {
   EXPECT_LT(spark.g, 0.2f);
 }
 
+// Boxes far past the screen (a mask ten trillion pixels wide, a label at
+// x = -1e14) are pinned near it before they become whole pixels: what lies
+// inside the mask still shows.
+TEST_F(RenderTest, BoxesFarOffScreenStayWhole) {
+  ASSERT_NE(h.load_json(R"({"objects": [
+    {"name": "cam", "position": [0, 0, -10],
+     "components": [{"type": "Camera", "orthographic_size": 3.2, "background": [0, 0, 0]}]},
+    {"name": "mask", "position": [-1, -1], "scale": [1e11, 1e11], "components": [{"type": "SpriteMask"}]},
+    {"name": "masked", "position": [-1, -1], "scale": 2,
+     "components": [{"type": "SpriteRenderer", "sprite": "quads", "mask_interaction": "inside"}]},
+    {"name": "far", "position": [-1e12, 0], "components": [{"type": "Text", "text": "far away"}]}
+  ]})"),
+            nullptr);
+  h.step(2);
+  expect_pixels(frame(), {{"masked sprite inside its wide mask", 570, 390, {0, 1, 0}}});
+}
+
 }  // namespace
 }  // namespace er

@@ -65,6 +65,35 @@ TEST_F(AtomicFile, ReplacesTheWholeFileAndLeavesNothingBeside) {
   EXPECT_TRUE(content().empty());
 }
 
+TEST_F(AtomicFile, PiecesTakeThePlaceOnlyWhenCommitted) {
+  std::string error;
+  ASSERT_TRUE(files::write_atomic(path_, Bytes{9}, error)) << error;
+  {
+    files::AtomicFile unfinished(path_);
+    ASSERT_TRUE(unfinished.write("half"));
+    EXPECT_EQ(names().size(), 2u);  // the temporary beside it
+  }
+  EXPECT_EQ(content(), Bytes{9});
+  EXPECT_EQ(names(), std::vector<std::string>{"save.txt"});
+
+  files::AtomicFile whole(path_, 0600);
+  ASSERT_TRUE(whole.write("one ") && whole.write("two"));
+  ASSERT_TRUE(whole.commit()) << whole.error();
+  EXPECT_EQ(content(), (Bytes{'o', 'n', 'e', ' ', 't', 'w', 'o'}));
+  EXPECT_EQ(names(), std::vector<std::string>{"save.txt"});
+#ifndef __EMSCRIPTEN__  // node's file system keeps no modes
+  struct stat st {};
+  ASSERT_EQ(::stat(path_.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+#endif
+  EXPECT_FALSE(whole.write("more"));
+
+  files::AtomicFile nowhere(dir_ / "missing" / "save.txt");
+  EXPECT_FALSE(nowhere.ok());
+  EXPECT_FALSE(nowhere.write("x") || nowhere.commit());
+  EXPECT_NE(nowhere.error().find("cannot create"), std::string::npos);
+}
+
 // emscripten's node file system (3.1.6) makes no FIFOs, and the ages these
 // tests give files do not come through it: desktop only.
 #ifndef __EMSCRIPTEN__

@@ -4,13 +4,26 @@
 #include "services_fixture.h"
 #include "tiny_http.h"
 
+#include <sys/stat.h>
+
 #include <fstream>
+#include <iterator>
+#include <vector>
 
 #include "platform/services/content_catalog.h"
 
 namespace er::services {
 using test::TinyHttp;
 namespace {
+
+// Files in the cache folder beside the cached scenes.
+std::vector<std::string> leftovers(const std::filesystem::path& folder) {
+  std::vector<std::string> out;
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator(folder, ec))
+    if (e.path().extension() != ".json") out.push_back(e.path().filename().string());
+  return out;
+}
 
 std::string scene_text(const std::string& name) {
   return R"({"name":")" + name + R"(","objects":[{"name":")" + name + R"(_root","children":[{"name":"inner"}]}]})";
@@ -103,11 +116,40 @@ TEST_F(ContentTest, HttpDownloadsAndABrokenConnection) {
                         Case{"Game2_4", ErrorKind::Request}, Case{"Game2_9", ErrorKind::NotFound}}) {
     EXPECT_EQ(finish(content().download(c.key).task()).error().kind, c.kind) << c.key;
     EXPECT_FALSE(std::filesystem::exists(cache(c.key))) << c.key;
-    EXPECT_FALSE(std::filesystem::exists(cache(c.key).string() + ".part")) << c.key;
+    EXPECT_EQ(leftovers(content().cache_folder()), std::vector<std::string>{}) << c.key;
   }
   device().set_reachable(false);
   EXPECT_EQ(finish(content().download("Game2_9").task()).error().kind, ErrorKind::Request);
   EXPECT_TRUE(finish(content().download("Game2_1").task()).ok());  // cached already
+}
+
+// Links a stranger planted where the session and a download were written
+// through fixed temporary names: neither writer follows them.
+TEST_F(ContentTest, SessionAndDownloadsNeverFollowAPlantedLink) {
+  const auto source = dir_ / "source";
+  std::filesystem::create_directories(source);
+  std::ofstream(source / "Game4_1.json") << scene_text("level_d");
+  use_source(source.string());
+  const auto victim = dir_ / "victim";
+  std::ofstream(victim) << "keep me";
+  std::filesystem::create_directories(content().cache_folder());
+  const auto session = online().services_folder() / "session.json";
+  std::filesystem::create_symlink(victim, session.string() + ".tmp");
+  std::filesystem::create_symlink(victim, cache("Game4_1").string() + ".part");
+
+  sign_in();
+  ASSERT_TRUE(finish(content().download("Game4_1").task()).ok());
+  std::ifstream in(victim);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "keep me");
+  for (const auto& written : {session, cache("Game4_1")}) {
+    SCOPED_TRACE(written.string());
+    EXPECT_FALSE(std::filesystem::is_symlink(written));
+    EXPECT_TRUE(std::filesystem::is_regular_file(written));
+  }
+  struct stat st {};
+  ASSERT_EQ(::stat(session.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  EXPECT_TRUE(finish(content().load_scene("Game4_1")).ok());
 }
 
 TEST_F(ContentTest, ReleasingARunningDownloadCancelsIt) {
@@ -122,7 +164,7 @@ TEST_F(ContentTest, ReleasingARunningDownloadCancelsIt) {
   EXPECT_FALSE(d.valid());
   content().shut_down();  // waits for the transfer to end
   EXPECT_FALSE(std::filesystem::exists(cache("Game3_1")));
-  EXPECT_FALSE(std::filesystem::exists(cache("Game3_1").string() + ".part"));
+  EXPECT_EQ(leftovers(content().cache_folder()), std::vector<std::string>{});
 }
 
 }  // namespace

@@ -5,6 +5,10 @@
 #include "platform/services/cloud_functions.h"
 #include "platform/services/cloud_store.h"
 #include "platform/services/leaderboards.h"
+#include "platform/services/remote_config.h"
+#include "platform/core/log.h"
+
+#include <fstream>
 
 namespace er::services {
 namespace {
@@ -74,6 +78,42 @@ TEST_F(StoreTest, ServerValueFollowsTheDeviceClockOrItsScript) {
   requests().fail(Op::CallFunction, {ErrorKind::Function, 0, "server error"}, 1);
   EXPECT_EQ(finish(fn.call("Get_Server_Value", args)).error().kind, ErrorKind::Function);
   EXPECT_EQ(finish(fn.call("No_Such", args)).error().kind, ErrorKind::Function);
+}
+
+std::string nested_objects(int depth) {
+  std::string t;
+  for (int i = 0; i < depth; ++i) t += R"({"a":)";
+  return t + "1" + std::string(depth, '}');
+}
+
+// A stored row, another player's value or a configuration file nested far
+// past the scene reader's limit is refused where it is read, and kept.
+TEST_F(StoreTest, ValuesNestedTooDeepAreRefusedWhereRead) {
+  sign_in();
+  const std::string owner = online().auth().player_id();
+  const std::string deep = nested_objects(20000);
+  ASSERT_TRUE(online().db().run("INSERT INTO store(player_id, key, value) VALUES(?1, 'Player_Info', ?2)",
+                                {owner, deep}).ok);
+  log::clear();
+  const auto own = finish(online().store().load({"Player_Info"}));
+  ASSERT_TRUE(own.ok());
+  EXPECT_TRUE(own.value().at("Player_Info").is_null());
+  EXPECT_TRUE(log::contains("the stored Player_Info nests deeper than 256 levels", LogLevel::Error));
+
+  online().auth().set_state(false, "", false);
+  ASSERT_TRUE(finish(online().auth().sign_in_anonymously()).ok());
+  const auto other = finish(online().functions().call("Get_Player_Info", Value{{"keys", "Player_Info"}, {"playerId", owner}}));
+  ASSERT_TRUE(other.ok());
+  EXPECT_EQ(other.value(), "");
+  auto row = online().db().run("SELECT value FROM store WHERE player_id = ?1", {owner});
+  ASSERT_EQ(row.rows.size(), 1u);
+  EXPECT_EQ(text_of(row.rows[0][0]), deep);
+
+  std::ofstream(dir_ / settings_.remote_config_file)
+      << R"({"a":)" + std::string(200000, '[') + std::string(200000, ']') + "}";
+  const auto fetched = finish(online().remote_config().fetch());
+  ASSERT_FALSE(fetched.ok());
+  EXPECT_EQ(fetched.error().message, "the configuration is not a JSON object");
 }
 
 TEST_F(StoreTest, PlayerInfoGivesAnotherPlayersValueForTwoKeysOnly) {

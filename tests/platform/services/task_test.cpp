@@ -86,6 +86,46 @@ TEST_F(TaskTest, RoutinesAndTaskCoroutinesWaitForAnswers) {
   EXPECT_FALSE(gone.done());
 }
 
+struct Counted {
+  static inline int copies = 0;
+  std::string text;
+  explicit Counted(std::string t) : text(std::move(t)) {}
+  Counted(const Counted& o) : text(o.text) { ++copies; }
+  Counted(Counted&&) = default;
+  Counted& operator=(const Counted&) = delete;
+  Counted& operator=(Counted&&) = default;
+};
+
+Task<std::string> await_text(Task<Counted> t) {
+  auto r = co_await std::move(t);
+  co_return r.ok() ? r.value().text : std::string("failed");
+}
+
+// A waiting coroutine takes the answer over when nothing else can read it;
+// while another handle or a later waiter still can, it gets a copy.
+TEST_F(TaskTest, AnAwaitedAnswerIsMovedWhenNoOneElseReadsIt) {
+  TaskSource<Counted> alone;
+  Task<std::string> took = await_text(alone.task());
+  Counted::copies = 0;
+  alone.complete(Counted("answer"));
+  EXPECT_EQ(finish(took).value(), "answer");
+  EXPECT_EQ(Counted::copies, 0);
+
+  TaskSource<Counted> waited, held;
+  Task<std::string> before_then = await_text(waited.task());
+  std::string later;
+  waited.task().then([&](const Result<Counted>& r) { later = r.value().text; });
+  Task<Counted> kept = held.task();
+  Task<std::string> beside_handle = await_text(kept);
+  waited.complete(Counted("waited"));
+  held.complete(Counted("held"));
+  EXPECT_EQ(finish(before_then).value(), "waited");
+  EXPECT_EQ(later, "waited");
+  EXPECT_EQ(finish(beside_handle).value(), "held");
+  EXPECT_EQ(kept.value().text, "held");
+  EXPECT_EQ(Counted::copies, 2);
+}
+
 TEST_F(TaskTest, HeldStepsTakeEffectAndAnswerInTheOrderReleased) {
   sign_in();
   CloudStore& store = online().store();

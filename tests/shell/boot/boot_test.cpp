@@ -1,12 +1,14 @@
 // The boot scene's version gate and main-scene download, and the main
 // scene's remote-configuration reader.
 #include <fstream>
+#include <iterator>
 #include <thread>
 
 #include "platform/services/content_catalog.h"
 #include "platform/services/device.h"
 #include "shell/boot/scene_downloader.h"
 #include "shell/manager/scene_calls.h"
+#include "tests/platform/services/tiny_http.h"
 #include "tests/shell/shell_fixture.h"
 #include "tests/support/wall_wait.h"
 
@@ -92,6 +94,29 @@ TEST_F(BootTest, DownloadsOnceThenLoadsFromTheCache) {
   EXPECT_TRUE(log::contains("Game_Load"));
   EXPECT_FALSE(log::contains("Download_Start"));
   EXPECT_TRUE(log::contains("Error. Check internet connection!", LogLevel::Error));
+}
+
+// A server that once answers with a broken scene does not leave the app on
+// the boot screen: the copy that does not load is dropped and fetched again,
+// once in that start and at the next start.
+TEST_F(BootTest, ACachedSceneThatDoesNotLoadIsFetchedAgain) {
+  TinyHttp server;
+  server.set("/main_scene.json", {.body = "<html>busy</html>"});
+  content_source_ = server.base();
+  config("{}");
+  restart_world();
+  boot("1.0", 600);
+  EXPECT_FALSE(main_loaded());
+  EXPECT_EQ(log::count("Download_Start"), 2u);
+  EXPECT_EQ(log::count("the main scene could not be loaded", LogLevel::Error), 2u);
+  EXPECT_TRUE(log::contains("the cached scene main_scene does not load", LogLevel::Error));
+
+  std::ifstream real(shell_fixture("levels/main_scene.json"));
+  server.set("/main_scene.json", {.body = std::string(std::istreambuf_iterator<char>(real), {})});
+  restart_world();
+  boot("1.0", 600);
+  EXPECT_TRUE(main_loaded());
+  EXPECT_TRUE(log::contains("Download Completed"));
 }
 
 TEST_F(BootTest, UpdateButtonOpensOnlyWebAddresses) {

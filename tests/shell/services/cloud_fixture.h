@@ -36,6 +36,11 @@ class CloudTest : public ShellTest {
   void store(const std::string& key, services::Value v) {
     ASSERT_TRUE(finish(online().store().force_save({{key, std::move(v)}})).ok());
   }
+  // Stores `text` as the value of `key` as it stands, past the store's checks.
+  void store_text(const std::string& key, const std::string& text) {
+    ASSERT_TRUE(online().db().run("INSERT OR REPLACE INTO store(player_id, key, value) VALUES(?1, ?2, ?3)",
+                                  {online().auth().player_id(), key, text}).ok);
+  }
   // The signed-in player's score on `board`.
   std::optional<double> score(const std::string& board) {
     services::PageOptions all;

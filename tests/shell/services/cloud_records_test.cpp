@@ -65,20 +65,28 @@ TEST_F(CloudRecordsTest, ReturningPlayerRecordReplacesTheDefault) {
 TEST_F(CloudRecordsTest, StoredRecordSurvivesALoadThatCannotReadIt) {
   records::Player_Data saved;
   saved.Player_Coin = 77;
+  const std::string deep = R"({"Player_Coin":)" + std::string(200000, '[') + std::string(200000, ']') + "}";
   struct Case {
     const char* name;
     Value stored;
     bool read_fault;
     std::string panel;
+    std::string raw;  // stored as this text instead
   };
   const Case cases[] = {
-      {"read failed, key listed", json_record::to_json(saved), true, CloudService_Manager::issue_message(1, false)},
-      {"not a record", Value::parse(R"({"Player_Coin":"many"})"), false, ""},
+      {"read failed, key listed", json_record::to_json(saved), true, CloudService_Manager::issue_message(1, false), ""},
+      {"not a record", Value::parse(R"({"Player_Coin":"many"})"), false, "", ""},
+      {"nested 200000 deep", nullptr, false, "", deep},
+  };
+  auto raw_stored = [&] {
+    auto rows = online().db().run("SELECT value FROM store WHERE key = 'Player_Info'");
+    return rows.rows.size() == 1 ? services::text_of(rows.rows[0][0]) : std::string("?");
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     restart_world();
-    store("Player_Info", c.stored);
+    if (c.raw.empty()) store("Player_Info", c.stored);
+    else store_text("Player_Info", c.raw);
     if (c.read_fault) online().requests().fail(Op::StoreLoad, {ErrorKind::Store, 0, "disk"}, 1);
     CloudService_Manager* cs = load_cloud();
     run_seconds(1.0f);
@@ -88,7 +96,8 @@ TEST_F(CloudRecordsTest, StoredRecordSurvivesALoadThatCannotReadIt) {
     EXPECT_FALSE(score("New_Players"));
     cs->Save_Game_Cloud();
     run_seconds(0.2f);
-    EXPECT_EQ(stored("Player_Info"), c.stored);
+    if (c.raw.empty()) EXPECT_EQ(stored("Player_Info"), c.stored);
+    else EXPECT_EQ(raw_stored(), c.raw);
     EXPECT_EQ(issue(), CloudService_Manager::issue_message(3, false));
   }
 }
