@@ -527,7 +527,7 @@ Task<int> CloudService_Manager::LoadValueByKeyAsync(std::string key) {
 Task<Unit> CloudService_Manager::Save_Game_Cloud_One(std::string fieldName, std::string newValue) {
   co_await services::owned_by(this);
   auto read_call = RetrieveSpecificData(kRecordKey);
-  const auto read = co_await read_call;
+  const auto read = co_await std::move(read_call);
   if (!read.ok()) co_return read.error();
   if (read.value().kind != RecordRead::Kind::Found) {
     log_error("Save_Game_Cloud_One: no stored " + std::string(kRecordKey) + " to change");
@@ -556,7 +556,7 @@ Task<Unit> CloudService_Manager::Save_Game_Cloud_One(std::string fieldName, std:
   std::string error;
   if (!json_record::read(record, changed, error)) co_return failure("Save_Game_Cloud_One: " + error);
   auto saved_call = ForceSaveObjectData(kRecordKey, std::move(changed));
-  const auto saved = co_await saved_call;
+  const auto saved = co_await std::move(saved_call);
   if (!saved.ok()) co_return saved.error();
   co_return Unit{};
 }
@@ -564,7 +564,7 @@ Task<Unit> CloudService_Manager::Save_Game_Cloud_One(std::string fieldName, std:
 Task<Unit> CloudService_Manager::get_clod_data() {
   co_await services::owned_by(this);
   auto r_call = online().store().load(one_key("Name"));
-  const auto r = co_await r_call;
+  const auto r = co_await std::move(r_call);
   if (!r.ok()) {
     log_error("get_clod_data: " + r.error().describe());
     co_return r.error();
