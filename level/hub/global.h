@@ -208,6 +208,9 @@ class Global : public Component {
 
   // --------------------------------------------------- puzzle services
   void skip_btn_show_hide(const std::string& val);
+  // Hides the item-name banner (`Menu_mc`'s "Obj_Name"): scale 0, its clip
+  // stopped so that a running clip cannot bring it back.
+  void hide_obj_name();
   void skip_ad_alert_show() {}
   void skip_adfun() {}
   void low_coin_alert(const std::string& type);

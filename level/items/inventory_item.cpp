@@ -61,6 +61,7 @@ void Inventory_Script::update() {
   if (dragging && !G::mouse_enabled) {
     dragging = false;
     repeat_inv_fun();
+    if (G* h = Global) h->hide_obj_name();
   }
   collider_gate();
 }
@@ -211,6 +212,8 @@ void Inventory_Script::on_pointer_up(const PointerEvent&) {
   lamp_release(*h);
   const bool held = dragging;
   dragging = false;
+  // The name shows only while the item is held.
+  if (held) h->hide_obj_name();
   if (!held || !G::mouse_enabled) {
     if (held) repeat_inv_fun();
     hitted = false;
