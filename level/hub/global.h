@@ -180,6 +180,9 @@ class Global : public Component {
   void on_enable() override;
   void update() override;
   void on_destroy() override;
+  // A pause (the app sent away or closed) saves the level as it stands, the
+  // play time with it.
+  void on_application_pause(bool paused) override;
 
   // -------------------------------------------------- start-up, input
   void init_val_fun();
@@ -205,12 +208,12 @@ class Global : public Component {
   void iobj_remove_fun(int remove_val);
   // Removes the item named by `id` (text), or `remove_iobj` when `id` is empty.
   void iobj_remove_global(const std::string& id = {});
-
-  // --------------------------------------------------- puzzle services
-  void skip_btn_show_hide(const std::string& val);
   // Hides the item-name banner (`Menu_mc`'s "Obj_Name"): scale 0, its clip
   // stopped so that a running clip cannot bring it back.
   void hide_obj_name();
+
+  // --------------------------------------------------- puzzle services
+  void skip_btn_show_hide(const std::string& val);
   void skip_ad_alert_show() {}
   void skip_adfun() {}
   void low_coin_alert(const std::string& type);
