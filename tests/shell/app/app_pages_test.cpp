@@ -139,6 +139,43 @@ TEST_F(AppPages, EveryLabelChangesWithTheLanguage) {
   EXPECT_EQ(texts(), english);
 }
 
+// The Profile page opened by taps shows the player's record, takes a typed
+// name and an avatar choice.
+TEST_F(AppPages, TheProfilePageShowsThePlayersRecord) {
+  boot_to_home();
+  records::Player_Data& p = *GameManager::Player_Info;
+  p.Player_Rank = 100;
+  p.Player_Points = 250;
+  p.Player_Key = 42;
+  p.Player_Coin = 7;
+  p.Player_silverCoin = 3;
+  p.Player_Name = "Ann";
+  p.Player_Pic_Num = 3;
+  const std::string card = "Canvas/ProfilePage/Card/";
+  tap("Canvas/Home/Profile");
+  ASSERT_TRUE(seen("Canvas/ProfilePage"));
+  EXPECT_EQ(text(card + "RankRow/Rank"), "Rank-101");
+  EXPECT_EQ(text(card + "PointsRow/Points"), "250");
+  EXPECT_EQ(text(card + "KeysRow/Keys"), "42");
+  EXPECT_EQ(text(card + "CoinsRow/Coins"), "7");
+  EXPECT_EQ(text(card + "SilverRow/Silver"), "3");
+  EXPECT_EQ(text(card + "Name/Text"), "Ann");
+  EXPECT_EQ(obj(card + "Pic")->get_component<Image>()->sprite, "avatar3");
+
+  tap(card + "Avatars/Image2");
+  EXPECT_EQ(p.Player_Pic_Num, 2);
+  EXPECT_EQ(obj(card + "Pic")->get_component<Image>()->sprite, "avatar2");
+  tap(card + "Name");
+  auto* field = obj(card + "Name")->get_component<InputField>();
+  ASSERT_TRUE(field->focused());
+  field->set_text("");
+  field->type("Bob Lee!");
+  field->deactivate();
+  EXPECT_EQ(p.Player_Name, "BobLee");
+  EXPECT_EQ(text(card + "Name/Text"), "BobLee");
+  EXPECT_FALSE(log::contains("change_image: no avatar"));
+}
+
 // Every page in both languages, drawn offscreen: into $ER_SHOT_DIR when set,
 // else the data folder.
 TEST_F(AppPages, EveryPageDrawnInBothLanguages) {
