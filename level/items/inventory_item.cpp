@@ -3,6 +3,7 @@
 #include "level/hub/bridge.h"
 #include "level/hub/global.h"
 #include "level/items/board.h"
+#include "level/items/strip.h"
 #include "level/rooms/controls.h"
 #include "level/rooms/room_look.h"
 #include "level/rooms/room_names.h"
@@ -73,16 +74,7 @@ void Inventory_Script::collider_gate() {
   GameObject& o = game_object();
   bool on = o.name() != "0";
   G* h = on ? Global : nullptr;
-  if (h && o.parent()) {
-    GameObject& canvas = canvas_of(*h);
-    GameObject* down = canvas.find("inventory/i_btn/ipanel_down");
-    GameObject* bot = canvas.find("inventory/i_btn/bot_limit");
-    GameObject* up = canvas.find("inventory/i_btn/up_limit");
-    if (down && bot && up) {
-      Vec3 box = o.parent()->position();
-      if (box.x < down->position().x + 2 && (box.y < bot->position().y || box.y >= up->position().y)) on = false;
-    }
-  }
+  if (h && o.parent() && outside_strip_window(*h, *o.parent())) on = false;
   if (col->enabled() != on) col->set_enabled(on);
 }
 

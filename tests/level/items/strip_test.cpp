@@ -16,14 +16,17 @@ TEST_F(StripTest, BoxesFollowTheInventoryAfterASaveAndReload) {
   EXPECT_FALSE(boxes()->child(4)->child(0)->get_component<BoxCollider2D>()->enabled());
   EXPECT_TRUE(picture(21)->get_component<BoxCollider2D>()->is_trigger);
   EXPECT_TRUE(picture(21)->get_component<BoxCollider2D>()->enabled());
-  // Scrolled out of the strip's window, the newest box takes no press.
+  // Scrolled out of the strip's window, the newest box takes no press and is not drawn.
   Vec3 p = boxes()->local_position();
   boxes()->set_local_position({p.x, p.y + 95, p.z});
   h.step();
   EXPECT_FALSE(picture(21)->get_component<BoxCollider2D>()->enabled());
+  EXPECT_FALSE(picture(21)->get_component<SpriteRenderer>()->enabled());
+  EXPECT_TRUE(picture(20)->get_component<SpriteRenderer>()->enabled());
   boxes()->set_local_position(p);
   h.step();
   EXPECT_TRUE(picture(21)->get_component<BoxCollider2D>()->enabled());
+  EXPECT_TRUE(picture(21)->get_component<SpriteRenderer>()->enabled());
 
   hub->SaveGame();
   unload();

@@ -2,12 +2,15 @@
 // page by taps and drags, with a save and reload in the middle, with the
 // game's own pictures and sounds, and nothing logged as an error or warning
 // on the way.
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 
 #include "platform/backends/sdl/sdl_render.h"
 #include "platform/draw/render.h"
+#include "platform/draw/sprite.h"
+#include "platform/motion/physics2d.h"
 #include "platform/draw/ui.h"
 #include "platform/files/save_records.h"
 #include "tests/puzzles/handover/room_play.h"
@@ -195,6 +198,30 @@ TEST_F(DemoLevel, ResumeReturnsToTheSavedRoom) {
   EXPECT_TRUE(quiet_log());
 }
 
+// Nothing of a room, in any of its states, lies under the inventory strip.
+TEST_F(DemoLevel, RoomObjectsStayClearOfTheInventoryStrip) {
+  tap("Canvas/Title/Play_Page/Play");
+  demo.close_intro();
+  float strip_left = 1e9f;
+  GameObject* boxes = obj("Canvas/inventory/Boxes");
+  for (std::size_t i = 0; i < boxes->child_count(); ++i)
+    for (SpriteRenderer* r : boxes->child(i)->get_components_in_children<SpriteRenderer>(true))
+      strip_left = std::min(strip_left, r->world_bounds().x);
+  ASSERT_LT(strip_left, 1e9f);
+  for (const std::string room : {"Canvas/Bg1", "Canvas/Bg2", "Canvas/Bg3"}) {
+    GameObject* bg = obj(room);
+    for (SpriteRenderer* r : bg->get_components_in_children<SpriteRenderer>(true)) {
+      if (r->game_object().name() == "wall") continue;
+      const Rect b = r->world_bounds();
+      EXPECT_LT(b.x + b.w, strip_left) << r->game_object().path();
+    }
+    for (BoxCollider2D* c : bg->get_components_in_children<BoxCollider2D>(true)) {
+      const Rect b = c->bounds();
+      EXPECT_LT(b.x + b.w, strip_left) << c->game_object().path();
+    }
+  }
+}
+
 // What a player sees, drawn offscreen: the title page, the story, the first room, the
 // cabinet's close-up and the stone inside it, the switch box's cover and switches, the cupboard's sockets, the code lock in the cupboard's
 // close-up, the opened cupboard, and the strip with the key held (its name shown).
@@ -226,6 +253,9 @@ TEST_F(DemoLevel, ScreensDrawnOffscreen) {
   demo.close_intro();
   shot("demo_room");
   demo.open_cabinet([&] { shot("demo_view"); }, [&] { shot("demo_cabinet_open"); });
+  tap("Canvas/inventory/right_arw");
+  shot("demo_room2");
+  tap("Canvas/inventory/left_arw");
   demo.take_key_from_cupboard([&] { shot("demo_sockets"); }, [&] { shot("demo_nested_view"); },
                               [&] { shot("demo_switch_box"); }, [&] { shot("demo_cover"); });
   shot("demo_cupboard_open");
@@ -247,8 +277,17 @@ TEST_F(DemoLevel, ScreensDrawnOffscreen) {
   h.step();
   EXPECT_TRUE(shown("Canvas/Menu/Obj_Name"));
   shot("demo_inventory");
+  in.move_to(to);
+  h.step(3);
   in.release();
-  h.step(2);
+  h.run_seconds(0.6f);
+  shot("demo_door_unlocked");
+  tap(kDoor);
+  h.run_seconds(3.2f);
+  shot("demo_cut_scene");
+  tap_now(kCut + "/tap");
+  h.run_seconds(2.5f);
+  shot("demo_complete");
   EXPECT_TRUE(quiet_log());
 }
 
