@@ -198,6 +198,32 @@ TEST_F(DemoLevel, ResumeReturnsToTheSavedRoom) {
   EXPECT_TRUE(quiet_log());
 }
 
+// A window resized mid-level: the texts follow the frame as its pictures do;
+// stretched one way more than the other, they keep inside their boxes.
+TEST_F(DemoLevel, TextsScaleWithTheFrameOnResize) {
+  Renderer& r = h.world().service<Renderer>();
+  tap("Canvas/Title/Play_Page/Play");
+  demo.close_intro();
+  struct Case {
+    int w, h;
+    int size;  // the timer's text, in pixels
+  };
+  for (Case c : {Case{1280, 640, 22}, Case{2560, 1280, 44}, Case{640, 320, 11}, Case{640, 640, 11},
+                 Case{1280, 1280, 22}, Case{2560, 640, 22}}) {
+    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+    h.world().set_screen_size(c.w, c.h);
+    auto b = std::make_unique<NullRenderBackend>(c.w, c.h);
+    NullRenderBackend& drawn = *b;
+    r.set_backend(std::move(b));
+    h.step(2);
+    const std::string timer = obj("Canvas/Menu/timer/Text")->get_component<Text>()->text;
+    int size = 0;
+    for (const auto& rec : drawn.records())
+      if (rec.text && rec.string == timer) size = rec.size;
+    EXPECT_EQ(size, c.size);
+  }
+}
+
 // Nothing of a room, in any of its states, lies under the inventory strip.
 TEST_F(DemoLevel, RoomObjectsStayClearOfTheInventoryStrip) {
   tap("Canvas/Title/Play_Page/Play");
