@@ -57,6 +57,15 @@ class AppPages : public ShellTest {
     world().service<Input>().tap({s.x, s.y});
     step(3);
   }
+  // From the levels page: level 1 opened, and finished in 95 s; the results show.
+  void finish_level_one() {
+    tap(kButtons + "1");
+    ASSERT_TRUE(until([&] { return Level_Script::isSceneLoaded; }));
+    step(3);
+    Global::previous_gameTime = 95;
+    GameManager::level_fininshed();
+    run_seconds(4);
+  }
   void choose_language(const std::string& code) {
     tap("Canvas/Home/Language");
     tap("Canvas/Language/Languages/" + code);
@@ -176,6 +185,27 @@ TEST_F(AppPages, TheProfilePageShowsThePlayersRecord) {
   EXPECT_FALSE(log::contains("change_image: no avatar"));
 }
 
+// The results of the live game's only level: its stars as pictures, and
+// Replay and Close centred, Next being hidden.
+TEST_F(AppPages, ResultsShowStarPicturesAndCentreTheButtonsThatShow) {
+  boot_to_home();
+  tap("Canvas/Home/Play");
+  tap("Canvas/Games/Container/Game1");
+  finish_level_one();
+  const std::string page = "Canvas/Levels/Results/";
+  ASSERT_TRUE(seen("Canvas/Levels/Results"));
+  EXPECT_FALSE(seen(page + "Next"));
+  auto x = [&](const std::string& b) { return obj(page + b)->get_component<RectTransform>()->anchored_position().x; };
+  EXPECT_FLOAT_EQ(x("Replay"), -x("Close"));
+  EXPECT_GT(x("Close"), 0);
+  for (const std::string star : {"Star1", "Star2", "Star3"}) {
+    ASSERT_TRUE(seen(page + star)) << star;
+    EXPECT_EQ(obj(page + star)->get_component<Text>(), nullptr);
+    ASSERT_NE(obj(page + star)->get_component<Image>(), nullptr);
+    EXPECT_EQ(obj(page + star)->get_component<Image>()->sprite, "star");
+  }
+}
+
 // Every page in both languages, drawn offscreen: into $ER_SHOT_DIR when set,
 // else the data folder.
 TEST_F(AppPages, EveryPageDrawnInBothLanguages) {
@@ -262,12 +292,7 @@ TEST_F(AppPages, EveryPageDrawnInBothLanguages) {
     bridge::set_text(obj("Canvas/Levels/Download/Percent"), "40%");
     shot("download");
     show(obj("Canvas/Levels/Download"), false);
-    tap(kButtons + "1");
-    ASSERT_TRUE(until([&] { return Level_Script::isSceneLoaded; }));
-    step(3);
-    Global::previous_gameTime = 95;
-    GameManager::level_fininshed();
-    run_seconds(4);
+    finish_level_one();
     shot("results");
     const bool fr = lang == "fr";
     EXPECT_EQ(text("Canvas/Levels/Results/Time"), fr ? "Temps : 00:01:35" : "Time : 00:01:35");
