@@ -40,6 +40,8 @@ class DemoLevel : public RoomPlay {
 
 TEST_F(DemoLevel, PlaysFromTitleToCompletionByTapsAndDrags) {
   ASSERT_TRUE(shown("Canvas/Title"));
+  // The level's name as the games menu gives it.
+  EXPECT_EQ(obj("Canvas/Title/heading")->get_component<Text>()->text, "<b>The Old Cell</b>");
   EXPECT_FALSE(shown("Canvas/Title/Play_Page/Resume"));
   tap("Canvas/Title/Play_Page/Play");
   EXPECT_FALSE(shown("Canvas/Title"));
@@ -54,6 +56,7 @@ TEST_F(DemoLevel, PlaysFromTitleToCompletionByTapsAndDrags) {
   EXPECT_FALSE(shown(kIntro));
   EXPECT_TRUE(shown("Canvas/Bg1"));
   EXPECT_TRUE(shown("Canvas/Menu"));
+  EXPECT_EQ(obj("Canvas/Bg_Info/Text")->get_component<Text>()->text, "Hall");
 
   // The hint button points at the cabinet first.
   tap_now("Canvas/Menu/hint_btn");
@@ -85,7 +88,7 @@ TEST_F(DemoLevel, PlaysFromTitleToCompletionByTapsAndDrags) {
   demo.take(DemoLevelPlay::kStone, 3);  // the blue stone, inside
   // Next the red stone, in the second room: the banner says where to go.
   tap_now("Canvas/Menu/hint_btn");
-  EXPECT_EQ(obj("Canvas/Hint_view/Text")->get_component<Text>()->text, "Go to Scene 2");
+  EXPECT_EQ(obj("Canvas/Hint_view/Text")->get_component<Text>()->text, "Go to Study");
 
   demo.take_key_from_cupboard();
   EXPECT_TRUE(Global::obj_arr[1]);
@@ -311,6 +314,9 @@ TEST_F(DemoLevel, ScreensDrawnOffscreen) {
   tap(kDoor);
   h.run_seconds(3.2f);
   shot("demo_cut_scene");
+  // Pictures, no flat panels: the room's wall, the daylight through the doorway, the door.
+  for (const char* part : {"sky", "light", "door"})
+    EXPECT_FALSE(obj(kCut + "/" + part)->get_component<Image>()->sprite.empty()) << part;
   tap_now(kCut + "/tap");
   h.run_seconds(2.5f);
   shot("demo_complete");
