@@ -257,6 +257,11 @@ void Inventory_Script::resolve() {
   }
   log_info(std::string("hit...") + flag_text(hit));
   if (!hit) {
+    // Refused by the target it was dropped on: the wrong sound and a shake.
+    if (node) {
+      G::Play_Sound("wrong_clk_snd");
+      h.shake_effect();
+    }
     repeat_inv_fun();
     return;
   }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include "platform/backends/sdl/sdl_render.h"
@@ -199,6 +200,53 @@ TEST_F(DemoLevel, ResumeReturnsToTheSavedRoom) {
   EXPECT_FALSE(shown("Canvas/Bg1"));
   EXPECT_TRUE(shown("Canvas/inventory/left_arw"));
   EXPECT_TRUE(quiet_log());
+}
+
+// What the rooms show of each step: a wrong drop and a wrong code shake the
+// level with the wrong sound; the key taken in a close-up lands in the strip
+// over the close-up; the cupboard is drawn open, the unlocked door says so.
+TEST_F(DemoLevel, EachStateAndEachWrongTryShows) {
+  AudioManager* bank = obj("Canvas")->get_component<AudioManager>();
+  // `wait`: from the act to the check that finds the try wrong.
+  auto shows_a_wrong_try = [&](const std::function<void()>& act, float wait) {
+    const Vec3 rest = obj("Canvas")->local_position();
+    act();
+    h.run_seconds(wait + 0.1f);
+    const bool shaken = obj("Canvas")->local_position() != rest;
+    const bool sound = bank->is_playing("wrong_clk_snd");
+    h.run_seconds(0.6f);
+    EXPECT_EQ(obj("Canvas")->local_position(), rest);
+    return shaken && sound;
+  };
+  tap("Canvas/Title/Play_Page/Play");
+  demo.close_intro();
+  demo.open_cabinet();
+  EXPECT_TRUE(shows_a_wrong_try([&] { demo.drag_between(demo.item_picture(3), obj(kLock), 8); }, 0));
+  EXPECT_TRUE(Global::obj_arr[3] && !Global::hit_arr[3]);
+  const int view_bg = obj("Canvas/zoom_container/bg")->get_component<SpriteRenderer>()->sorting_order;
+  demo.take_key_from_cupboard({}, [&] {
+    EXPECT_TRUE(shows_a_wrong_try([&] { tap_now(view(3) + "/b1"); }, 0.2f));
+  });
+  ASSERT_TRUE(shown(view(2)));
+  SpriteRenderer* key = demo.item_picture(1)->get_component<SpriteRenderer>();
+  EXPECT_TRUE(key->is_active_and_enabled());
+  EXPECT_GT(key->sorting_order, view_bg);
+  tap("Canvas/zoom_container/zoom_close");
+  ASSERT_TRUE(shown("Canvas/Bg3"));
+  EXPECT_TRUE(shown("Canvas/Bg3/zoom2/open"));
+  EXPECT_FALSE(shown("Canvas/Bg3/zoom2/panel"));
+  tap("Canvas/inventory/left_arw");
+  tap("Canvas/inventory/left_arw");
+  demo.drag_between(demo.item_picture(1), obj(kLock));
+  h.run_seconds(0.5f);
+  ASSERT_TRUE(shown(kDoor));
+  EXPECT_TRUE(shown(kDoor + "/sign"));
+  EXPECT_TRUE(shown(kLock + "/object/key"));
+  EXPECT_GT(obj(kLock + "/object/key")->get_component<SpriteRenderer>()->sorting_order,
+            obj(kDoor + "/panel")->get_component<SpriteRenderer>()->sorting_order);
+  tap(kDoor);
+  h.run_seconds(1.2f);
+  EXPECT_FALSE(shown(kDoor + "/sign"));
 }
 
 // A window resized mid-level: the texts follow the frame as its pictures do;
