@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds in three folders, and runs every test twice:
+# Installs what is missing, builds in four folders, and runs the tests in three:
 #   build/           g++, RelWithDebInfo: every test, the fuzz runs, the benchmarks built;
 #   build-sanitize/  clang++, Debug, with AddressSanitizer and UBSan: every test again;
 #   build-release/   g++, Release: everything built, nothing run (the optimiser's

@@ -477,8 +477,8 @@ void Hint_Script::go_bg_checker(GameObject& o) {
   if (G::zoom) return view_close_hand();
   for (int b = 1; b <= G::total_bg_count; ++b) {
     if (!below(o, background_of(*g, b))) continue;
-    if (index_in_range(b, G::bg_name_arr.size(), "hint: background name"))
-      g->hint_viewer_fun("Go to " + G::bg_name_arr[static_cast<std::size_t>(b)]);
+    const std::string name = g->room_name(b);
+    if (!name.empty()) g->hint_viewer_fun("Go to " + name);
     return;
   }
 }

@@ -14,6 +14,15 @@ void AndroidComplete::describe(Describe<AndroidComplete>& d) {
   d.field("ScoretimerText", &AndroidComplete::ScoretimerText);
 }
 
+// The page is drawn in the frame it opens in, before it starts: the time is
+// filled in now and is the one handed on.
+void AndroidComplete::on_enable() {
+  er::Global* hub = er::Global::of(game_object());
+  if (!hub) return;
+  bridge::set_text(ScoretimerText, bridge::text_of(hub->timerText));
+  shown_time_ = er::Global::gameTime;
+}
+
 void AndroidComplete::start() {
   Global = er::Global::of(game_object());
   er::Global* hub = Global;
@@ -26,8 +35,11 @@ void AndroidComplete::start() {
   hub->SaveGame();
   log_info("<color=magenta>Final...Percentage..value...." + std::to_string(er::Global::progress_count) + "</color>");
   // The play time is taken before anything below can reset it.
-  bridge::set_text(ScoretimerText, bridge::text_of(hub->timerText));
-  er::Global::previous_gameTime = er::Global::gameTime;
+  if (shown_time_ < 0) {
+    bridge::set_text(ScoretimerText, bridge::text_of(hub->timerText));
+    shown_time_ = er::Global::gameTime;
+  }
+  er::Global::previous_gameTime = shown_time_;
   if (er::Global::run_platform == er::Global::RunPlatform::Browser) {
     if (hub->package_build) hub->game_end();
     else hub->Complete_Page_ad_calling();

@@ -1,6 +1,7 @@
 #pragma once
-// The completion page: when it starts it saves once more, hands the play
-// time to the app and resets the level's saved progress.
+// The completion page: it shows the play time from the frame it opens in;
+// when it starts it saves once more, hands that time to the app and resets
+// the level's saved progress.
 #include "platform/core/component.h"
 
 namespace er {
@@ -14,7 +15,11 @@ class AndroidComplete : public Component {
   static Ref<er::Global> Global;
 
   static void describe(Describe<AndroidComplete>& d);
+  void on_enable() override;
   void start() override;
+
+ private:
+  float shown_time_ = -1;  // the play time shown since the page opened
 };
 
 }  // namespace er

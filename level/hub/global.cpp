@@ -213,6 +213,7 @@ void Global::describe(Describe<Global>& d) {
       .field("hint_arr", &Global::hint_arr)
       .field("obj_name_txt", &Global::obj_name_txt)
       .field("obj_names", &Global::obj_names)
+      .field("room_names", &Global::room_names)
       .field("game_name", &Global::game_name)
       .field("total_progress_count", &Global::total_progress_count)
       .field("walkthrough_link", &Global::walkthrough_link)
@@ -377,6 +378,16 @@ void Global::init_val_fun() {
   if (zoom_container)
     if (Component* cz = zoom_container->get_component("Container_Zoom")) cz->call("Init");
   for (auto& hook : level_start_hooks()) hook();
+}
+
+std::string Global::room_name(int n) const {
+  if (n >= 1 && static_cast<std::size_t>(n) <= room_names.size() && !room_names[n - 1].empty()) return room_names[n - 1];
+  if (n < 0 || static_cast<std::size_t>(n) >= bg_name_arr.size()) {
+    log_error("room name of background " + std::to_string(n) + " is out of range (0 to " +
+              std::to_string(bg_name_arr.size() - 1) + ")");
+    return {};
+  }
+  return bg_name_arr[static_cast<std::size_t>(n)];
 }
 
 void Global::fit_to_screen() {

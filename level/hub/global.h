@@ -85,6 +85,8 @@ class Global : public Component {
   static int obj_collect_version;
   static int total_bg_count, total_zoom_count, total_inner_count;
   static std::array<std::string, 16> bg_name_arr;
+  // The name of background n: the level's, else the table's (empty out of range).
+  std::string room_name(int n) const;
   static Ref<GameObject> Current_Canvas;
   static Ref<GameObject> Coin_static_txt;
 
@@ -150,6 +152,9 @@ class Global : public Component {
   std::vector<std::string> hint_arr;
   Ref<GameObject> obj_name_txt;  // text label of the item-name banner
   std::vector<std::string> obj_names;  // item names by item number
+  // The level's own room names: entry i names background i + 1; a room it
+  // does not name keeps its name from `bg_name_arr`.
+  std::vector<std::string> room_names;
   std::string game_name = kDefaultGameName;
   int total_progress_count = 1;
   std::string walkthrough_link;
@@ -180,6 +185,9 @@ class Global : public Component {
   void on_enable() override;
   void update() override;
   void on_destroy() override;
+  // A pause (the app sent away or closed) saves the level as it stands, the
+  // play time with it.
+  void on_application_pause(bool paused) override;
 
   // -------------------------------------------------- start-up, input
   void init_val_fun();
@@ -205,6 +213,9 @@ class Global : public Component {
   void iobj_remove_fun(int remove_val);
   // Removes the item named by `id` (text), or `remove_iobj` when `id` is empty.
   void iobj_remove_global(const std::string& id = {});
+  // Hides the item-name banner (`Menu_mc`'s "Obj_Name"): scale 0, its clip
+  // stopped so that a running clip cannot bring it back.
+  void hide_obj_name();
 
   // --------------------------------------------------- puzzle services
   void skip_btn_show_hide(const std::string& val);

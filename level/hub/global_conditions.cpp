@@ -5,6 +5,7 @@
 #include "level/hub/conditions.h"
 #include "level/hub/global.h"
 #include "platform/core/log.h"
+#include "platform/motion/animation.h"
 
 namespace er {
 namespace {
@@ -95,9 +96,15 @@ void Global::iobj_remove_fun(int remove_val) {
   if (box_add)
     if (Component* strip = box_add->get_component("box_add")) strip->call("i_remove", std::to_string(p));
   inv_arr.erase(it);
-  if (Menu_mc)
-    if (GameObject* label = Menu_mc->find_child("Obj_Name")) label->set_local_scale({0, 0, 0});
+  hide_obj_name();
   SaveGame();
+}
+
+void Global::hide_obj_name() {
+  GameObject* label = Menu_mc ? Menu_mc->find_child("Obj_Name") : nullptr;
+  if (!label) return;
+  if (auto* a = label->get_component<Animation>()) a->stop();
+  label->set_local_scale({0, 0, 0});
 }
 
 }  // namespace er

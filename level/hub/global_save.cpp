@@ -23,6 +23,12 @@ void Global::SaveGame() {
     host_page().SyncFiles();
 }
 
+void Global::on_application_pause(bool paused) {
+  if (!paused || gameStatus != "game_start" || level_end_begun) return;
+  log_info("paused: the level is saved at " + timer_text(gameTime));
+  SaveGame();
+}
+
 void Global::LoadGame() {
   std::error_code ec;
   if (!std::filesystem::exists(save_path(), ec)) {

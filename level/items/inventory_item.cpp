@@ -3,6 +3,7 @@
 #include "level/hub/bridge.h"
 #include "level/hub/global.h"
 #include "level/items/board.h"
+#include "level/items/strip.h"
 #include "level/rooms/controls.h"
 #include "level/rooms/room_look.h"
 #include "level/rooms/room_names.h"
@@ -61,6 +62,7 @@ void Inventory_Script::update() {
   if (dragging && !G::mouse_enabled) {
     dragging = false;
     repeat_inv_fun();
+    if (G* h = Global) h->hide_obj_name();
   }
   collider_gate();
 }
@@ -72,16 +74,7 @@ void Inventory_Script::collider_gate() {
   GameObject& o = game_object();
   bool on = o.name() != "0";
   G* h = on ? Global : nullptr;
-  if (h && o.parent()) {
-    GameObject& canvas = canvas_of(*h);
-    GameObject* down = canvas.find("inventory/i_btn/ipanel_down");
-    GameObject* bot = canvas.find("inventory/i_btn/bot_limit");
-    GameObject* up = canvas.find("inventory/i_btn/up_limit");
-    if (down && bot && up) {
-      Vec3 box = o.parent()->position();
-      if (box.x < down->position().x + 2 && (box.y < bot->position().y || box.y >= up->position().y)) on = false;
-    }
-  }
+  if (h && o.parent() && outside_strip_window(*h, *o.parent())) on = false;
   if (col->enabled() != on) col->set_enabled(on);
 }
 
@@ -211,6 +204,8 @@ void Inventory_Script::on_pointer_up(const PointerEvent&) {
   lamp_release(*h);
   const bool held = dragging;
   dragging = false;
+  // The name shows only while the item is held.
+  if (held) h->hide_obj_name();
   if (!held || !G::mouse_enabled) {
     if (held) repeat_inv_fun();
     hitted = false;
@@ -264,6 +259,11 @@ void Inventory_Script::resolve() {
   }
   log_info(std::string("hit...") + flag_text(hit));
   if (!hit) {
+    // Refused by the target it was dropped on: the wrong sound and a shake.
+    if (node) {
+      G::Play_Sound("wrong_clk_snd");
+      h.shake_effect();
+    }
     repeat_inv_fun();
     return;
   }

@@ -8,6 +8,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
+#include "platform/draw/sprite.h"
 #include "platform/motion/physics2d.h"
 #include "platform/motion/tween.h"
 
@@ -65,6 +66,24 @@ void box_add::start() {
 
 void box_add::update() {
   if (!built_ && Global && Global->global_init) build();
+  GameObject* boxes = built_ && Global ? Global->Boxes.get() : nullptr;
+  if (!boxes) return;
+  for (std::size_t i = 0; i < boxes->child_count(); ++i) {
+    GameObject& box = *boxes->child(i);
+    const bool drawn = !outside_strip_window(*Global, box);
+    for (SpriteRenderer* r : box.get_components_in_children<SpriteRenderer>(true))
+      if (r->enabled() != drawn) r->set_enabled(drawn);
+  }
+}
+
+bool outside_strip_window(G& hub, const GameObject& box) {
+  GameObject& canvas = canvas_of(hub);
+  GameObject* down = canvas.find("inventory/i_btn/ipanel_down");
+  GameObject* bot = canvas.find("inventory/i_btn/bot_limit");
+  GameObject* up = canvas.find("inventory/i_btn/up_limit");
+  if (!down || !bot || !up) return false;
+  const Vec3 at = box.position();
+  return at.x < down->position().x + 2 && (at.y < bot->position().y || at.y >= up->position().y);
 }
 
 void box_add::build() {

@@ -20,6 +20,7 @@ class box_add : public Component {
 
   static void describe(Describe<box_add>& d);
   void start() override;
+  // Builds the strip once the hub is ready; each frame, draws only the boxes in its window.
   void update() override;
 
   // Makes room at the top and shows the next entry without a box (after a collection).
@@ -50,5 +51,10 @@ class box_add : public Component {
 
 // Gives an item picture its trigger collider (0.5 x 0.5 in the parent's units) when it has none.
 void give_item_collider(GameObject& picture);
+
+// Whether a box of the strip lies outside the strip's window (between the
+// canvas's "inventory/i_btn/bot_limit" and "up_limit"): such a box takes no
+// press and is not drawn. A strip without those markers has no window.
+bool outside_strip_window(er::Global& hub, const GameObject& box);
 
 }  // namespace er

@@ -315,6 +315,9 @@ void NumberLock::check_fun() {
       if (answer.rfind(code, 0) != 0 || !seen) {
         val_get_arr.clear();
         show_released_looks();
+        // A wrong try shows: the wrong sound and a shake.
+        G::Play_Sound("wrong_clk_snd");
+        if (g) g->shake_effect();
         if (loader) {
           if (Property* p = loader_property()) p->rot_val = 0;
           // The kill goes first, so the bar still ends at 0.

@@ -56,8 +56,8 @@ void Bg_Enter::on_enable() {
   GameObject& canvas = canvas_of(*hub);
   GameObject* banner = canvas.find_child("Bg_Info");
   set_shown(banner, true);
-  if (index_in_range(G::current_bg, G::bg_name_arr.size(), "room name of background"))
-    bridge::set_text(canvas.find("Bg_Info/Text"), G::bg_name_arr[G::current_bg]);
+  if (const std::string name = hub->room_name(G::current_bg); !name.empty())
+    bridge::set_text(canvas.find("Bg_Info/Text"), name);
   hub->test_fun(seen_true, false, "0", 0);
 
   left_arw = canvas.find("inventory/left_arw");

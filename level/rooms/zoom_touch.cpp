@@ -274,6 +274,7 @@ void Zoom_Touch::close_item_view(er::Global& hub) {
     set_shown(in_container(hub, "zoom_close"), false);
   }
   set_shown(G::current_inner_box, true);
+  hub.hide_obj_name();
   set_shown(in_container(hub, "ibg"), false);
   set_shown(in_container(hub, "inner" + std::to_string(G::current_inner_num)), false);
   G::inner_open = false;

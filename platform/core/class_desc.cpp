@@ -36,6 +36,14 @@ void LoadContext::resolve() {
   pending_.clear();
 }
 
+void LoadContext::report(const GameObject& o, std::string what) { reports_.push_back({&o, std::move(what)}); }
+
+void LoadContext::flush_reports() {
+  const std::string scene = "scene " + (scene_ ? scene_->name() : std::string("?")) + ": ";
+  for (const Report& r : reports_) log_error(scene + r.object->path() + ": " + r.what);
+  reports_.clear();
+}
+
 bool json_integer(const Json& j, long long lo, long long hi, long long& out) {
   if (j.is_number_unsigned()) {
     const std::uint64_t u = j.get<std::uint64_t>();

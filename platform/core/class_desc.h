@@ -39,6 +39,11 @@ class LoadContext {
   void defer(std::string path, std::function<void(GameObject*)> assign);
   // Resolves every deferred reference; unknown paths are logged errors and stay null.
   void resolve();
+  // An error about an object of the scene being loaded, logged by
+  // flush_reports() as "scene <name>: <object path>: <what>": an object's
+  // name (and its parents') may come after its components in the file.
+  void report(const GameObject& o, std::string what);
+  void flush_reports();
 
  private:
   struct Where {
@@ -51,9 +56,14 @@ class LoadContext {
     Where where;
     std::function<void(GameObject*)> assign;
   };
+  struct Report {
+    const GameObject* object;
+    std::string what;
+  };
   Scene* scene_;
   Where where_;
   std::vector<Pending> pending_;
+  std::vector<Report> reports_;
 };
 
 // Maps the objects and components of a copied tree to their copies.

@@ -209,7 +209,7 @@ class SceneReader {
         log_error("scene " + scene_.name() + ": " + where(f.object) + ": an object entry is not a JSON object");
         break;
       case Kind::Entry:
-        world_.apply_object_key(*f.object, f.key, v, scene_);
+        world_.apply_object_key(*f.object, f.key, v, ctx_);
         break;
       case Kind::Components:
         log_error("scene " + scene_.name() + ": " + where(f.object) + ": a component without a \"type\"");
@@ -324,13 +324,13 @@ void World::load_component(const ComponentFields& fields, GameObject& o, LoadCon
   for (const auto& [key, value] : fields)
     if (key == "type") type_json = &value;
   if (!type_json || !type_json->is_string()) {
-    log_error("scene " + ctx.scene()->name() + ": " + o.path() + ": a component without a \"type\"");
+    ctx.report(o, "a component without a \"type\"");
     return;
   }
   const std::string& type = type_json->get_ref<const std::string&>();
   auto c = component_registry().create(type);
   if (!c) {
-    log_error("scene " + ctx.scene()->name() + ": " + o.path() + ": unknown component type \"" + type + "\"");
+    ctx.report(o, "unknown component type \"" + type + "\"");
     return;
   }
   Component* raw = o.add_component(std::move(c));
@@ -341,26 +341,24 @@ void World::load_component(const ComponentFields& fields, GameObject& o, LoadCon
       bool on;
       LoadContext none(nullptr);
       if (FieldCodec<bool>::load(on, value, none)) raw->enabled_ = on;
-      else log_error("scene " + ctx.scene()->name() + ": " + o.path() + ": " + type + ".enabled: bad value " +
-                     json_excerpt(value) + " (expected bool)");
+      else ctx.report(o, type + ".enabled: bad value " + json_excerpt(value) + " (expected bool)");
       continue;
     }
     const FieldDesc* f = cls.find_field(key);
     if (!f) {
-      log_error("scene " + ctx.scene()->name() + ": " + o.path() + ": " + type + " has no field \"" + key + "\"");
+      ctx.report(o, type + " has no field \"" + key + "\"");
       continue;
     }
     ctx.set_where(raw, f);
     if (!f->read(*raw, value, ctx))
-      log_error("scene " + ctx.scene()->name() + ": " + o.path() + ": " + type + "." + key + ": bad value " +
-                json_excerpt(value) + " (expected " + f->type + (f->non_negative ? ", not negative" : "") + ")");
+      ctx.report(o, type + "." + key + ": bad value " + json_excerpt(value) + " (expected " + f->type +
+                        (f->non_negative ? ", not negative" : "") + ")");
   }
 }
 
-void World::apply_object_key(GameObject& o, const std::string& key, const Json& v, const Scene& scene) {
+void World::apply_object_key(GameObject& o, const std::string& key, const Json& v, LoadContext& ctx) {
   auto bad = [&](const char* expected) {
-    log_error("scene " + scene.name() + ": " + o.path() + ": bad value for \"" + key + "\": " + json_excerpt(v) +
-              " (expected " + expected + ")");
+    ctx.report(o, "bad value for \"" + key + "\": " + json_excerpt(v) + " (expected " + expected + ")");
   };
   if (key == "name") {
     if (v.is_string()) o.set_name(v.get<std::string>());
@@ -398,7 +396,7 @@ void World::apply_object_key(GameObject& o, const std::string& key, const Json& 
       bad("a finite number, [x, y] or [x, y, z]");
     }
   } else {
-    log_error("scene " + scene.name() + ": " + o.path() + ": unknown object key \"" + key + "\"");
+    ctx.report(o, "unknown object key \"" + key + "\"");
   }
 }
 
@@ -415,6 +413,8 @@ Scene* World::load_scene(const std::function<bool(SceneReader&, std::string& err
   ++loading_;
   std::string error;
   const bool ok = feed(reader, error);
+  // Every name is in place now.
+  ctx.flush_reports();
   if (!ok && !reader.objects_bad()) {
     --loading_;
     log_error(source + " is not valid JSON: " +

@@ -213,7 +213,7 @@ class World {
   using ComponentFields = std::vector<std::pair<std::string, Json>>;
   Scene* load_scene(const std::function<bool(SceneReader&, std::string& error)>& feed, std::string name,
                     const std::string& fallback, LoadMode mode, const std::string& source);
-  void apply_object_key(GameObject& o, const std::string& key, const Json& v, const Scene& scene);
+  void apply_object_key(GameObject& o, const std::string& key, const Json& v, LoadContext& ctx);
   void load_component(const ComponentFields& fields, GameObject& o, LoadContext& ctx);
   World* previous_current_ = nullptr;
 };

@@ -577,7 +577,10 @@ void Renderer::draw_label(const Text& t, const View& v) {
   project_rect(o, r, [&](Vec3 w) { return v.to_pixels(w); }, c);
   float w_px = std::hypot(c[3].x - c[0].x, c[3].y - c[0].y);
   float h_px = std::hypot(c[1].x - c[0].x, c[1].y - c[0].y);
+  // Stretched more one way than the other, the text takes the smaller
+  // scale, so that it stays inside its rect.
   float ppu = r.h > 0 ? h_px / r.h : 1.0f;
+  if (r.w > 0) ppu = std::min(ppu, w_px / r.w);
   if (ppu <= 0) return;
   auto lines = layout_text(*backend_, t, ppu, t.wrap ? w_px : 0);
   float total = 0;

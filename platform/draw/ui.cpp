@@ -26,9 +26,14 @@ void RectTransform::awake() {
   anchored_ = {NAN, NAN};
 }
 
-Vec2 RectTransform::anchored_position() const { return game_object().local_position().xy(); }
+// Before awake, the place from scene data is still pending: it is read and
+// replaced as if it were in place already.
+Vec2 RectTransform::anchored_position() const {
+  return std::isnan(anchored_.x) ? game_object().local_position().xy() : anchored_;
+}
 
 void RectTransform::set_anchored_position(Vec2 p) {
+  anchored_ = {NAN, NAN};
   Vec3 l = game_object().local_position();
   game_object().set_local_position({p.x, p.y, l.z});
 }

@@ -1,10 +1,12 @@
 #include "shell/levels/level_completed.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "level/hub/bridge.h"
 #include "level/hub/global.h"
 #include "platform/core/log.h"
+#include "platform/draw/ui.h"
 #include "shell/levels/level_script.h"
 #include "shell/manager/game_manager.h"
 #include "shell/manager/scene_calls.h"
@@ -57,6 +59,7 @@ void Level_Completed_Script::on_enable() {
   const int next = er::Level_Script::current_level_num + 1;
   const Game_Property* prop = er::GameLevels_Manager::current_Game_Property;
   show(NextGame_btn, game && next <= static_cast<int>(game->SubLevels.size()) && !(prop && prop->blocked(next)));
+  centre_buttons();
   const int stars = std::isfinite(t) ? stars_for(t) : 1;
   invoke("Star1_enab", 1);
   if (stars >= 2) invoke("Star2_enab", 2);
@@ -74,6 +77,32 @@ void Level_Completed_Script::on_enable() {
   if (!gm) return log_error("Level_Completed_Script: no app manager to save the results");
   gm->save_record_to_cloud();
   if (GameObject* cloud = gm->CloudService) shell::call_on(cloud, "Add_Player_Score", {}, "Level_Completed_Script");
+}
+
+void Level_Completed_Script::centre_buttons() {
+  GameObject* next = NextGame_btn;
+  GameObject* row = next ? next->parent() : nullptr;
+  auto* rt = next ? next->get_component<RectTransform>() : nullptr;
+  if (!row || !rt) return;
+  if (row_.empty()) {
+    const float y = rt->anchored_position().y;
+    for (std::size_t i = 0; i < row->child_count(); ++i) {
+      GameObject* b = row->child(i);
+      auto* brt = b->get_component<RectTransform>();
+      if (b->get_component<Button>() && brt && brt->anchored_position().y == y)
+        row_.emplace_back(b, brt->anchored_position().x);
+    }
+    std::sort(row_.begin(), row_.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+    if (row_.size() > 1) spacing_ = (row_.back().second - row_.front().second) / static_cast<float>(row_.size() - 1);
+  }
+  std::vector<RectTransform*> shown;
+  for (const auto& [b, x] : row_)
+    if (b && b->active_self())
+      if (auto* brt = b->get_component<RectTransform>()) shown.push_back(brt);
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    const float x = (static_cast<float>(i) - static_cast<float>(shown.size() - 1) * 0.5f) * spacing_;
+    shown[i]->set_anchored_position({x, shown[i]->anchored_position().y});
+  }
 }
 
 void Level_Completed_Script::Replay_game() {

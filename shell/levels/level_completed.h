@@ -4,6 +4,8 @@
 // (stars into the statistics, the record saved, "Player_Score" submitted);
 // showing the page again only shows the results.
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/core/component.h"
 #include "platform/core/game_object.h"
@@ -36,7 +38,13 @@ class Level_Completed_Script : public Component {
   static int stars_for(float seconds);
 
  private:
+  // The buttons of Next's row (its siblings with a button, at its height),
+  // the ones shown centred on the row with the spacing they were laid out with.
+  void centre_buttons();
+
   static int counted_completion_;
+  std::vector<std::pair<Ref<GameObject>, float>> row_;  // by their x as laid out
+  float spacing_ = 0;
   friend void reset_results_page();
 };
 

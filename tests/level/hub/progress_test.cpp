@@ -100,10 +100,25 @@ TEST_F(ProgressTest, LevelEndWithoutMainScene) {
   g->game_completed();
   EXPECT_FALSE(Global::mouse_enabled);
   GameObject* page = g->game_object().find("AndroidComplete");
+  // What the first frame that draws the page shows as the time.
+  struct Drawn {
+    bool done = false;
+    std::string time, timer;
+  };
+  auto drawn = std::make_shared<Drawn>();
+  h.world().add_phase_hook(Phase::Render, [drawn, page, g] {
+    if (drawn->done || !page->active_in_hierarchy()) return;
+    drawn->done = true;
+    drawn->time = page->find("time")->get_component<Text>()->text;
+    drawn->timer = g->timerText->get_component<Text>()->text;
+  });
   h.run_seconds(0.9f);
   EXPECT_FALSE(page->active_self());
   for (int i = 0; i < 12 && !page->active_self(); ++i) h.step();
   EXPECT_TRUE(page->active_self());
+  ASSERT_TRUE(drawn->done);
+  EXPECT_EQ(drawn->time, drawn->timer);
+  EXPECT_EQ(drawn->time, "00:00:03");
   EXPECT_TRUE(Global::mouse_enabled);
   EXPECT_FALSE(g->game_object().find("Bg1")->active_self());
   EXPECT_FALSE(g->Menu_mc->active_self());

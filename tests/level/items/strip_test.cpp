@@ -16,11 +16,13 @@ TEST_F(StripTest, BoxesFollowTheInventoryAfterASaveAndReload) {
   EXPECT_FALSE(boxes()->child(4)->child(0)->get_component<BoxCollider2D>()->enabled());
   EXPECT_TRUE(picture(21)->get_component<BoxCollider2D>()->is_trigger);
   EXPECT_TRUE(picture(21)->get_component<BoxCollider2D>()->enabled());
-  // Scrolled out of the strip's window, the newest box takes no press.
+  // Scrolled out of the strip's window, the newest box takes no press and is not drawn.
   Vec3 p = boxes()->local_position();
   boxes()->set_local_position({p.x, p.y + 95, p.z});
   h.step();
   EXPECT_FALSE(picture(21)->get_component<BoxCollider2D>()->enabled());
+  EXPECT_FALSE(picture(21)->get_component<SpriteRenderer>()->enabled());
+  EXPECT_TRUE(picture(20)->get_component<SpriteRenderer>()->enabled());
   // ... as long as it lies left of ipanel_down + 2.
   GameObject* down = obj("Canvas/inventory/i_btn/ipanel_down");
   const Vec3 d = down->position();
@@ -34,6 +36,7 @@ TEST_F(StripTest, BoxesFollowTheInventoryAfterASaveAndReload) {
   boxes()->set_local_position(p);
   h.step();
   EXPECT_TRUE(picture(21)->get_component<BoxCollider2D>()->enabled());
+  EXPECT_TRUE(picture(21)->get_component<SpriteRenderer>()->enabled());
 
   hub->SaveGame();
   unload();

@@ -76,6 +76,41 @@ TEST_F(UseTest, ADropOnNothingSnapsBack) {
   EXPECT_FALSE(Global::hit_arr[7]);
 }
 
+TEST_F(UseTest, TheNameBannerShowsOnlyWhileAnItemIsHeld) {
+  // The banner's clip holds it at full size for 2 s: neither a release nor
+  // a use within that time may leave it up.
+  auto banner_up = [&] {
+    GameObject* b = obj("Canvas/Menu/Obj_Name");
+    return b->active_in_hierarchy() && b->local_scale().x > 0;
+  };
+  struct Case {
+    const char* name;
+    bool use;
+  };
+  for (Case c : {Case{"dropped on nothing", false}, Case{"used on a board", true}}) {
+    SCOPED_TRACE(c.name);
+    unload(true);
+    enter({7});
+    Input& in = h.world().service<Input>();
+    const Vec2 from = screen(picture(7)->position());
+    const Vec2 to = c.use ? screen(obj(kBoard1)->position()) : screen({0, 2.5f, 0});
+    in.press(from);
+    h.step();
+    in.move_to({(from.x + to.x) / 2, (from.y + to.y) / 2});
+    h.step();
+    EXPECT_TRUE(banner_up());
+    in.move_to(to);
+    h.step(3);
+    EXPECT_TRUE(banner_up());
+    in.release();
+    h.step();
+    EXPECT_EQ(Global::hit_arr[7], c.use);
+    EXPECT_FALSE(banner_up());
+    h.run_seconds(3);
+    EXPECT_FALSE(banner_up());
+  }
+}
+
 TEST_F(UseTest, AWholeBoardCompletesAndAnAnimatedPanelHoldsInput) {
   // Without a panel animation: the open look 0.3 s after the drop (the board shows the item).
   enter({7});

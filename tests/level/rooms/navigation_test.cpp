@@ -157,6 +157,16 @@ TEST_F(NavigationTest, BannerNamesTheRoomAndRoomsBeyondTheTableAreLogged) {
   EXPECT_TRUE(log::contains("room name of background 16 is out of range", LogLevel::Error));
   EXPECT_EQ(banner(), "Scene 2");
   EXPECT_TRUE(shown("Canvas/Bg_Info"));
+
+  // The level's own names: the rooms it names, the table for the others.
+  hub->room_names = {"Cellar", ""};
+  obj("Canvas/Bg16")->set_active(false);
+  for (const auto& [bg, name] : {std::pair{1, "Cellar"}, std::pair{2, "Scene 2"}}) {
+    Global::current_bg = bg;
+    obj("Canvas/Bg" + std::to_string(bg))->set_active(true);
+    EXPECT_EQ(banner(), name);
+    obj("Canvas/Bg" + std::to_string(bg))->set_active(false);
+  }
 }
 
 TEST_F(NavigationTest, ScreenshotLayerAndAMissingLayer) {

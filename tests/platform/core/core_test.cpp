@@ -4,6 +4,7 @@
 #include <unistd.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -418,6 +419,31 @@ TEST_F(CoreTest, SceneLoadsWithBadPartsSkipped) {
   EXPECT_TRUE(log::contains("has no field \"bogus\"", LogLevel::Error));
   // Hooks ran after the whole scene was built; the inactive object's did not.
   EXPECT_EQ(g_events, (std::vector<std::string>{"obj1.awake", "obj1.on_enable", "obj1.awake", "obj1.on_enable"}));
+}
+
+// Load errors name the object by its whole path, also when the names come
+// after the components and children in the file, or from a parsed document.
+TEST_F(CoreTest, LoadErrorsNameTheWholePath) {
+  const std::string text = R"({"objects": [
+      {"children": [{"components": [{"type": "Probe", "bogus": 1}], "active": 3, "name": "Box"}],
+       "name": "Canvas"}]})";
+  struct Case {
+    const char* name;
+    std::function<Scene*()> load;
+  };
+  const Case cases[] = {
+      {"streamed text", [&] { return h.load_json(text, "names"); }},
+      {"parsed document", [&] { return h.world().load_scene_json(Json::parse(text), "names"); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    log::clear();
+    ASSERT_NE(c.load(), nullptr);
+    EXPECT_TRUE(log::contains("scene names: Canvas/Box: Probe has no field \"bogus\"", LogLevel::Error));
+    EXPECT_TRUE(log::contains("scene names: Canvas/Box: bad value for \"active\": 3", LogLevel::Error));
+    EXPECT_FALSE(log::contains("GameObject"));
+    h.world().unload_all();
+  }
 }
 
 // A scene-loading hook sees the scene whole, before anything of it wakes.

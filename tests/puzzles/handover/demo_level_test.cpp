@@ -2,12 +2,16 @@
 // page by taps and drags, with a save and reload in the middle, with the
 // game's own pictures and sounds, and nothing logged as an error or warning
 // on the way.
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include "platform/backends/sdl/sdl_render.h"
 #include "platform/draw/render.h"
+#include "platform/draw/sprite.h"
+#include "platform/motion/physics2d.h"
 #include "platform/draw/ui.h"
 #include "platform/files/save_records.h"
 #include "tests/puzzles/handover/room_play.h"
@@ -37,6 +41,8 @@ class DemoLevel : public RoomPlay {
 
 TEST_F(DemoLevel, PlaysFromTitleToCompletionByTapsAndDrags) {
   ASSERT_TRUE(shown("Canvas/Title"));
+  // The level's name as the games menu gives it.
+  EXPECT_EQ(obj("Canvas/Title/heading")->get_component<Text>()->text, "<b>The Old Cell</b>");
   EXPECT_FALSE(shown("Canvas/Title/Play_Page/Resume"));
   tap("Canvas/Title/Play_Page/Play");
   EXPECT_FALSE(shown("Canvas/Title"));
@@ -51,6 +57,7 @@ TEST_F(DemoLevel, PlaysFromTitleToCompletionByTapsAndDrags) {
   EXPECT_FALSE(shown(kIntro));
   EXPECT_TRUE(shown("Canvas/Bg1"));
   EXPECT_TRUE(shown("Canvas/Menu"));
+  EXPECT_EQ(obj("Canvas/Bg_Info/Text")->get_component<Text>()->text, "Hall");
 
   // The hint button points at the cabinet first.
   tap_now("Canvas/Menu/hint_btn");
@@ -82,7 +89,7 @@ TEST_F(DemoLevel, PlaysFromTitleToCompletionByTapsAndDrags) {
   demo.take(DemoLevelPlay::kStone, 3);  // the blue stone, inside
   // Next the red stone, in the second room: the banner says where to go.
   tap_now("Canvas/Menu/hint_btn");
-  EXPECT_EQ(obj("Canvas/Hint_view/Text")->get_component<Text>()->text, "Go to Scene 2");
+  EXPECT_EQ(obj("Canvas/Hint_view/Text")->get_component<Text>()->text, "Go to Study");
 
   demo.take_key_from_cupboard();
   EXPECT_TRUE(Global::obj_arr[1]);
@@ -195,6 +202,103 @@ TEST_F(DemoLevel, ResumeReturnsToTheSavedRoom) {
   EXPECT_TRUE(quiet_log());
 }
 
+// What the rooms show of each step: a wrong drop and a wrong code shake the
+// level with the wrong sound; the key taken in a close-up lands in the strip
+// over the close-up; the cupboard is drawn open, the unlocked door says so.
+TEST_F(DemoLevel, EachStateAndEachWrongTryShows) {
+  AudioManager* bank = obj("Canvas")->get_component<AudioManager>();
+  // `wait`: from the act to the check that finds the try wrong.
+  auto shows_a_wrong_try = [&](const std::function<void()>& act, float wait) {
+    const Vec3 rest = obj("Canvas")->local_position();
+    act();
+    h.run_seconds(wait + 0.1f);
+    const bool shaken = obj("Canvas")->local_position() != rest;
+    const bool sound = bank->is_playing("wrong_clk_snd");
+    h.run_seconds(0.6f);
+    EXPECT_EQ(obj("Canvas")->local_position(), rest);
+    return shaken && sound;
+  };
+  tap("Canvas/Title/Play_Page/Play");
+  demo.close_intro();
+  demo.open_cabinet();
+  EXPECT_TRUE(shows_a_wrong_try([&] { demo.drag_between(demo.item_picture(3), obj(kLock), 8); }, 0));
+  EXPECT_TRUE(Global::obj_arr[3] && !Global::hit_arr[3]);
+  const int view_bg = obj("Canvas/zoom_container/bg")->get_component<SpriteRenderer>()->sorting_order;
+  demo.take_key_from_cupboard({}, [&] {
+    EXPECT_TRUE(shows_a_wrong_try([&] { tap_now(view(3) + "/b1"); }, 0.2f));
+  });
+  ASSERT_TRUE(shown(view(2)));
+  SpriteRenderer* key = demo.item_picture(1)->get_component<SpriteRenderer>();
+  EXPECT_TRUE(key->is_active_and_enabled());
+  EXPECT_GT(key->sorting_order, view_bg);
+  tap("Canvas/zoom_container/zoom_close");
+  ASSERT_TRUE(shown("Canvas/Bg3"));
+  EXPECT_TRUE(shown("Canvas/Bg3/zoom2/open"));
+  EXPECT_FALSE(shown("Canvas/Bg3/zoom2/panel"));
+  tap("Canvas/inventory/left_arw");
+  tap("Canvas/inventory/left_arw");
+  demo.drag_between(demo.item_picture(1), obj(kLock));
+  h.run_seconds(0.5f);
+  ASSERT_TRUE(shown(kDoor));
+  EXPECT_TRUE(shown(kDoor + "/sign"));
+  EXPECT_TRUE(shown(kLock + "/object/key"));
+  EXPECT_GT(obj(kLock + "/object/key")->get_component<SpriteRenderer>()->sorting_order,
+            obj(kDoor + "/panel")->get_component<SpriteRenderer>()->sorting_order);
+  tap(kDoor);
+  h.run_seconds(1.2f);
+  EXPECT_FALSE(shown(kDoor + "/sign"));
+}
+
+// A window resized mid-level: the texts follow the frame as its pictures do;
+// stretched one way more than the other, they keep inside their boxes.
+TEST_F(DemoLevel, TextsScaleWithTheFrameOnResize) {
+  Renderer& r = h.world().service<Renderer>();
+  tap("Canvas/Title/Play_Page/Play");
+  demo.close_intro();
+  struct Case {
+    int w, h;
+    int size;  // the timer's text, in pixels
+  };
+  for (Case c : {Case{1280, 640, 22}, Case{2560, 1280, 44}, Case{640, 320, 11}, Case{640, 640, 11},
+                 Case{1280, 1280, 22}, Case{2560, 640, 22}}) {
+    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+    h.world().set_screen_size(c.w, c.h);
+    auto b = std::make_unique<NullRenderBackend>(c.w, c.h);
+    NullRenderBackend& drawn = *b;
+    r.set_backend(std::move(b));
+    h.step(2);
+    const std::string timer = obj("Canvas/Menu/timer/Text")->get_component<Text>()->text;
+    int size = 0;
+    for (const auto& rec : drawn.records())
+      if (rec.text && rec.string == timer) size = rec.size;
+    EXPECT_EQ(size, c.size);
+  }
+}
+
+// Nothing of a room, in any of its states, lies under the inventory strip.
+TEST_F(DemoLevel, RoomObjectsStayClearOfTheInventoryStrip) {
+  tap("Canvas/Title/Play_Page/Play");
+  demo.close_intro();
+  float strip_left = 1e9f;
+  GameObject* boxes = obj("Canvas/inventory/Boxes");
+  for (std::size_t i = 0; i < boxes->child_count(); ++i)
+    for (SpriteRenderer* r : boxes->child(i)->get_components_in_children<SpriteRenderer>(true))
+      strip_left = std::min(strip_left, r->world_bounds().x);
+  ASSERT_LT(strip_left, 1e9f);
+  for (const std::string room : {"Canvas/Bg1", "Canvas/Bg2", "Canvas/Bg3"}) {
+    GameObject* bg = obj(room);
+    for (SpriteRenderer* r : bg->get_components_in_children<SpriteRenderer>(true)) {
+      if (r->game_object().name() == "wall") continue;
+      const Rect b = r->world_bounds();
+      EXPECT_LT(b.x + b.w, strip_left) << r->game_object().path();
+    }
+    for (BoxCollider2D* c : bg->get_components_in_children<BoxCollider2D>(true)) {
+      const Rect b = c->bounds();
+      EXPECT_LT(b.x + b.w, strip_left) << c->game_object().path();
+    }
+  }
+}
+
 // What a player sees, drawn offscreen: the title page, the story, the first room, the
 // cabinet's close-up and the stone inside it, the switch box's cover and switches, the cupboard's sockets, the code lock in the cupboard's
 // close-up, the opened cupboard, and the strip with the key held (its name shown).
@@ -226,6 +330,9 @@ TEST_F(DemoLevel, ScreensDrawnOffscreen) {
   demo.close_intro();
   shot("demo_room");
   demo.open_cabinet([&] { shot("demo_view"); }, [&] { shot("demo_cabinet_open"); });
+  tap("Canvas/inventory/right_arw");
+  shot("demo_room2");
+  tap("Canvas/inventory/left_arw");
   demo.take_key_from_cupboard([&] { shot("demo_sockets"); }, [&] { shot("demo_nested_view"); },
                               [&] { shot("demo_switch_box"); }, [&] { shot("demo_cover"); });
   shot("demo_cupboard_open");
@@ -247,8 +354,20 @@ TEST_F(DemoLevel, ScreensDrawnOffscreen) {
   h.step();
   EXPECT_TRUE(shown("Canvas/Menu/Obj_Name"));
   shot("demo_inventory");
+  in.move_to(to);
+  h.step(3);
   in.release();
-  h.step(2);
+  h.run_seconds(0.6f);
+  shot("demo_door_unlocked");
+  tap(kDoor);
+  h.run_seconds(3.2f);
+  shot("demo_cut_scene");
+  // Pictures, no flat panels: the room's wall, the daylight through the doorway, the door.
+  for (const char* part : {"sky", "light", "door"})
+    EXPECT_FALSE(obj(kCut + "/" + part)->get_component<Image>()->sprite.empty()) << part;
+  tap_now(kCut + "/tap");
+  h.run_seconds(2.5f);
+  shot("demo_complete");
   EXPECT_TRUE(quiet_log());
 }
 

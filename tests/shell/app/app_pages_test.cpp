@@ -58,6 +58,15 @@ class AppPages : public ShellTest {
     world().service<Input>().tap({s.x, s.y});
     step(3);
   }
+  // From the levels page: level 1 opened, and finished in 95 s; the results show.
+  void finish_level_one() {
+    tap(kButtons + "1");
+    ASSERT_TRUE(until([&] { return Level_Script::isSceneLoaded; }));
+    step(3);
+    Global::previous_gameTime = 95;
+    GameManager::level_fininshed();
+    run_seconds(4);
+  }
   void choose_language(const std::string& code) {
     tap("Canvas/Home/Language");
     tap("Canvas/Language/Languages/" + code);
@@ -144,6 +153,64 @@ TEST_F(AppPages, EveryLabelChangesWithTheLanguage) {
   EXPECT_EQ(text("Canvas/ProfilePage/Card/SilverRow/Silver_tns"), "Argent");
   choose_language("en");
   EXPECT_EQ(texts(), english);
+}
+
+// The Profile page opened by taps shows the player's record, takes a typed
+// name and an avatar choice.
+TEST_F(AppPages, TheProfilePageShowsThePlayersRecord) {
+  boot_to_home();
+  records::Player_Data& p = *GameManager::Player_Info;
+  p.Player_Rank = 100;
+  p.Player_Points = 250;
+  p.Player_Key = 42;
+  p.Player_Coin = 7;
+  p.Player_silverCoin = 3;
+  p.Player_Name = "Ann";
+  p.Player_Pic_Num = 3;
+  const std::string card = "Canvas/ProfilePage/Card/";
+  tap("Canvas/Home/Profile");
+  ASSERT_TRUE(seen("Canvas/ProfilePage"));
+  EXPECT_EQ(text(card + "RankRow/Rank"), "Rank-101");
+  EXPECT_EQ(text(card + "PointsRow/Points"), "250");
+  EXPECT_EQ(text(card + "KeysRow/Keys"), "42");
+  EXPECT_EQ(text(card + "CoinsRow/Coins"), "7");
+  EXPECT_EQ(text(card + "SilverRow/Silver"), "3");
+  EXPECT_EQ(text(card + "Name/Text"), "Ann");
+  EXPECT_EQ(obj(card + "Pic")->get_component<Image>()->sprite, "avatar3");
+
+  tap(card + "Avatars/Image2");
+  EXPECT_EQ(p.Player_Pic_Num, 2);
+  EXPECT_EQ(obj(card + "Pic")->get_component<Image>()->sprite, "avatar2");
+  tap(card + "Name");
+  auto* field = obj(card + "Name")->get_component<InputField>();
+  ASSERT_TRUE(field->focused());
+  field->set_text("");
+  field->type("Bob Lee!");
+  field->deactivate();
+  EXPECT_EQ(p.Player_Name, "BobLee");
+  EXPECT_EQ(text(card + "Name/Text"), "BobLee");
+  EXPECT_FALSE(log::contains("change_image: no avatar"));
+}
+
+// The results of the live game's only level: its stars as pictures, and
+// Replay and Close centred, Next being hidden.
+TEST_F(AppPages, ResultsShowStarPicturesAndCentreTheButtonsThatShow) {
+  boot_to_home();
+  tap("Canvas/Home/Play");
+  tap("Canvas/Games/Container/Game1");
+  finish_level_one();
+  const std::string page = "Canvas/Levels/Results/";
+  ASSERT_TRUE(seen("Canvas/Levels/Results"));
+  EXPECT_FALSE(seen(page + "Next"));
+  auto x = [&](const std::string& b) { return obj(page + b)->get_component<RectTransform>()->anchored_position().x; };
+  EXPECT_FLOAT_EQ(x("Replay"), -x("Close"));
+  EXPECT_GT(x("Close"), 0);
+  for (const std::string star : {"Star1", "Star2", "Star3"}) {
+    ASSERT_TRUE(seen(page + star)) << star;
+    EXPECT_EQ(obj(page + star)->get_component<Text>(), nullptr);
+    ASSERT_NE(obj(page + star)->get_component<Image>(), nullptr);
+    EXPECT_EQ(obj(page + star)->get_component<Image>()->sprite, "star");
+  }
 }
 
 // Every page in both languages, drawn offscreen: into $ER_SHOT_DIR when set,
@@ -236,12 +303,7 @@ TEST_F(AppPages, EveryPageDrawnInBothLanguages) {
     bridge::set_text(obj("Canvas/Levels/Download/Percent"), "40%");
     shot("download");
     show(obj("Canvas/Levels/Download"), false);
-    tap(kButtons + "1");
-    ASSERT_TRUE(until([&] { return Level_Script::isSceneLoaded; }));
-    step(3);
-    Global::previous_gameTime = 95;
-    GameManager::level_fininshed();
-    run_seconds(4);
+    finish_level_one();
     shot("results");
     const bool fr = lang == "fr";
     EXPECT_EQ(text("Canvas/Levels/Results/Time"), "Time : 00:01:35");
