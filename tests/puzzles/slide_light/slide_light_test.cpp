@@ -55,6 +55,14 @@ struct Route {
 const std::vector<Route>& routes() {
   static const std::vector<Route> r = {
       {"Move_Row_Col_and_hit_G1_L4", 25, {3, 1, 4, 1, 4, 1, 3, 2, 4}},
+      {"Move_Row_Col_and_hit_G1_L7", 3, {1, 4, 2, 3, 1, 4, 1, 3, 2}},
+      {"Move_Row_Col_and_hit_G1_L9", 3, {1, 4, 1, 4, 2, 3, 1, 4, 1, 4}},
+      {"Move_Row_Col_and_hit_G1_L14", 10, {1, 3, 1, 4, 2, 3, 2, 4, 2, 4, 2, 3, 1, 4}},
+      {"Move_Row_Col_and_hit_G1_L15", 3, {1, 4, 2, 3, 1, 4, 1, 3, 1, 3}},
+      {"Move_Row_Col_and_hit_G1_L17", 1, {4, 2, 4, 1, 3, 1, 4, 1, 4, 2, 3, 1, 3, 2, 3, 1}},
+      {"Move_Row_Col_and_hit_G5_L5", 33, {1, 3, 1, 3, 2, 4, 1, 3, 1, 4, 2, 4, 2}},
+      {"Move_Row_Col_and_hit_G5_L11", 2, {4, 1, 4, 2, 3, 2, 3, 1, 4, 2, 3}},
+      {"Move_Row_Col_and_hit_G8_L1", 3, {2, 4, 2, 4, 1, 4, 1, 3, 1, 3, 2, 4, 1}},
   };
   return r;
 }
