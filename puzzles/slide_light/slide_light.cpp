@@ -49,7 +49,27 @@ SlideLightData square(const char* level, int row_count, std::initializer_list<co
   return d;
 }
 
+SlideLightData hexagonal(const char* level, std::initializer_list<const char*> lines) {
+  SlideLightData d = square(level, 9, lines);
+  d.name = std::string(kHexaFamily) + level;
+  d.piece = std::string("puzzle_hexa_hit") + level;
+  d.board.row_count2 = 8;
+  return d;
+}
+
 std::vector<std::string> faults(const SlideLightData& d) { return slide_board_faults(d.board); }
+
+// The copies of one shape, for their family's registration.
+const std::vector<SlideLightData>& copies_shaped(bool hexa) {
+  static const auto pick = [](bool h) {
+    std::vector<SlideLightData> out;
+    for (const SlideLightData& d : slide_light_copies())
+      if (d.board.hexa() == h) out.push_back(d);
+    return out;
+  };
+  static const std::vector<SlideLightData> squares = pick(false), hexas = pick(true);
+  return hexa ? hexas : squares;
+}
 
 }  // namespace
 
@@ -65,6 +85,10 @@ const std::vector<SlideLightData>& slide_light_copies() {
       square("_G5_L5", 7, {". . . . . . .", ". X . . . X .", ". X . X . . .", ". . . . . . X", "X . . . . . ."}),
       square("_G5_L11", 6, {"X . . . . .", ". . . . X .", ". X . . X .", ". X . . . .", ". . . . . X"}),
       square("_G8_L1", 7, {"X X . . . . X", ". . . . . . .", ". X . . . X .", ". . X X X . .", "X . . . . . X"}),
+      // The short rows sit half a cell to the right.
+      hexagonal("_G3_L8", {"X X . . X . . X X", "X . . . . . . X", "X . . . . . . . X", ". . . . . . . .",
+                           ". X X . . . . . .", ". . . . . . . .", "X X . . . . . . X", "X . . . X . X X",
+                           "X X . . . . . X X"}),
   };
   return t;
 }
@@ -356,10 +380,15 @@ void register_slide_light_components() {
   if (done) return;
   done = true;
   register_puzzle_common();
-  register_copies(slide_light_copies(),
+  register_copies(copies_shaped(false),
                   copies_of<Move_Row_Col_and_hit, SlideLightData>(
                       kFamily, faults,
                       {{"puzzle_hit", &puzzle_hit::class_desc(), [] { return std::make_unique<puzzle_hit>(); }}}));
+  register_copies(copies_shaped(true),
+                  copies_of<Move_Row_Col_and_hit_hexa, SlideLightData>(
+                      kHexaFamily, faults,
+                      {{"puzzle_hexa_hit", &puzzle_hexa_hit::class_desc(),
+                        [] { return std::make_unique<puzzle_hexa_hit>(); }}}));
 }
 
 }  // namespace er

@@ -25,6 +25,9 @@ constexpr int kDragFrames = 6;
 constexpr const char* kL4 = "Move_Row_Col_and_hit_G1_L4";
 // Square arrows.
 constexpr int kLeft = 1, kRight = 2, kUp = 3, kDown = 4;
+// Hexagonal arrows.
+constexpr int kUpRight = 1, kDownRight = 3, kDownLeft = 4, kHLeft = 5, kUpLeft = 6;
+constexpr const char* kHexa = "Move_Row_Col_and_hit_hexa_G3_L8";
 
 const SlideLightData& record(const std::string& name) {
   for (const SlideLightData& d : slide_light_copies())
@@ -63,6 +66,8 @@ const std::vector<Route>& routes() {
       {"Move_Row_Col_and_hit_G5_L5", 33, {1, 3, 1, 3, 2, 4, 1, 3, 1, 4, 2, 4, 2}},
       {"Move_Row_Col_and_hit_G5_L11", 2, {4, 1, 4, 2, 3, 2, 3, 1, 4, 2, 3}},
       {"Move_Row_Col_and_hit_G8_L1", 3, {2, 4, 2, 4, 1, 4, 1, 3, 1, 3, 2, 4, 1}},
+      {"Move_Row_Col_and_hit_hexa_G3_L8", 6,
+       {2, 3, 5, 3, 1, 2, 4, 5, 3, 5, 6, 2, 6, 4, 6, 5, 6, 1, 2, 4, 2, 6, 4, 5, 1, 2}},
   };
   return r;
 }
@@ -85,7 +90,7 @@ TEST(SlideBoard, CopiesFollowTheirDrawingsAndNeedEveryOpenCell) {
       {"_G5_L11", 30, 6, {1, 11, 14, 17, 20, 30}},
       {"_G8_L1", 35, 7, {1, 2, 7, 16, 20, 24, 25, 26, 29, 35}},
   };
-  ASSERT_EQ(slide_light_copies().size(), std::size(cases));
+  ASSERT_EQ(slide_light_copies().size(), std::size(cases) + 1);
   for (const Case& c : cases) {
     const SlideLightData& d = record(std::string("Move_Row_Col_and_hit") + c.copy);
     SCOPED_TRACE(d.name);
@@ -123,6 +128,56 @@ TEST(SlideBoard, SlidesStopAtWallsEdgesRowEndsAndTakenCells) {
   // A taken cell stops the slide before it.
   EXPECT_EQ(slide_path(l15, 11, kRight, [](int n) { return n != 14; }), (std::vector<int>{12, 13}));
   EXPECT_TRUE(slide_path(l15, 11, 7, all_free).empty());
+}
+
+TEST(SlideBoard, TheHexagonalBoardNumbersItsRowsOfNineAndEight) {
+  const SlideLightData& d = record(kHexa);
+  const SlideBoard& b = d.board;
+  EXPECT_EQ(d.piece, "puzzle_hexa_hit_G3_L8");
+  EXPECT_TRUE(slide_board_faults(b).empty());
+  EXPECT_EQ(b.buttons(), 6);
+  EXPECT_EQ(walls(b), (std::vector<int>{1, 2, 5, 8, 9, 10, 17, 18, 26, 36, 37, 52, 53, 60, 61, 65, 67, 68, 69, 70, 76, 77}));
+  EXPECT_EQ(b.ans_chk_cnt, 55);
+  struct Place {
+    int n, row, col, type;
+  } places[] = {{27, 4, 1, 2}, {35, 5, 1, 1}, {43, 5, 9, 1}, {51, 6, 8, 2}, {36, 0, 0, 1}, {52, 0, 0, 1}, {60, 0, 0, 1},
+                {61, 0, 0, 2}, {77, 0, 0, 1}};
+  for (const Place& p : places) {
+    const SlideCell c = slide_cell(b, p.n);
+    EXPECT_EQ((std::array{c.row, c.col, c.type}), (std::array{p.row, p.col, p.type})) << p.n;
+  }
+  // Neighbours left, right, up-left, up-right, down-left, down-right.
+  const auto around = [&](int n) {
+    std::array<int, 6> out{};
+    int i = 0;
+    for (int k : {5, 2, 6, 1, 4, 3}) out[static_cast<std::size_t>(i++)] = slide_step(b, n, k);
+    return out;
+  };
+  EXPECT_EQ(around(31), (std::array<int, 6>{30, 32, 22, 23, 39, 40}));
+  EXPECT_EQ(around(39), (std::array<int, 6>{38, 40, 30, 31, 47, 48}));
+  // Edges: h26 is a wall and h43 ends h35's row; h35 starts the next row after h34.
+  EXPECT_EQ(around(35), (std::array<int, 6>{0, 0, 0, 27, 0, 44}));
+  EXPECT_EQ(around(34), (std::array<int, 6>{33, 0, 25, 0, 42, 43}));
+  EXPECT_EQ(slide_step(b, 31, 7), 0);
+}
+
+TEST(SlideBoard, HexagonalSlidesRunAlongTheDiagonalsToTheEdge) {
+  const SlideBoard& b = record(kHexa).board;
+  const auto all_free = [](int) { return true; };
+  struct Case {
+    int from, arrow;
+    std::vector<int> passed;
+  } cases[] = {
+      {7, kDownRight, {16, 25, 34, 43}},
+      {71, kUpRight, {63, 55, 47, 39, 31, 23, 15, 7}},
+      {7, kDownLeft, {15, 23, 31, 39, 47, 55, 63, 71}},
+      {3, kDownRight, {12, 21, 30, 39, 48, 57, 66, 75}},
+      {75, kUpLeft, {66, 57, 48, 39, 30, 21, 12, 3}},
+      {44, kUpLeft, {35}},
+      {44, kHLeft, {}},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(slide_path(b, c.from, c.arrow, all_free), c.passed) << c.from << " arrow " << c.arrow;
 }
 
 TEST(SlideBoard, BadBoardsAreRefused) {
@@ -405,6 +460,27 @@ TEST_F(SlideLight, LeavingACellForgetsItOnlyWhenItIsTheCurrentOne) {
 }
 
 // ------------------------------------------------------------ the copies
+
+// On an unlit hexagonal board every arrow around h31 is shown, each set up
+// as its button; a slide lights its diagonal.
+TEST_F(SlideLight, TheHexagonalBoardShowsSixArrowsAndSlidesAlongADiagonal) {
+  open(kHexa);
+  EXPECT_EQ(drag_in()->type_name(), "puzzle_hexa_hit_G3_L8");
+  EXPECT_EQ(cprop(27)->have_box, 2);
+  EXPECT_EQ(cprop(36)->have_box, 1);
+  EXPECT_EQ(cprop(36)->id, "block");
+  drop_on(31);
+  ASSERT_TRUE(b->hitted);
+  tap(piece());
+  for (int k = 1; k <= 6; ++k) EXPECT_TRUE(part("arrow_mc/btn" + std::to_string(k))->active_self()) << k;
+  tap(part("arrow_mc/btn" + std::to_string(kUpRight)));
+  run(0.3f);
+  EXPECT_EQ(lit_cells(), (std::set<int>{31, 23, 15, 7}));
+  EXPECT_EQ(pprop()->pos, 7);
+  tap(part("reset"));
+  for (int k = 1; k <= 6; ++k) EXPECT_FALSE(part("arrow_mc/btn" + std::to_string(k))->active_self()) << k;
+  expect_not_placed();
+}
 
 class SlideLightCopies : public ViewScene {};
 
