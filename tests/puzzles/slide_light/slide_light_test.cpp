@@ -225,7 +225,7 @@ class SlideLight : public PuzzleScene {
   puzzle_hit* drag_in() const { return piece()->get_component<puzzle_hit>(); }
   std::set<int> lit_cells() const {
     std::set<int> out;
-    for (int n = 1; cell(n); ++n)
+    for (int n = 1; n <= b->data().total_boxes; ++n)
       if (b->lit(n)) out.insert(n);
     return out;
   }
@@ -480,6 +480,38 @@ TEST_F(SlideLight, TheHexagonalBoardShowsSixArrowsAndSlidesAlongADiagonal) {
   tap(part("reset"));
   for (int k = 1; k <= 6; ++k) EXPECT_FALSE(part("arrow_mc/btn" + std::to_string(k))->active_self()) << k;
   expect_not_placed();
+}
+
+// A board short of a cell and an arrow: each is a logged error naming it,
+// and the rest of the board plays.
+TEST_F(SlideLight, MissingSceneObjectsAreLoggedAndTheRestPlays) {
+  register_slide_light_components();
+  h.set_dt(kFrame);
+  Json board = view_board(kL4);
+  auto drop = [](Json& list, const std::string& name) {
+    for (std::size_t i = 0; i < list.size(); ++i)
+      if (list[i]["name"] == name) {
+        list.erase(i);
+        return;
+      }
+    ADD_FAILURE() << name;
+  };
+  drop(board["children"], "h10");
+  for (Json& c : board["children"])
+    if (c["name"] == "arrow_mc") drop(c["children"], "btn4");
+  ASSERT_NE(load_level(board), nullptr);
+  open_view(1);
+  b = find(kBoard)->get_component<Board>();
+  EXPECT_EQ(log::count("no cell h10", LogLevel::Error), 1u);
+  EXPECT_EQ(log::count("no arrow button btn4", LogLevel::Error), 1u);
+  drop_on(25);
+  slide(kUp);
+  run(0.6f);
+  // The slide stops where the cell is missing.
+  EXPECT_EQ(lit_cells(), (std::set<int>{15, 20, 25}));
+  EXPECT_EQ(pprop()->pos, 15);
+  tap(part("reset"));
+  EXPECT_TRUE(lit_cells().empty());
 }
 
 class SlideLightCopies : public ViewScene {};
