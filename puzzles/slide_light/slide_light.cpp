@@ -271,7 +271,12 @@ void Move_Row_Col_and_hit::reset_board() {
   for (int n = 1; n <= board_.total_boxes; ++n)
     if (GameObject* c = cell(n))
       if (GameObject* g = c->find_child("glow")) g->set_active(false);
-  setup_arrow_buttons(arrow_mc.get(), board_.buttons(), type_name());
+  for (int d = 1; d <= board_.buttons(); ++d)
+    if (GameObject* btn = arrow_mc ? arrow_mc->find(numbered("btn", d)) : nullptr)
+      if (Property* p = btn->get_component<Property>()) {
+        p->val = d;
+        p->id = "button";
+      }
   mark_pieces();
   if (piece_ && hit1_) {
     piece_->set_local_position(hit1_->local_position());

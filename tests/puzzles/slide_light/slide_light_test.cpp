@@ -512,6 +512,7 @@ TEST_F(SlideLight, MissingSceneObjectsAreLoggedAndTheRestPlays) {
   EXPECT_EQ(pprop()->pos, 15);
   tap(part("reset"));
   EXPECT_TRUE(lit_cells().empty());
+  EXPECT_EQ(log::count("no arrow button btn4", LogLevel::Error), 1u);
 }
 
 class SlideLightCopies : public ViewScene {};
