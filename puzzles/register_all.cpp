@@ -19,6 +19,7 @@
 #include "puzzles/ray_step/ray_step.h"
 #include "puzzles/row_shifter/row_shifter.h"
 #include "puzzles/slot_cycle/slot_cycle.h"
+#include "puzzles/slide_light/slide_light.h"
 #include "puzzles/slider_arrow_lock/slider_arrow_lock.h"
 #include "puzzles/swap_all_in_one/swap_board.h"
 #include "puzzles/swap_move/swap_move.h"
@@ -52,6 +53,7 @@ void register_puzzle_components() {
   register_drag_light_components();
   register_colour_walk_components();
   register_grid_slide_components();
+  register_slide_light_components();
 }
 
 }  // namespace er
