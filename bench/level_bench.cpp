@@ -13,6 +13,10 @@
 #include "level/register.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
+#include "platform/draw/render.h"
+#include "platform/draw/sprite.h"
+#include "platform/motion/physics2d.h"
+#include "platform/motion/screen_input.h"
 #include "platform/files/content_files.h"
 #include "platform/headless.h"
 #include "puzzles/register_all.h"
@@ -51,14 +55,20 @@ std::string level_with(int extra) {
   return doc.dump();
 }
 
-void start_level(benchmark::State& state, int extra) {
+// The level's components and content, and an empty data folder (returned).
+fs::path set_up(const std::string& tag) {
   er::log::set_echo(false);
   er::register_level_components();
   er::register_puzzle_components();
   er::set_content_root(std::string(ER_SOURCE_DIR) + "/content");
-  const fs::path dir = fs::temp_directory_path() / ("level_bench_" + std::to_string(::getpid()));
+  const fs::path dir = fs::temp_directory_path() / (tag + "_" + std::to_string(::getpid()));
   fs::create_directories(dir);
   er::set_persistent_data_folder(dir.string());
+  return dir;
+}
+
+void start_level(benchmark::State& state, int extra) {
+  const fs::path dir = set_up("level_bench");
   const fs::path path = dir / "level.json";
   const std::string text = level_with(extra);
   std::ofstream(path, std::ios::binary) << text;
@@ -90,6 +100,47 @@ void start_level(benchmark::State& state, int extra) {
   fs::remove_all(dir);
   state.counters["objects"] = static_cast<double>(extra);
 }
+
+// One frame of the demo level's first room (logic and the draw list, null
+// renderer), after Play and the room's entrance; with `inactive` hidden
+// objects (a sprite and a box collider each) loaded beside the level.
+void level_frame(benchmark::State& state, int inactive) {
+  const fs::path dir = set_up("level_frame_bench");
+  er::reset_level_program_state();
+  {
+    er::Headless h(1280, 640, 1.0f / 60.0f);
+    h.world().service<er::Renderer>();  // the draw list is built every frame (null backend)
+    if (!h.world().load_scene_file(kLevel)) {
+      state.SkipWithError("the level did not load");
+      return;
+    }
+    if (inactive > 0) {
+      er::GameObject& store = h.world().create_object("store");
+      store.set_active(false);
+      for (int i = 0; i < inactive; ++i) {
+        er::GameObject& o = h.world().create_object("prop" + std::to_string(i), &store);
+        o.set_local_position({static_cast<float>(i % 100), static_cast<float>(i / 100), 0});
+        o.add_component<er::SpriteRenderer>()->sprite = "walk_dot";
+        o.add_component<er::BoxCollider2D>();
+      }
+    }
+    // A tap on Play (screen pixels, y up) leaves the title page for the room.
+    auto& in = h.world().service<er::ScreenInput>();
+    for (bool down : {true, false}) {
+      in.feed_pointer({640, 290}, down);
+      h.step(2);
+    }
+    h.step(60);  // the room's entrance
+    for (auto _ : state) h.step();
+    state.counters["inactive"] = static_cast<double>(inactive);
+  }
+  fs::remove_all(dir);
+}
+
+void BM_DemoLevelFrame(benchmark::State& state) { level_frame(state, 0); }
+void BM_DemoLevelFrameBeside10000Inactive(benchmark::State& state) { level_frame(state, 10000); }
+BENCHMARK(BM_DemoLevelFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DemoLevelFrameBeside10000Inactive)->Unit(benchmark::kMicrosecond);
 
 void BM_DemoLevelToTitle(benchmark::State& state) { start_level(state, 0); }
 void BM_DemoLevel2000ObjectsToTitle(benchmark::State& state) { start_level(state, 2000); }

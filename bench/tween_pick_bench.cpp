@@ -2,6 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/headless.h"
 #include "platform/core/log.h"
@@ -60,5 +61,36 @@ void BM_RaycastPoint1000(benchmark::State& state) {
   state.counters["colliders"] = static_cast<double>(p.colliders().size());
 }
 BENCHMARK(BM_RaycastPoint1000)->Unit(benchmark::kMicrosecond);
+
+// 1,000 picks spread over a level's room: a root scaled to the 1280 x 640
+// frame (0.01 a pixel), a room and 1,000 box colliders of 40 x 40 to
+// 100 x 100 pixels in 20 rows, some overlapping; the points hit one to a few.
+void BM_1000PicksOver1000CollidersInScaledRoom(benchmark::State& state) {
+  er::log::set_echo(false);
+  er::Headless h;
+  er::World& w = h.world();
+  er::GameObject& canvas = w.create_object("Canvas");
+  canvas.set_local_scale({0.01f, 0.01f, 1});
+  er::GameObject& room = w.create_object("Bg1", &canvas);
+  for (int i = 0; i < 1000; ++i) {
+    er::GameObject& o = w.create_object("obj" + std::to_string(i), &room);
+    o.set_local_position({static_cast<float>(i % 50) * 25 - 620, static_cast<float>(i / 50) * 32 - 310, 0});
+    o.add_component<er::SpriteRenderer>()->sorting_order = i % 5;
+    const float side = 40 + static_cast<float>(i % 7) * 10;
+    o.add_component<er::BoxCollider2D>()->size = {side, side};
+  }
+  er::Physics2D& p = w.service<er::Physics2D>();
+  std::vector<er::Vec2> points;
+  for (int i = 0; i < 1000; ++i)
+    points.push_back({static_cast<float>((i * 37) % 1280 - 640) * 0.01f, static_cast<float>((i * 53) % 640 - 320) * 0.01f});
+  int hits = 0;
+  for (auto _ : state) {
+    hits = 0;
+    for (er::Vec2 pt : points) hits += p.raycast_point(pt) != nullptr;
+    benchmark::DoNotOptimize(hits);
+  }
+  state.counters["hits"] = hits;
+}
+BENCHMARK(BM_1000PicksOver1000CollidersInScaledRoom)->Unit(benchmark::kMillisecond);
 
 }  // namespace

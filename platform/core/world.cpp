@@ -184,12 +184,17 @@ void World::notify_destroyed(GameObject& o) {
   for (Service* s : service_order_) s->on_object_destroyed(o);
 }
 
-// Ends a live component's enabled state: off the update list, then on_disable.
+// Ends a live component's enabled state: off the update list (and the start
+// queue, until it is enabled again), then on_disable.
 void World::take_off_live(Component* c) {
   c->live_ = false;
   if (c->live_index_ >= 0) live_[c->live_index_] = nullptr;
   c->live_index_ = -1;
   live_dirty_ = true;
+  if (c->start_queued_) {
+    c->start_queued_ = false;
+    --pending_starts_;
+  }
   c->on_disable();
 }
 
@@ -314,16 +319,18 @@ void World::step(float dt) {
 void World::run_start_phase() {
   if (pending_starts_ == 0) return;
   // Post-order: an object's children (in sibling order) before the object.
+  // Queued components are live, so inactive subtrees hold none.
   std::vector<Component*> due;
   std::vector<std::pair<GameObject*, std::size_t>> stack;
   for (auto& s : scenes_)
     for (auto& r : s->roots_) {
+      if (!r->active_) continue;
       stack.push_back({r.get(), 0});
       while (!stack.empty()) {
         auto& [o, next] = stack.back();
         if (next < o->children_.size()) {
           GameObject* ch = o->children_[next++].get();
-          stack.push_back({ch, 0});
+          if (ch->active_) stack.push_back({ch, 0});
           continue;
         }
         for (auto& c : o->components_)

@@ -310,13 +310,12 @@ void Renderer::set_backend(std::unique_ptr<RenderBackend> b) {
 
 void Renderer::render_frame() {
   current_ = {};
-  std::vector<Camera*> cams;
-  for (Camera* c : world_.find_all_components<Camera>())
-    if (c->is_active_and_enabled()) cams.push_back(c);
+  // Hooks of the drawing may enable or disable cameras: a copy.
+  std::vector<Camera*> cams = Camera::all_live(world_);
   // Screen-space canvases follow the main camera.
   if (Camera* main = Camera::main())
-    for (Canvas* cv : world_.find_all_components<Canvas>())
-      if (cv->screen_space && cv->is_active_and_enabled()) cv->fit_to_camera(*main);
+    for (Canvas* cv : Canvas::all_live(world_))
+      if (cv->screen_space) cv->fit_to_camera(*main);
   for (Camera* c : cams) {
     if (c->target_texture.empty()) continue;
     int w = c->target_width > 0 ? c->target_width : world_.screen_width();
@@ -331,8 +330,8 @@ void Renderer::render_frame() {
 
 void Renderer::render_screen_cameras(const std::string& target, int w, int h) {
   std::vector<Camera*> cams;
-  for (Camera* c : world_.find_all_components<Camera>())
-    if (c->is_active_and_enabled() && c->target_texture.empty()) cams.push_back(c);
+  for (Camera* c : Camera::all_live(world_))
+    if (c->target_texture.empty()) cams.push_back(c);
   std::stable_sort(cams.begin(), cams.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
   bool first = true;
   for (Camera* c : cams) {

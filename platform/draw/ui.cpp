@@ -8,6 +8,7 @@
 #include "platform/core/log.h"
 #include "platform/motion/physics2d.h"
 #include "platform/draw/pictures.h"
+#include "platform/core/live_list.h"
 #include "platform/core/world.h"
 
 namespace er {
@@ -62,6 +63,10 @@ void Canvas::describe(Describe<Canvas>& d) {
       .field("screen_space", &Canvas::screen_space)
       .field("reference_height", &Canvas::reference_height).non_negative();
 }
+
+void Canvas::on_enable() { world().service<LiveList<Canvas>>().add(this); }
+void Canvas::on_disable() { world().service<LiveList<Canvas>>().remove(this); }
+const std::vector<Canvas*>& Canvas::all_live(World& world) { return LiveList<Canvas>::of(world); }
 
 void Canvas::fit_to_camera(const Camera& cam) {
   const float view_height = cam.orthographic_size * 2.0f;

@@ -55,9 +55,13 @@ class Canvas : public Component {
   float reference_height = 640;
 
   static void describe(Describe<Canvas>& d);
+  void on_enable() override;
+  void on_disable() override;
   // With a CanvasScaler on the object, the scaler decides; without one the
   // reference height fills the view.
   void fit_to_camera(const Camera& cam);
+  // Every live canvas, in tree order.
+  static const std::vector<Canvas*>& all_live(World& world);
 };
 
 // How a screen-space canvas on the same object meets screens of other

@@ -1,5 +1,6 @@
 #include "platform/motion/camera.h"
 
+#include "platform/core/live_list.h"
 #include "platform/core/world.h"
 
 namespace er {
@@ -14,15 +15,17 @@ void Camera::describe(Describe<Camera>& d) {
       .field("target_height", &Camera::target_height).non_negative();
 }
 
+void Camera::on_enable() { world().service<LiveList<Camera>>().add(this); }
+void Camera::on_disable() { world().service<LiveList<Camera>>().remove(this); }
+
+const std::vector<Camera*>& Camera::all_live(World& world) { return LiveList<Camera>::of(world); }
+
 Camera* Camera::main() {
   if (!World::has_current()) return nullptr;
-  Camera* first = nullptr;
-  for (Camera* c : World::current().find_all_components<Camera>()) {
-    if (!c->is_active_and_enabled()) continue;
+  const std::vector<Camera*>& live = all_live(World::current());
+  for (Camera* c : live)
     if (c->game_object().compare_tag("MainCamera")) return c;
-    if (!first) first = c;
-  }
-  return first;
+  return live.empty() ? nullptr : live.front();
 }
 
 int Camera::pixel_width() const { return world().screen_width(); }

@@ -7,6 +7,7 @@
 // object's world position; orthographic_size is half the view height in
 // world units.
 #include <string>
+#include <vector>
 
 #include "platform/core/component.h"
 #include "platform/core/math.h"
@@ -32,9 +33,13 @@ class Camera : public Component {
   int target_height = 0;
 
   static void describe(Describe<Camera>& d);
+  void on_enable() override;
+  void on_disable() override;
 
   // The first live camera on an object tagged "MainCamera" (else the first live camera).
   static Camera* main();
+  // Every live camera, in tree order.
+  static const std::vector<Camera*>& all_live(World& world);
 
   float aspect() const;
   int pixel_width() const;

@@ -99,13 +99,24 @@ Rect Collider2D::bounds() const { return world_rect(game_object(), local_rect())
 
 const Rect& Collider2D::cached_bounds() {
   const Rect shape = local_rect();
-  if (!bounds_valid_ || !(shape == bounds_shape_) || game_object().moved_since(bounds_clock_)) {
+  const std::uint64_t now = GameObject::transform_clock();
+  // Nothing above it moved since the clock read bounds_clock_, so nothing did
+  // up to now either: while no transform anywhere changes, no chain is walked.
+  if (!bounds_valid_ || !(shape == bounds_shape_) ||
+      (bounds_clock_ != now && game_object().moved_since(bounds_clock_))) {
     bounds_ = world_rect(game_object(), shape);
     bounds_shape_ = shape;
-    bounds_clock_ = GameObject::transform_clock();
     bounds_valid_ = true;
   }
+  bounds_clock_ = now;
   return bounds_;
+}
+
+bool Collider2D::may_hold(Vec2 p) {
+  const Rect& b = cached_bounds();
+  // A hair wider than the box: a turned shape's exact test rounds its own way.
+  const float m = 1e-5f * (std::fabs(b.x) + std::fabs(b.y) + b.w + b.h) + 1e-6f;
+  return p.x >= b.x - m && p.x <= b.x + b.w + m && p.y >= b.y - m && p.y <= b.y + b.h + m;
 }
 
 bool Collider2D::overlap_point(Vec2 world) const {
@@ -228,7 +239,7 @@ Collider2D* Physics2D::raycast_point(Vec2 p, unsigned layer_mask) const {
   float best_z = 0;
   SortKey best_key;
   for (Collider2D* c : colliders_) {
-    if (!c->overlap_point(p)) continue;
+    if (!c->may_hold(p) || !c->overlap_point(p)) continue;
     if (!hit_triggers && c->is_trigger) continue;
     if (layer_mask != ~0u && !(layer_mask & layer_bit(c->game_object().layer()))) continue;
     if (ignores_rays(c->game_object())) continue;
@@ -252,7 +263,7 @@ Collider2D* Physics2D::raycast_point(Vec2 p, unsigned layer_mask) const {
 std::vector<Collider2D*> Physics2D::raycast_point_all(Vec2 p, unsigned layer_mask) const {
   std::vector<Collider2D*> out;
   for (Collider2D* c : colliders_) {
-    if (!c->overlap_point(p)) continue;
+    if (!c->may_hold(p) || !c->overlap_point(p)) continue;
     if (!hit_triggers && c->is_trigger) continue;
     if (layer_mask != ~0u && !(layer_mask & layer_bit(c->game_object().layer()))) continue;
     if (ignores_rays(c->game_object())) continue;

@@ -79,6 +79,9 @@ class Collider2D : public Component {
   friend class Physics2D;
   // bounds(), kept while neither the shape nor a transform above it changes.
   const Rect& cached_bounds();
+  // Whether the point is in (or within rounding of) cached_bounds(): picks
+  // test the exact shape only then.
+  bool may_hold(Vec2 p);
   std::uint64_t serial_ = 0;
   std::uint64_t enable_order_ = 0;
   int slot_ = -1;  // index in Physics2D's list

@@ -102,6 +102,29 @@ TEST_F(CoreTest, ObjectActivatedDuringUpdateStartsNextFrame) {
   EXPECT_EQ(g_events.back(), "view.start");
 }
 
+// Switched off or hidden before its first start, a component does not start
+// while off, and starts once on the frame after it comes back.
+TEST_F(CoreTest, ComponentSwitchedOffBeforeStartStartsOnceWhenBack) {
+  GameObject& root = w.create_object("root");
+  GameObject& kid = w.create_object("kid", &root);
+  GameObject& shy = w.create_object("shy", &root);
+  auto* late = root.add_component<Probe>();
+  kid.add_component<Probe>();
+  shy.add_component<Probe>();
+  late->set_enabled(false);
+  shy.set_active(false);
+  g_events.clear();
+  h.step(3);
+  EXPECT_EQ(g_events, (std::vector<std::string>{"kid.start"}));
+  g_events.clear();
+  late->set_enabled(true);
+  shy.set_active(true);
+  EXPECT_EQ(g_events, (std::vector<std::string>{"root.on_enable", "shy.on_enable"}));
+  g_events.clear();
+  h.step(3);
+  EXPECT_EQ(g_events, (std::vector<std::string>{"shy.start", "root.start"}));
+}
+
 TEST_F(CoreTest, NestedDeactivationInsideHook) {
   GameObject& parent = w.create_object("parent");
   parent.set_active(false);

@@ -426,6 +426,44 @@ TEST_F(PickingTest, CameraConversionsAtTwoScreenSizes) {
   }
 }
 
+// The main camera is the first live one tagged "MainCamera" in tree order,
+// else the first live one; cameras that are switched off, hidden or
+// destroyed drop out, and come back in their tree place, whatever the order
+// they were enabled in.
+TEST_F(PickingTest, MainCameraAmongLiveCamerasInTreeOrder) {
+  GameObject& views = w.create_object("views");
+  GameObject& a = w.create_object("a", &views);
+  GameObject& b = w.create_object("b", &views);
+  GameObject& c = w.create_object("c");
+  b.set_active(false);  // b's camera goes live after c's
+  Camera* ca = a.add_component<Camera>();
+  Camera* cb = b.add_component<Camera>();
+  Camera* cc = c.add_component<Camera>();
+  b.set_active(true);
+  auto live = [&] {
+    std::string out;
+    for (Camera* cam : Camera::all_live(w)) out += cam->game_object().name();
+    return out;
+  };
+  EXPECT_EQ(live(), "abc");
+  EXPECT_EQ(Camera::main(), ca);
+  c.set_tag("MainCamera");
+  EXPECT_EQ(Camera::main(), cc);
+  b.set_tag("MainCamera");
+  EXPECT_EQ(Camera::main(), cb);
+  cb->set_enabled(false);
+  EXPECT_EQ(live(), "ac");
+  EXPECT_EQ(Camera::main(), cc);
+  views.set_active(false);
+  EXPECT_EQ(live(), "c");
+  w.destroy_immediate(&c);
+  EXPECT_EQ(Camera::main(), nullptr);
+  cb->set_enabled(true);
+  views.set_active(true);
+  EXPECT_EQ(live(), "ab");
+  EXPECT_EQ(Camera::main(), cb);
+}
+
 TEST_F(PickingTest, CameraRayHitsNearest3DBox) {
   ASSERT_TRUE(h.load_json(scene(R"(
     {"name": "far", "position": [0, 0, 5], "components": [{"type": "BoxCollider", "size": [2, 2, 2]}, {"type": "Recorder"}]},

@@ -1,0 +1,1 @@
+// Compiles the shared precompiled headers (see the top CMakeLists.txt).
