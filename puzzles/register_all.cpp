@@ -5,6 +5,7 @@
 #include "puzzles/button_move/button_move.h"
 #include "puzzles/colour_walk/colour_walk.h"
 #include "puzzles/colour_wheel/colour_wheel.h"
+#include "puzzles/conveyor/conveyor.h"
 #include "puzzles/dice_board/dice_board.h"
 #include "puzzles/drag_light/drag_light.h"
 #include "puzzles/edge_launcher/edge_launcher.h"
@@ -52,6 +53,7 @@ void register_puzzle_components() {
   register_drag_light_components();
   register_colour_walk_components();
   register_grid_slide_components();
+  register_conveyor_components();
 }
 
 }  // namespace er
