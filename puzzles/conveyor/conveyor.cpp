@@ -1,5 +1,6 @@
 #include "puzzles/conveyor/conveyor.h"
 
+#include <algorithm>
 #include <set>
 
 #include "level/hub/global.h"
@@ -195,7 +196,6 @@ void Arrow_Move2::setup() {
       // The scene equips the buttons past the cells itself.
       Property* p = b->get_component<Property>();
       if (!p || !b->get_component<Collider2D>()) log_error(me + name + " needs its own Property and collider");
-      if (p) setup_button(k, *p);
       continue;
     }
     Property* p = b->get_or_add_component<Property>();
@@ -341,12 +341,82 @@ void Arrow_Move2::outside_pieces(std::vector<GameObject*>& out) const {
     if (b) out.push_back(b.get());
 }
 
+// ------------------------------------------------------------ gap closing
+
+void Arrow_Move4::describe(Describe<Arrow_Move4>& d) {
+  d.field("moveCount", &Arrow_Move4::moveCount).field("moveCounts", &Arrow_Move4::moveCounts);
+}
+
+std::vector<int> Arrow_Move4::ShiftZeros(const std::vector<int>& numbers, int shift) {
+  std::vector<int> out = numbers;
+  int zeros = 0;
+  for (int v : numbers) zeros += v == 0;
+  const int n = std::min(shift, zeros);
+  std::size_t from = 0;
+  for (int idx = 0; idx < n; ++idx) {
+    while (out[from] != 0) ++from;
+    out.erase(out.begin() + static_cast<long>(from));
+    out.insert(out.begin() + idx, 0);
+    ++from;
+  }
+  return out;
+}
+
+int Arrow_Move4::piece_cell(int k) const {
+  const Property* p = piece_prop(k);
+  return p ? p->val : 0;
+}
+
+void Arrow_Move4::setup_button(int k, Property& p) {
+  if (moveCounts.empty() && moveCount != 0) {
+    p.pos = moveCount;
+    return;
+  }
+  if (k <= static_cast<int>(moveCounts.size())) {
+    p.pos = moveCounts[static_cast<std::size_t>(k - 1)];
+    return;
+  }
+  p.pos = 0;
+  log_error(type_name() + ": " + numbered("btn", k) + " has no step count (moveCount " + std::to_string(moveCount) +
+            ", " + std::to_string(moveCounts.size()) + " moveCounts); it moves nothing");
+}
+
+void Arrow_Move4::book_piece(Property& p, int /*k*/, int n) { p.val = n; }
+
+void Arrow_Move4::before_press(Property& p) {
+  current_rot = p.pos;
+  log_info("Reming click..." + std::to_string(current_rot));
+}
+
+void Arrow_Move4::move_fun() {
+  numbers_path.clear();
+  numbers_pos.clear();
+  temp_arr = path(st);
+  for (auto it = temp_arr.rbegin(); it != temp_arr.rend(); ++it) {
+    const Property* c = cell_prop(*it);
+    if (!c) continue;
+    numbers_path.push_back(*it);
+    numbers_pos.push_back(c->pro);
+  }
+  const std::vector<int> shifted = ShiftZeros(numbers_pos, current_rot);
+  for (std::size_t i = 0; i < numbers_path.size(); ++i) {
+    const int c = numbers_path[i], o = shifted[i];
+    cell_prop(c)->pro = o;
+    if (Property* p = o ? piece_prop(o) : nullptr) {
+      p->val = c;
+      tween_to_cell(o, c);
+    }
+  }
+  invoke("chk_fun", kMove);
+}
+
 void register_conveyor_components() {
   static bool done = false;
   if (done) return;
   done = true;
   register_puzzle_common();
   register_copies(conveyor_copies(), copies_of<Arrow_Move2, ConveyorData>("Arrow_Move2", conveyor_faults));
+  register_copies(gap_conveyor_copies(), copies_of<Arrow_Move4, ConveyorData>("Arrow_Move4", conveyor_faults));
 }
 
 }  // namespace er

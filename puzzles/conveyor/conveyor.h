@@ -47,6 +47,7 @@ struct ConveyorStep {
 std::vector<ConveyorStep> conveyor_pass(const std::vector<int>& path, std::vector<int>& occupant);
 
 const std::vector<ConveyorData>& conveyor_copies();
+const std::vector<ConveyorData>& gap_conveyor_copies();
 
 class Arrow_Move2 : public Puzzle {
   ER_COMPONENT(Arrow_Move2, Puzzle)
@@ -109,6 +110,39 @@ class Arrow_Move2 : public Puzzle {
   std::vector<Ref<GameObject>> pieces_{nullptr};   // index 1..M
   std::vector<Ref<GameObject>> buttons_{nullptr};  // index 1..total_buttons
   bool playing_ = false;
+};
+
+// The gap-closing conveyor: each button carries a step count n, and a press
+// closes up to n free cells of its path, those nearest the tail first; the
+// pieces behind each closed gap advance toward the head. A piece's Property
+// `val` is its cell.
+class Arrow_Move4 : public Arrow_Move2 {
+  ER_COMPONENT(Arrow_Move4, Arrow_Move2)
+ public:
+  explicit Arrow_Move4(const ConveyorData& d) : Arrow_Move2(d) {}
+
+  // Scene values: one step count for every button, or one per button (entry k - 1 for button k).
+  int moveCount = 0;
+  std::vector<int> moveCounts;
+
+  // The last press: its step count, its cells from tail to head and their occupants.
+  int current_rot = 0;
+  std::vector<int> numbers_path;
+  std::vector<int> numbers_pos;
+
+  static void describe(Describe<Arrow_Move4>& d);
+
+  // `numbers` with its first min(shift, zeros) zeros moved to its front, the
+  // other entries in their order.
+  static std::vector<int> ShiftZeros(const std::vector<int>& numbers, int shift);
+
+  int piece_cell(int k) const override;
+
+ protected:
+  void move_fun() override;
+  void setup_button(int k, Property& p) override;
+  void book_piece(Property& p, int k, int n) override;
+  void before_press(Property& p) override;
 };
 
 void register_conveyor_components();

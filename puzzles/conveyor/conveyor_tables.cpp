@@ -38,4 +38,9 @@ const std::vector<ConveyorData>& conveyor_copies() {
   return copies;
 }
 
+const std::vector<ConveyorData>& gap_conveyor_copies() {
+  static const std::vector<ConveyorData> copies = {plain("Arrow_Move4_G5_L2"), plain("Arrow_Move4_G8_L4")};
+  return copies;
+}
+
 }  // namespace er

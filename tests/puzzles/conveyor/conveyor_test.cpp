@@ -25,8 +25,9 @@ void register_test_boards() {
   static bool done = false;
   if (done) return;
   done = true;
-  static const std::vector<ConveyorData> v = {record("Arrow_Move2_T1")};
+  static const std::vector<ConveyorData> v = {record("Arrow_Move2_T1")}, gaps = {record("Arrow_Move4_T1")};
   register_copies(v, copies_of<Arrow_Move2, ConveyorData>("Arrow_Move2", conveyor_faults));
+  register_copies(gaps, copies_of<Arrow_Move4, ConveyorData>("Arrow_Move4", conveyor_faults));
 }
 
 // A board of `rows` x `cols` cells 60 apart, pieces with the ids given (a
@@ -53,7 +54,7 @@ Json board_doc(int rows, int cols, int buttons, const std::vector<std::string>& 
     btns["children"].push_back(b);
   }
   kids.push_back(btns);
-  fields["type"] = "Arrow_Move2_T1";
+  if (!fields.contains("type")) fields["type"] = "Arrow_Move2_T1";
   for (auto [key, value] : {std::pair{"total_boxes", rows * cols}, std::pair{"h_row_count", cols},
                              std::pair{"total_buttons", buttons}, std::pair{"total_objects", static_cast<int>(ids.size())}})
     if (!fields.contains(key)) fields[key] = value;
@@ -117,7 +118,8 @@ TEST(ConveyorRecords, EveryCopyIsSoundAndRegisteredAndFaultsAreNamed) {
     EXPECT_EQ(conveyor_faults(d), std::vector<std::string>{}) << d.name;
     EXPECT_TRUE(component_registry().has(d.name)) << d.name;
   }
-  EXPECT_EQ(conveyor_copies().size(), 9u);
+  for (const auto& d : gap_conveyor_copies()) EXPECT_TRUE(component_registry().has(d.name)) << d.name;
+  EXPECT_EQ(conveyor_copies().size() + gap_conveyor_copies().size(), 11u);
   ConveyorData bad = record("Arrow_Move2_Bad");
   bad.fixed_paths = {{}, {1, 2, 1}, {0, 3}};
   EXPECT_EQ(conveyor_faults(bad),
@@ -299,6 +301,98 @@ TEST_F(Conveyor, SceneFaultsAreLoggedAndTheBoardDoesNotPlay) {
     run(0.4f);
     EXPECT_EQ(log::count("cnt..."), 0u) << c.log;
   }
+}
+
+// ------------------------------------------------------------ gap closing
+
+TEST(GapConveyorModel, ShiftZerosBringsTheFirstZerosToTheFront) {
+  struct Case {
+    Cells in;
+    int shift;
+    Cells out;
+  } cases[] = {
+      // Tail first: C, empty, B, empty, A, empty (A nearest the head).
+      {{3, 0, 2, 0, 1, 0}, 1, {0, 3, 2, 0, 1, 0}},
+      {{3, 0, 2, 0, 1, 0}, 2, {0, 0, 3, 2, 1, 0}},
+      {{3, 0, 2, 0, 1, 0}, 5, {0, 0, 0, 3, 2, 1}},
+      {{3, 0, 2, 0, 1, 0}, 0, {3, 0, 2, 0, 1, 0}},
+      {{3, 0, 2, 0, 1, 0}, -2, {3, 0, 2, 0, 1, 0}},
+      {{2, 1, 0, 0}, 1, {0, 2, 1, 0}},  // both advance one cell
+      {{1, 2, 3}, 2, {1, 2, 3}},
+      {{}, 3, {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Arrow_Move4::ShiftZeros(c.in, c.shift), c.out);
+}
+
+class GapConveyor : public Conveyor {
+ protected:
+  // A 2 x 4 board of 12 buttons (9..12 past the cells, with their own step counts).
+  Arrow_Move4* open_gaps(const std::string& start, const std::string& answer, Json extra) {
+    extra["type"] = "Arrow_Move4_T1";
+    extra["start_position"] = start;
+    extra["answer"] = answer;
+    Json doc = board_doc(2, 4, 12, {"", ""}, extra);
+    for (Json& k : doc["children"])
+      if (k["name"] == "buttons")
+        for (Json& b : k["children"])
+          if (b.contains("components")) b["components"][0]["pos"] = 1;
+    if (!load_level(doc)) return nullptr;
+    open_view(1);
+    board = find(kBoard)->get_component<Arrow_Move2>();
+    return dynamic_cast<Arrow_Move4*>(board);
+  }
+  int steps(int k) const { return part("buttons/btn" + std::to_string(k))->get_component<Property>()->pos; }
+};
+
+TEST_F(GapConveyor, StepCountsComeFromTheListOrTheOneCountAndGapsNearTheTailCloseFirst) {
+  // Row 1 toward column 1 reads, from the head: empty, piece 1, empty, piece 2.
+  Arrow_Move4* b = open_gaps("2,4", "2,3", Json{{"moveCount", 2}, {"moveCounts", Json::array({1, 3, 1, 1, 1, 1, 1, 1})}});
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(steps(1), 1);
+  EXPECT_EQ(steps(2), 3);
+  EXPECT_EQ(steps(9), 1);  // the scene's own
+  press(1);
+  EXPECT_TRUE(log::contains("Reming click...1"));
+  expect_on({2, 3});  // only piece 2 advances
+  EXPECT_EQ(b->numbers_path, (Cells{4, 3, 2, 1}));
+  EXPECT_EQ(b->numbers_pos, (Cells{2, 0, 1, 0}));
+  EXPECT_EQ(part("b1")->get_component<Property>()->val, 2);
+  EXPECT_EQ(log::count("sucesss"), 1u);
+
+  fresh();
+  b = open_gaps("2,4", "1,2", Json{{"moveCount", 2}});
+  EXPECT_EQ(steps(1), 2);
+  EXPECT_EQ(steps(8), 2);
+  press(5);  // row 1 toward column 4: packed at the head already
+  expect_on({2, 4});
+  press(1);
+  expect_on({1, 2});
+}
+
+TEST_F(GapConveyor, MissingStepCountsAreLoggedAndThoseButtonsMoveNothing) {
+  for (const Json& counts : {Json{{"moveCount", 0}}, Json{{"moveCounts", Json::array({2, 2})}}}) {
+    fresh();
+    ASSERT_NE(open_gaps("2,6", "1,6", counts), nullptr);
+    EXPECT_TRUE(log::contains("btn3 has no step count")) << counts.dump();
+    press(3);  // column 1 upward: nothing moves, the check gives input back
+    expect_on({2, 6});
+    EXPECT_TRUE(board->move);
+    EXPECT_TRUE(log::contains("cnt...1"));  // piece 2, untouched, counts on its start cell
+  }
+}
+
+TEST_F(GapConveyor, ClosingMidPushPutsEveryPieceBackOnItsStartCell) {
+  ASSERT_NE(open_gaps("2,4", "1,3", Json{{"moveCount", 3}}), nullptr);
+  tap(part("buttons/btn1"));
+  run(0.1f);
+  close_view();
+  open_view(1);
+  expect_on({2, 4});
+  EXPECT_EQ(part("b2")->get_component<Property>()->val, 4);
+  EXPECT_EQ(steps(1), 3);
+  EXPECT_TRUE(board->move);
+  press(1);
+  expect_on({1, 2});
 }
 
 }  // namespace
