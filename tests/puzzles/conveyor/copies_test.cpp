@@ -29,6 +29,8 @@ const std::vector<Copy>& copies() {
       {"Arrow_Move2_G5_L8", {3, 10, 12, 14, 2, 2}},
       {"Arrow_Move2_G6_L2", {1, 13, 15, 3, 8, 10, 6}},
       {"Arrow_Move2_G8_L5", {1, 2, 10, 2, 2, 8, 13}},
+      {"Arrow_Move4_G5_L2", {2, 9, 16, 3, 9, 7, 11}},
+      {"Arrow_Move4_G8_L4", {5, 10, 12, 6, 16, 18, 2}},  // a step count per button
   };
   return v;
 }
@@ -62,6 +64,12 @@ TEST_P(ConveyorCopy, SolvesByTapsInItsOwnScene) {
     EXPECT_FALSE(b->path(k).empty()) << k;
     EXPECT_EQ(btn->get_component<Property>()->val, k);
     // The board keeps a collider the scene gave the button.
+    if (auto* gaps = dynamic_cast<Arrow_Move4*>(b)) {
+      const auto& list = gaps->moveCounts;
+      const int want = list.empty() ? gaps->moveCount : list[static_cast<std::size_t>(k - 1)];
+      EXPECT_GT(want, 0) << k;
+      EXPECT_EQ(btn->get_component<Property>()->pos, want) << k;
+    }
     if (c.name == "Arrow_Move2_G8_L5") {
       EXPECT_EQ(btn->get_components<BoxCollider2D>().size(), 1u) << k;
     }
