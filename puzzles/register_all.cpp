@@ -5,6 +5,8 @@
 #include "puzzles/button_move/button_move.h"
 #include "puzzles/colour_walk/colour_walk.h"
 #include "puzzles/colour_wheel/colour_wheel.h"
+#include "puzzles/conveyor/conveyor.h"
+#include "puzzles/crate_push/crate_push.h"
 #include "puzzles/dice_board/dice_board.h"
 #include "puzzles/drag_light/drag_light.h"
 #include "puzzles/edge_launcher/edge_launcher.h"
@@ -54,6 +56,8 @@ void register_puzzle_components() {
   register_colour_walk_components();
   register_grid_slide_components();
   register_slide_light_components();
+  register_conveyor_components();
+  register_crate_push_components();
 }
 
 }  // namespace er

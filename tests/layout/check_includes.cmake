@@ -35,6 +35,8 @@ set(rules
   "puzzles/colour_walk|platform level puzzles/common puzzles/colour_walk"
   "puzzles/grid_slide|platform level puzzles/common puzzles/grid_slide"
   "puzzles/slide_light|platform level puzzles/common puzzles/slide_light"
+  "puzzles/conveyor|platform level puzzles/common puzzles/conveyor"
+  "puzzles/crate_push|platform level puzzles/common puzzles/crate_push"
   "puzzles|platform level puzzles"
   "shell|platform level shell"
   "shell/manager|platform level shell/manager"
