@@ -34,6 +34,7 @@ set(rules
   "puzzles/drag_light|platform level puzzles/common puzzles/drag_light"
   "puzzles/colour_walk|platform level puzzles/common puzzles/colour_walk"
   "puzzles/grid_slide|platform level puzzles/common puzzles/grid_slide"
+  "puzzles/photo_swap|platform level puzzles/common puzzles/photo_swap"
   "puzzles|platform level puzzles"
   "shell|platform level shell"
   "shell/manager|platform level shell/manager"
