@@ -18,6 +18,7 @@
 #include "puzzles/knight_walk/knight_walk.h"
 #include "puzzles/old_swap_all_in_one/old_swap_all_in_one.h"
 #include "puzzles/peg_jump/peg_jump.h"
+#include "puzzles/photo_swap/photo_swap.h"
 #include "puzzles/ray_step/ray_step.h"
 #include "puzzles/row_shifter/row_shifter.h"
 #include "puzzles/slot_cycle/slot_cycle.h"
@@ -58,6 +59,7 @@ void register_puzzle_components() {
   register_slide_light_components();
   register_conveyor_components();
   register_crate_push_components();
+  register_photo_swap_components();
 }
 
 }  // namespace er

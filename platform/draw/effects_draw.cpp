@@ -66,7 +66,10 @@ void register_effect_drawing() {
         return std::make_pair(p.sorting_layer, p.sorting_order);
       },
       draw_particles);
-  register_mask_kind(SpriteMask::class_desc(), mask_rect);
+  register_mask_kind(SpriteMask::class_desc(), mask_rect, [](const Component& c, int order) {
+    const auto& m = static_cast<const SpriteMask&>(c);
+    return m.custom_range && m.shows(order);
+  });
 }
 
 }  // namespace er

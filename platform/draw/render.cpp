@@ -108,6 +108,7 @@ struct DrawerEntry {
 struct MaskEntry {
   const ClassDesc* cls;
   std::function<Rect(const Component&)> rect;
+  MaskShows shows;
 };
 std::vector<DrawerEntry>& drawers() {
   static std::vector<DrawerEntry> d;
@@ -129,13 +130,14 @@ void register_drawer(const ClassDesc& cls, DrawSorting sorting, DrawFn draw) {
   drawers().push_back({&cls, std::move(sorting), std::move(draw)});
 }
 
-void register_mask_kind(const ClassDesc& cls, std::function<Rect(const Component&)> world_rect) {
+void register_mask_kind(const ClassDesc& cls, std::function<Rect(const Component&)> world_rect, MaskShows shows) {
   for (auto& m : mask_kinds())
     if (m.cls == &cls) {
       m.rect = std::move(world_rect);
+      m.shows = std::move(shows);
       return;
     }
-  mask_kinds().push_back({&cls, std::move(world_rect)});
+  mask_kinds().push_back({&cls, std::move(world_rect), std::move(shows)});
 }
 
 void DrawContext::polyline(const std::vector<Vec3>& points, float start_width, float end_width, Color start, Color end,
@@ -376,7 +378,7 @@ void Renderer::render_camera(Camera& cam, const std::string& target, int w, int 
   else bg.a = 1;
   backend_->begin_target(target, w, h, bg);
   std::vector<Item> items;
-  std::vector<ClipRect> masks;
+  std::vector<MaskArea> masks;
   int seq = 0;
   for (auto& scene : world_.scenes())
     for (std::size_t i = 0; i < scene->root_count(); ++i)
@@ -412,7 +414,7 @@ void Renderer::render_camera(Camera& cam, const std::string& target, int w, int 
 
 
 void Renderer::collect(GameObject& o, const Camera& cam, const View& v, const ClipRect& clip, int& seq,
-                       std::vector<Item>& out, std::vector<ClipRect>& masks) {
+                       std::vector<Item>& out, std::vector<MaskArea>& masks) {
   if (!o.active_self() || o.destroyed()) return;
   bool visible = cam.renders_layer(o.layer());
   ClipRect child_clip = clip;
@@ -443,7 +445,7 @@ void Renderer::collect(GameObject& o, const Camera& cam, const View& v, const Cl
           Rect r = mk.rect(*c);
           Vec2 p[4] = {v.to_pixels({r.x, r.y, 0}), v.to_pixels({r.x, r.y + r.h, 0}), v.to_pixels({r.x + r.w, r.y + r.h, 0}),
                        v.to_pixels({r.x + r.w, r.y, 0})};
-          masks.push_back(screen_box(p));
+          masks.push_back({screen_box(p), c, mk.shows ? &mk.shows : nullptr});
         }
       auto& ds = drawers();
       for (std::size_t d = 0; d < ds.size(); ++d)
@@ -457,15 +459,20 @@ void Renderer::collect(GameObject& o, const Camera& cam, const View& v, const Cl
   for (std::size_t i = 0; i < o.child_count(); ++i) collect(*o.child(i), cam, v, child_clip, seq, out, masks);
 }
 
-std::vector<ClipRect> Renderer::mask_clips(const Item& it, const View& v, const std::vector<ClipRect>& masks) const {
+std::vector<ClipRect> Renderer::mask_clips(const Item& it, const View& v, const std::vector<MaskArea>& masks) const {
   auto* sr = static_cast<const SpriteRenderer*>(it.c);
   Rect b = sr->world_bounds();
   Vec2 p[4] = {v.to_pixels({b.x, b.y, 0}), v.to_pixels({b.x, b.y + b.h, 0}), v.to_pixels({b.x + b.w, b.y + b.h, 0}), v.to_pixels({b.x + b.w, b.y, 0})};
   ClipRect box = screen_box(p);
-  // The mask that covers most of the sprite is the one it meets.
+  // The mask that covers most of the sprite is the one it meets; among the
+  // masks whose range holds the sprite's order, when there are any.
+  bool ranged = false;
+  for (const MaskArea& m : masks) ranged = ranged || (m.shows && (*m.shows)(*m.mask, sr->sorting_order));
   const ClipRect* best = nullptr;
   long best_area = 0;
-  for (const ClipRect& m : masks) {
+  for (const MaskArea& ma : masks) {
+    if (ranged && !(ma.shows && (*ma.shows)(*ma.mask, sr->sorting_order))) continue;
+    const ClipRect& m = ma.clip;
     ClipRect o = intersect(box, m);
     long area = static_cast<long>(o.w) * o.h;
     if (area > best_area) {

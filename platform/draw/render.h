@@ -170,11 +170,14 @@ class DrawContext {
 
 // Drawing of component kinds defined elsewhere (line renderers, particle
 // systems): the sorting layer and order an instance draws at, and how. Masks:
-// components whose world rect clips sprites that meet masks.
+// components whose world rect clips sprites that meet masks; a kind that
+// shows a range of sorting orders clips only the sprites in its range, when
+// any mask's range holds the sprite.
 using DrawSorting = std::function<std::pair<std::string, int>(const Component&)>;
 using DrawFn = std::function<void(const Component&, DrawContext&)>;
 void register_drawer(const ClassDesc& cls, DrawSorting sorting, DrawFn draw);
-void register_mask_kind(const ClassDesc& cls, std::function<Rect(const Component&)> world_rect);
+using MaskShows = std::function<bool(const Component&, int sorting_order)>;
+void register_mask_kind(const ClassDesc& cls, std::function<Rect(const Component&)> world_rect, MaskShows shows = {});
 
 class Renderer : public Service {
  public:
@@ -222,11 +225,16 @@ class Renderer : public Service {
  private:
   using View = Projection;
   struct Item;
+  struct MaskArea {
+    ClipRect clip;
+    const Component* mask = nullptr;
+    const MaskShows* shows = nullptr;
+  };
   void render_camera(Camera& cam, const std::string& target, int w, int h, bool clear);
   void collect(GameObject& o, const Camera& cam, const View& v, const ClipRect& clip, int& seq, std::vector<Item>& out,
-               std::vector<ClipRect>& masks);
+               std::vector<MaskArea>& masks);
   // The clip rects a sprite that meets masks is drawn through (none: not drawn).
-  std::vector<ClipRect> mask_clips(const Item& it, const View& v, const std::vector<ClipRect>& masks) const;
+  std::vector<ClipRect> mask_clips(const Item& it, const View& v, const std::vector<MaskArea>& masks) const;
   void draw_item(const Item& it, const View& v);
   // The name of a missing picture written over its flat placeholder.
   void draw_missing_label(const std::string& name, const Vec2 px[4], float alpha);

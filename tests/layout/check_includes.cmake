@@ -37,6 +37,7 @@ set(rules
   "puzzles/slide_light|platform level puzzles/common puzzles/slide_light"
   "puzzles/conveyor|platform level puzzles/common puzzles/conveyor"
   "puzzles/crate_push|platform level puzzles/common puzzles/crate_push"
+  "puzzles/photo_swap|platform level puzzles/common puzzles/photo_swap"
   "puzzles|platform level puzzles"
   "shell|platform level shell"
   "shell/manager|platform level shell/manager"

@@ -343,5 +343,25 @@ TEST_F(RenderTest, BoxesFarOffScreenStayWhole) {
   expect_pixels(frame(), {{"masked sprite inside its wide mask", 570, 390, {0, 1, 0}}});
 }
 
+// Two masks the sprite covers alike: it shows through the one whose sorting
+// range holds its order only.
+TEST_F(RenderTest, ASpriteMeetsTheMaskWhoseRangeHoldsItsOrder) {
+  ASSERT_NE(h.load_json(R"({"objects": [
+    {"name": "cam", "position": [0, 0, -10],
+     "components": [{"type": "Camera", "orthographic_size": 3.2, "background": [0, 0, 0]}]},
+    {"name": "low", "position": [-0.7, 0.7],
+     "components": [{"type": "SpriteMask", "front_sorting_order": 1, "back_sorting_order": 0}]},
+    {"name": "high", "position": [0.7, 0.7],
+     "components": [{"type": "SpriteMask", "front_sorting_order": 2, "back_sorting_order": 1}]},
+    {"name": "masked", "scale": 4,
+     "components": [{"type": "SpriteRenderer", "sprite": "quads", "sorting_order": 2, "mask_interaction": "inside"}]}
+  ]})"),
+            nullptr);
+  h.step(3);
+  PixelImage img = frame();
+  EXPECT_GT(diff(img.at(710, 250), {0, 0, 0}), 8);
+  EXPECT_LE(diff(img.at(570, 250), {0, 0, 0}), 8);
+}
+
 }  // namespace
 }  // namespace er
