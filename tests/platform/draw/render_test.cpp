@@ -3,6 +3,7 @@
 // screenshots.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -52,6 +53,14 @@ class RenderTest : public ::testing::Test {
     PixelImage img;
     EXPECT_TRUE(renderer().read_pixels("", img));
     return img;
+  }
+  // 100 pixels a unit on the 1280 x 640 frame, the origin at its centre.
+  void add_black_camera() {
+    GameObject& cam = h.world().create_object("cam");
+    cam.set_local_position({0, 0, -10});
+    auto* c = cam.add_component<Camera>();
+    c->orthographic_size = 3.2f;
+    c->background = {0, 0, 0};
   }
   void load_fixture() {
     ASSERT_NE(h.load(std::string(ER_FIXTURE_DIR) + "/render_scene.json"), nullptr);
@@ -192,6 +201,39 @@ TEST_F(RenderTest, TurnedSpriteDrawsTurned) {
   EXPECT_GT(diff(img.at(880 + 50, 440 + 32), {1, 0, 0}), 8);
 }
 
+// Angles off the quarter turns, counter-clockwise with y up: a long bar cut
+// from the picture's top half (red tail, green head) turned about its centre.
+TEST_F(RenderTest, SpriteTurnedByAnyAngleDrawsAlongIt) {
+  add_black_camera();
+  GameObject& bar = h.world().create_object("bar");
+  auto* sr = bar.add_component<SpriteRenderer>();
+  sr->sprite = "quads";
+  sr->rect = {0, 0, 64, 32};
+  sr->size = {4, 0.3f};
+  const Color bg{0, 0, 0}, red{1, 0, 0}, green{0, 1, 0};
+  // 100 pixels a unit, the bar's centre at 640,320: a point 150 pixels out along `deg`.
+  auto at = [](float deg, int& x, int& y) {
+    float a = deg * 3.14159265f / 180.0f;
+    x = static_cast<int>(std::lround(640 + 150 * std::cos(a)));
+    y = static_cast<int>(std::lround(320 - 150 * std::sin(a)));
+  };
+  for (float deg : {30.0f, 60.0f, 120.0f, 240.0f, 330.0f}) {
+    SCOPED_TRACE(deg);
+    bar.set_local_euler_angles({0, 0, deg});
+    h.step();
+    PixelImage img = frame();
+    int hx, hy, tx, ty, mx, my;
+    at(deg, hx, hy);
+    at(deg + 180, tx, ty);
+    at(-deg, mx, my);
+    expect_pixels(img, {
+        {"head", hx, hy, green},
+        {"tail", tx, ty, red},
+        {"turned the other way: empty", mx, my, bg},
+    });
+  }
+}
+
 TEST_F(RenderTest, ScreenshotWrittenAtEndOfFrame) {
   load_fixture();
   auto path = own_temp_file("shot.png");
@@ -260,11 +302,7 @@ TEST_F(RenderTest, MasksLinesAndOtherKinds) {
         ctx.quad({1, 1, 0}, {0.5f, 0.5f}, 45, "", {1, 0, 0});
       });
   World& w = h.world();
-  GameObject& cam = w.create_object("cam");
-  cam.set_local_position({0, 0, -10});
-  auto* c = cam.add_component<Camera>();
-  c->orthographic_size = 3.2f;
-  c->background = {0, 0, 0};
+  add_black_camera();
   GameObject& mask = w.create_object("mask");
   mask.set_local_position({-2, 0});
   mask.add_component<TestMask>()->size = {1, 2};
