@@ -20,6 +20,7 @@
 #include "platform/services/online.h"
 #include "shell/manager/game_manager.h"
 #include "shell/register.h"
+#include "tests/support/wall_wait.h"
 
 namespace er::test {
 
@@ -96,9 +97,11 @@ class ShellTest : public ::testing::Test {
   void step(int frames = 1) { h_->step(frames); }
   void run_seconds(float s) { h_->run_seconds(s); }
 
+  // Steps until the task is answered; threads get real time (several
+  // seconds at most).
   template <class T>
   services::Result<T> finish(const services::Task<T>& t) {
-    for (int i = 0; i < 100 && !t.done(); ++i) step();
+    test::step_until([&t] { return t.done(); }, [this] { step(); });
     EXPECT_TRUE(t.done()) << "no answer";
     return t.done() ? t.result() : services::Result<T>(services::ServiceError{});
   }
