@@ -56,6 +56,22 @@ void Input::drag(Vec2 from, Vec2 to, int frames) {
   batch(static_cast<std::size_t>(frames) + 1).push_back({Kind::Release, {}, Key::Back});
 }
 
+void Input::stroke(const std::vector<Vec2>& points, int frames_per_leg) {
+  if (points.empty()) return;
+  if (frames_per_leg < 1) frames_per_leg = 1;
+  batch(0).push_back({Kind::Press, points.front(), Key::Back});
+  std::size_t frame = 0;
+  for (std::size_t leg = 1; leg < points.size(); ++leg) {
+    const Vec2 from = points[leg - 1], to = points[leg];
+    for (int i = 1; i <= frames_per_leg; ++i) {
+      float t = static_cast<float>(i) / static_cast<float>(frames_per_leg);
+      Vec2 p = i == frames_per_leg ? to : from + (to - from) * t;
+      batch(++frame).push_back({Kind::Move, p, Key::Back});
+    }
+  }
+  batch(frame + 1).push_back({Kind::Release, {}, Key::Back});
+}
+
 void Input::sample_screen() {
   const ScreenInput* screen = world_.find_service<ScreenInput>();
   if (!screen) return;

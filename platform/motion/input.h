@@ -64,6 +64,9 @@ class Input : public Service {
   // equal steps (one per frame) to `to`, then releases.
   void tap(Vec2 screen);
   void drag(Vec2 from, Vec2 to, int frames);
+  // A stroke: presses at the first point, moves to each next one in
+  // `frames_per_leg` equal steps, then releases (nothing for no points).
+  void stroke(const std::vector<Vec2>& points, int frames_per_leg);
   // Frames of script still to play.
   std::size_t pending_frames() const { return script_.size(); }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/headless.h"
 #include "platform/motion/camera.h"
@@ -49,6 +50,19 @@ class LevelPlay {
     };
     h.world().service<Input>().drag(screen(from->position()), screen(to->position()), frames);
     h.step(frames + 3);
+  }
+
+  // One stroke through the objects in order: pressed on the first, moved
+  // over each next one, released on the last.
+  void stroke_through(const std::vector<GameObject*>& objs, int frames_per_leg = 4) {
+    std::vector<Vec2> points;
+    for (GameObject* o : objs) {
+      ASSERT_TRUE(o);
+      const Vec3 s = Camera::main()->world_to_screen(o->position());
+      points.push_back({s.x, s.y});
+    }
+    h.world().service<Input>().stroke(points, frames_per_leg);
+    h.step(static_cast<int>(objs.size()) * frames_per_leg + 3);
   }
 
   Headless& h;

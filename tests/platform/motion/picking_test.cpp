@@ -218,6 +218,23 @@ TEST_F(PickingTest, DragRoutesDownDragUpToPressedObjectAndEnterToOthers) {
   EXPECT_TRUE(g_log.empty());
 }
 
+// A stroke that turns: a, up to b, back down to c.
+TEST_F(PickingTest, StrokeThroughSeveralPointsEntersEachInTurn) {
+  auto dot = [](const std::string& n, float x, float y) {
+    return R"({"name": ")" + n + R"(", "position": [)" + std::to_string(x) + ", " + std::to_string(y) +
+           R"(], "components": [{"type": "BoxCollider2D", "size": [1, 1]}, {"type": "Recorder"}]})";
+  };
+  ASSERT_TRUE(h.load_json(scene(dot("a", -2, 0) + "," + dot("b", 0, 2) + "," + dot("c", 2, 0))));
+  h.step();
+  in.stroke({px(-2, 0), px(0, 2), px(2, 0)}, 2);  // via (-1, 1) and (1, 1), between the dots
+  EXPECT_EQ(in.pending_frames(), 6u);
+  h.step(7);
+  EXPECT_EQ(g_log, (std::vector<std::string>{"a.enter:a", "a.down", "a.exit", "a.drag", "b.enter:a", "b.exit",
+                                             "c.enter:a", "a.up", "c.exit"}));
+  in.stroke({}, 3);
+  EXPECT_EQ(in.pending_frames(), 0u);
+}
+
 TEST_F(PickingTest, PressedObjectThatGoesInactiveGetsNoMoreEvents) {
   ASSERT_TRUE(h.load_json(scene(R"({"name": "a", "components": [{"type": "BoxCollider2D"}, {"type": "Recorder"}]})")));
   h.step();
