@@ -168,30 +168,37 @@ void Profile_Controller::other_player_info_fun(int rank_num) {
     auto it = rec.find(name);
     return it != rec.end() && it->is_string() ? it->get<std::string>() : std::string();
   };
+  // The pop-up's parts, directly below it or on its card "My_Info" (which
+  // the close shrinks, so what it holds goes with it).
+  GameObject* card = pop->find("My_Info");
+  auto part = [&](const std::string& name) {
+    GameObject* o = pop->find(name);
+    return o || !card ? o : card->find(name);
+  };
   auto points = rec.find("Player_Points");
   const std::string points_text = points != rec.end() && points->is_number() ? points->dump() : "0";
 
-  bridge::set_text(pop->find("Rank"), "Rank-" + std::to_string(rank_num));
-  bridge::set_text(pop->find("Points"), points_text);
-  bridge::set_text(pop->find("Player_Name"), Name_filter(member_text("Player_Name")));
+  bridge::set_text(part("Rank"), "Rank-" + std::to_string(rank_num));
+  bridge::set_text(part("Points"), points_text);
+  bridge::set_text(part("Player_Name"), Name_filter(member_text("Player_Name")));
   const int a = list_count(member_text("Player_Achivements"));
   const int m = list_count(member_text("Player_Medals"));
   const int total1 = GameManager::total_spcl_obj1, total2 = GameManager::total_spcl_obj2;
   // A total of 0 (or less) from the remote configuration shows no share.
   auto share = [](int n, int total) { return total > 0 ? std::clamp(float(n) / float(total), 0.0f, 1.0f) : 0.0f; };
-  bridge::set_text(pop->find("Achievements/Keys Collected/status_txt"), std::to_string(a) + "/" + std::to_string(total1));
-  bridge::set_text(pop->find("Achievements/Locks Collected/status_txt"), std::to_string(m) + "/" + std::to_string(total2));
-  if (Image* img = image_of(pop->find("Achievements/Keys Collected/loader"))) img->fill_amount = share(a, total1);
-  if (Image* img = image_of(pop->find("Achievements/Locks Collected/loader"))) img->fill_amount = share(m, total2);
+  bridge::set_text(part("Achievements/Keys Collected/status_txt"), std::to_string(a) + "/" + std::to_string(total1));
+  bridge::set_text(part("Achievements/Locks Collected/status_txt"), std::to_string(m) + "/" + std::to_string(total2));
+  if (Image* img = image_of(part("Achievements/Keys Collected/loader"))) img->fill_amount = share(a, total1);
+  if (Image* img = image_of(part("Achievements/Locks Collected/loader"))) img->fill_amount = share(m, total2);
   GameObject* row_pic =
       Leaderboard_Container ? Leaderboard_Container->find("Rank" + std::to_string(rank_num) + "/Pic") : nullptr;
-  set_sprite(pop->find("Pic"), sprite_of(row_pic));
+  set_sprite(part("Pic"), sprite_of(row_pic));
 
   // A pop-up closed before comes back at full size where it was.
-  if (GameObject* info = pop->find("My_Info"); info && my_info_home_) {
-    world().service<Tweens>().kill(info);
-    info->set_local_position(*my_info_home_);
-    info->set_local_scale({1, 1, 1});
+  if (card && my_info_home_) {
+    world().service<Tweens>().kill(card);
+    card->set_local_position(*my_info_home_);
+    card->set_local_scale({1, 1, 1});
   }
   current_temp_rank = rank_num;
   show(pop, true);

@@ -95,6 +95,12 @@ void CloudService::op_get_clod_data() { get_clod_data(); }
 services::Online& CloudService::online() const { return world().service<services::Online>(); }
 GameManager* CloudService::manager() const { return GameManager::of(game_object()); }
 
+CloudService_Manager* CloudService::newer() const {
+  GameManager* gm = manager();
+  GameObject* o = gm ? gm->CloudService.get() : nullptr;
+  return o ? o->get_component<CloudService_Manager>() : nullptr;
+}
+
 Profile_Controller* CloudService::profile() const {
   GameManager* gm = manager();
   GameObject* o = gm ? gm->Profile_Controller.get() : nullptr;
@@ -122,6 +128,10 @@ void CloudService::fill_loader(float to, float seconds) {
 Task<Unit> CloudService::startup() {
   co_await services::owned_by(this);
   if (!manager()) log_warning("CloudService: no app manager on the root of " + game_object().path());
+  if (newer()) {
+    log_info("CloudService: sign-in and the player record are left to CloudService_Manager");
+    co_return Unit{};
+  }
   fill_loader(0.5f, 1.0f);
   auto init_call = online().initialize();
   const auto init = co_await std::move(init_call);
@@ -142,6 +152,11 @@ Task<Unit> CloudService::startup() {
 
 Task<Unit> CloudService::cloud_save() {
   co_await services::owned_by(this);
+  if (CloudService_Manager* m = newer()) {
+    auto call = m->cloud_save();
+    co_await std::move(call);
+    co_return Unit{};
+  }
   if (!online().auth().is_signed_in()) {
     GameManager::cloud_profile_loaded = 2;
     if (GameManager* gm = manager()) gm->game_start();
@@ -174,6 +189,11 @@ Task<Unit> CloudService::cloud_save() {
 
 Task<Unit> CloudService::Save_Game_Cloud() {
   co_await services::owned_by(this);
+  if (CloudService_Manager* m = newer()) {
+    auto call = m->Save_Game_Cloud();
+    co_await std::move(call);
+    co_return Unit{};
+  }
   if (!record_loaded_ || !GameManager::Player_Info) {
     log_error("CloudService: the player record is not saved before it has been loaded");
     co_return Unit{};

@@ -3,7 +3,10 @@
 // the app manager when a scene holds it: an anonymous sign-in at creation, the
 // player record's load and save, the Play Games sign-in and link routines,
 // and the profile page's top-ten board read from "Main_Leaderboard" with each
-// listed player's stored record.
+// listed player's stored record. Beside a `CloudService_Manager` (the app
+// manager's `CloudService`) it leaves the sign-in at start and the player
+// record to that one, so the record is loaded once, never replaced while a
+// save is pending, and a new player is not stored before the manager looks.
 #include <array>
 #include <string>
 
@@ -16,6 +19,7 @@
 namespace er {
 
 class GameManager;
+class CloudService_Manager;
 namespace services {
 class Online;
 }
@@ -75,6 +79,8 @@ class CloudService : public Component {
  private:
   services::Online& online() const;
   GameManager* manager() const;
+  // The newer component of the app manager, when the scene holds one.
+  CloudService_Manager* newer() const;
   Profile_Controller* profile() const;
   // The profile page's board rows, or null.
   GameObject* board_rows() const;

@@ -26,10 +26,12 @@
 #include "platform/motion/input.h"
 #include "platform/services/cloud_store.h"
 #include "platform/services/device.h"
+#include "platform/services/leaderboards.h"
 #include "platform/services/online.h"
 #include "platform/files/save_records.h"
 #include "puzzles/register_all.h"
 #include "shell/levels/level_progress.h"
+#include "shell/services/cloud_service.h"
 #include "shell/levels/level_script.h"
 #include "shell/manager/game_manager.h"
 #include "shell/register.h"
@@ -402,6 +404,51 @@ TEST_F(AppFlow, ATradeShowsOnTheProfilePage) {
   EXPECT_EQ(cloud("Player_Info").value("Player_Key", -1), keys);
 }
 
+// The older online component beside the newer one: the newer one alone signs
+// in and stores the new player; the profile page reads the top ten through
+// the older one, and its rows open the other player's card.
+TEST_F(AppFlow, TheProfilePageShowsTheTopTen) {
+  start();
+  to_home();
+  EXPECT_TRUE(log::contains("CloudService: sign-in and the player record are left to CloudService_Manager"));
+  EXPECT_FALSE(log::contains("Profile Saved"));  // the older one stored nothing
+  auto new_players = online().leaderboards().get_scores("New_Players");
+  ASSERT_TRUE(until([&] { return new_players.done(); }));
+  ASSERT_TRUE(new_players.result().ok());
+  EXPECT_EQ(new_players.result().value().results.size(), 1u);
+  EXPECT_FALSE(shown("Canvas/Home/Leaderboard_btn"));
+  // Its record save is the newer one's (gated on the record's load).
+  log::clear();
+  obj("Canvas/OldCloud")->get_component<CloudService>()->Save_Game_Cloud();
+  h_->run_seconds(0.2f);
+  EXPECT_TRUE(log::contains("Save_Game_Cloud Calngggggg"));
+  EXPECT_FALSE(log::contains("Profile Saved"));
+
+  auto score = online().leaderboards().add_score("Main_Leaderboard", 120);
+  ASSERT_TRUE(until([&] { return score.done(); }));
+  tap("Canvas/Home/Profile");
+  const std::string row = "Canvas/ProfilePage/Top10/Frame/Board/Rank";
+  ASSERT_TRUE(until([&] { return !text(row + "1/Points").empty(); })) << "the board was not read";
+  EXPECT_TRUE(shown(row + "1"));
+  EXPECT_FALSE(shown(row + "2"));
+  EXPECT_EQ(text(row + "1/Points"), "0");
+  EXPECT_FALSE(text(row + "1/Name").empty());
+  tap(row + "1");
+  EXPECT_TRUE(shown("Canvas/ProfilePage/OtherProfile_mc/My_Info"));
+  EXPECT_EQ(text("Canvas/ProfilePage/OtherProfile_mc/My_Info/Rank"), "Rank-1");
+  tap("Canvas/ProfilePage/OtherProfile_mc/My_Info/Close");
+  h_->run_seconds(0.6f);
+  EXPECT_EQ(obj("Canvas/ProfilePage/OtherProfile_mc/My_Info")->local_scale().x, 0.0f);
+  tap(row + "1");  // opens again at full size
+  EXPECT_EQ(obj("Canvas/ProfilePage/OtherProfile_mc/My_Info")->local_scale().x, 1.0f);
+  tap("Canvas/ProfilePage/OtherProfile_mc/My_Info/Close");
+  h_->run_seconds(0.6f);
+  tap("Canvas/ProfilePage/Back");
+  EXPECT_TRUE(shown("Canvas/Home/Leaderboard_btn"));
+  tap("Canvas/Home/Leaderboard_btn");
+  EXPECT_TRUE(shown("Canvas/ProfilePage"));
+}
+
 TEST_F(AppFlow, TheHomePageSharesAndWritesToSupport) {
   start();
   to_home();
@@ -479,9 +526,16 @@ TEST_F(AppFlow, PagesDrawnOffscreen) {
   ASSERT_TRUE(shown("Canvas/Exit"));
   shot("exit");
   tap("Canvas/Exit/No");
+  auto score = online().leaderboards().add_score("Main_Leaderboard", 120);
+  ASSERT_TRUE(until([&] { return score.done(); }));
   tap("Canvas/Home/Profile");
   h_->step(3);
+  h_->run_seconds(0.5f);
   shot("profile");
+  tap("Canvas/ProfilePage/Top10/Frame/Board/Rank1");
+  shot("other_player");
+  tap("Canvas/ProfilePage/OtherProfile_mc/My_Info/Close");
+  h_->run_seconds(0.6f);
   tap("Canvas/ProfilePage/Back");
   tap("Canvas/Home/Leaderboard");
   h_->run_seconds(2);
