@@ -13,7 +13,7 @@
 
 namespace {
 
-void build_scene(er::World& w, bool rotated) {
+void build_scene(er::World& w, bool rotated, int sprites = 500) {
   er::GameObject& cam = w.create_object("Main Camera");
   cam.set_tag("MainCamera");
   cam.set_local_position({0, 0, -10});
@@ -28,7 +28,7 @@ void build_scene(er::World& w, bool rotated) {
     seed = seed * 1103515245u + 12345u;
     return lo + (hi - lo) * static_cast<float>((seed >> 8) & 0xffff) / 65535.0f;
   };
-  for (int i = 0; i < 500; ++i) {
+  for (int i = 0; i < sprites; ++i) {
     er::GameObject& o = w.create_object("s" + std::to_string(i), &room);
     o.set_local_position({rnd(-600, 600), rnd(-280, 280)});
     if (rotated && i % 10 == 0) o.set_local_euler_angles({0, 0, rnd(0, 360)});
@@ -69,6 +69,19 @@ void draw_frames(benchmark::State& state, bool rotated) {
 void BM_Draw500Sprites50Labels(benchmark::State& state) { draw_frames(state, false); }
 void BM_Draw500Sprites50LabelsSomeRotated(benchmark::State& state) { draw_frames(state, true); }
 
+// The draw list alone (the null backend): a frame of 2,000 sprites that do not
+// move and the 50 labels.
+void BM_DrawList2000StaticSprites(benchmark::State& state) {
+  er::set_content_root(std::string(ER_SOURCE_DIR) + "/content");
+  er::Headless h;
+  auto& r = h.world().service<er::Renderer>();
+  build_scene(h.world(), false, 2000);
+  h.step(2);
+  for (auto _ : state) h.step();
+  state.counters["meshes"] = r.last_stats().meshes;
+}
+
+BENCHMARK(BM_DrawList2000StaticSprites)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Draw500Sprites50Labels)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Draw500Sprites50LabelsSomeRotated)->Unit(benchmark::kMillisecond)->UseRealTime();
 

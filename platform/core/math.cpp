@@ -39,7 +39,7 @@ Quat Quat::operator*(const Quat& o) const {
           w * o.w - x * o.x - y * o.y - z * o.z};
 }
 
-Vec3 Quat::rotate(Vec3 v) const {
+Vec3 Quat::rotate_turned(Vec3 v) const {
   Vec3 u{x, y, z};
   Vec3 t = u.cross(v) * 2.0f;
   return v + t * w + u.cross(t);

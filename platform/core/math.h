@@ -52,9 +52,15 @@ struct Quat {
   // Euler angles in degrees, each in [0, 360).
   Vec3 euler() const;
   Quat operator*(const Quat& o) const;
-  Vec3 rotate(Vec3 v) const;
+  Vec3 rotate(Vec3 v) const {
+    if (x == 0 && y == 0 && z == 0) return v;  // no turn (the same result, without the work)
+    return rotate_turned(v);
+  }
   Quat inverse() const { return {-x, -y, -z, w}; }
   bool operator==(const Quat&) const = default;
+
+ private:
+  Vec3 rotate_turned(Vec3 v) const;
 };
 
 struct Color {

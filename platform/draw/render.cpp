@@ -227,11 +227,19 @@ ClipRect intersect(const ClipRect& a, const ClipRect& b) {
   return c;
 }
 
-void project_rect(const GameObject& o, const Rect& r, const std::function<Vec2(Vec3)>& px, Vec2 out[4]) {
+template <class Px>
+void project_rect(const GameObject& o, const Rect& r, const Px& px, Vec2 out[4]) {
   out[0] = px(o.transform_point({r.x, r.y, 0}));
   out[1] = px(o.transform_point({r.x, r.y + r.h, 0}));
   out[2] = px(o.transform_point({r.x + r.w, r.y + r.h, 0}));
   out[3] = px(o.transform_point({r.x + r.w, r.y, 0}));
+}
+
+// The corner of project_rect's four at a unit-square point, or -1.
+int corner_index(Vec2 t) {
+  if (t.x == 0) return t.y == 0 ? 0 : t.y == 1 ? 1 : -1;
+  if (t.x == 1) return t.y == 1 ? 2 : t.y == 0 ? 3 : -1;
+  return -1;
 }
 
 Color mul(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
@@ -533,8 +541,9 @@ void Renderer::draw_item(const Item& it, const View& v) {
     m.indices.clear();
     Color c = missing ? mul(placeholder_color(tex), color) : color;
     for (Vec2 t : tris) {
-      Vec3 l{r.x + t.x * r.w, r.y + t.y * r.h, 0};
-      Vec2 p = px(o.transform_point(l));
+      // A rect's corners are projected once; fills add points between them.
+      const int k = corner_index(t);
+      Vec2 p = k >= 0 ? corners[k] : px(o.transform_point({r.x + t.x * r.w, r.y + t.y * r.h, 0}));
       m.vertices.push_back({p.x, p.y, u0 + t.x * (u1 - u0), v1 + t.y * (v0 - v1), c});
     }
     backend_->draw_mesh(m);
