@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdint>
 #include <fstream>
-#include <map>
 #include <mutex>
 #include <unordered_map>
 #include <vector>
@@ -16,9 +15,14 @@ namespace {
 
 struct Catalog {
   std::mutex mu;
-  std::map<std::string, std::pair<int, int>> runtime;
-  // PNG sizes by picture name, for the content folder of `generation`.
-  std::unordered_map<std::string, std::pair<int, int>> png_sizes;
+  // Sizes by picture name: pictures made at run time (kept until
+  // unregistered) and PNG sizes for the content folder of `generation`
+  // (0 x 0 when there is no such picture).
+  struct Entry {
+    int w = 0, h = 0;
+    bool runtime = false;
+  };
+  std::unordered_map<std::string, Entry> sizes;
   unsigned generation = 0;
 };
 
@@ -27,12 +31,12 @@ Catalog& cat() {
   return c;
 }
 
-// Drops the size cache when the content folder changed.
+// Drops the PNG sizes when the content folder changed.
 void check_generation_locked(Catalog& c) {
   unsigned g = content_root_generation();
   if (g == c.generation) return;
   c.generation = g;
-  c.png_sizes.clear();
+  std::erase_if(c.sizes, [](const auto& kv) { return !kv.second.runtime; });
 }
 
 std::uint32_t be32(const unsigned char* p) {
@@ -54,20 +58,21 @@ bool read_png_size(const std::string& path, int& w, int& h) {
 
 void register_runtime_texture(const std::string& name, int w, int h) {
   std::lock_guard lock(cat().mu);
-  cat().runtime[name] = {w, h};
+  cat().sizes[name] = {w, h, true};
 }
 
 void unregister_runtime_texture(const std::string& name) {
   std::lock_guard lock(cat().mu);
-  cat().runtime.erase(name);
+  auto it = cat().sizes.find(name);
+  if (it != cat().sizes.end() && it->second.runtime) cat().sizes.erase(it);  // a PNG of the name is looked up again
 }
 
 bool runtime_texture_size(const std::string& name, int& w, int& h) {
   std::lock_guard lock(cat().mu);
-  auto it = cat().runtime.find(name);
-  if (it == cat().runtime.end()) return false;
-  w = it->second.first;
-  h = it->second.second;
+  auto it = cat().sizes.find(name);
+  if (it == cat().sizes.end() || !it->second.runtime) return false;
+  w = it->second.w;
+  h = it->second.h;
   return true;
 }
 
@@ -75,15 +80,14 @@ std::string picture_path(const std::string& name) { return find_content_file(nam
 
 bool picture_catalog_size(const std::string& name, int& w, int& h) {
   if (name.empty()) return false;
-  if (runtime_texture_size(name, w, h)) return true;
   {
     std::lock_guard lock(cat().mu);
     check_generation_locked(cat());
-    auto it = cat().png_sizes.find(name);
-    if (it != cat().png_sizes.end()) {
-      w = it->second.first;
-      h = it->second.second;
-      return w > 0;
+    auto it = cat().sizes.find(name);
+    if (it != cat().sizes.end()) {
+      w = it->second.w;
+      h = it->second.h;
+      return it->second.runtime || w > 0;
     }
   }
   std::string path = picture_path(name);
@@ -91,10 +95,11 @@ bool picture_catalog_size(const std::string& name, int& w, int& h) {
   bool ok = !path.empty() && read_png_size(path, pw, ph);
   std::lock_guard lock(cat().mu);
   check_generation_locked(cat());
-  cat().png_sizes[name] = ok ? std::make_pair(pw, ph) : std::make_pair(0, 0);
-  w = pw;
-  h = ph;
-  return ok;
+  // A picture registered meanwhile keeps its size.
+  auto [it, added] = cat().sizes.try_emplace(name, Catalog::Entry{ok ? pw : 0, ok ? ph : 0, false});
+  w = it->second.w;
+  h = it->second.h;
+  return it->second.runtime || w > 0;
 }
 
 Color placeholder_color(const std::string& name) {

@@ -303,6 +303,8 @@ struct Renderer::Item {
   const Component* c;
   ClipRect clip;
   int drawer = -1;  // index into drawers(), for other kinds
+  // What `c` is, found once when the list is built.
+  enum class Kind : unsigned char { Sprite, Image, RawImage, Text, OtherGraphic, Drawer } kind = Kind::Drawer;
 };
 
 Renderer::Renderer(World& w) : world_(w), backend_(std::make_unique<NullRenderBackend>(w.screen_width(), w.screen_height())) {
@@ -406,7 +408,7 @@ void Renderer::render_camera(Camera& cam, const std::string& target, int w, int 
     }
   };
   for (const Item& it : items) {
-    auto* sr = dynamic_cast<const SpriteRenderer*>(it.c);
+    auto* sr = it.kind == Item::Kind::Sprite ? static_cast<const SpriteRenderer*>(it.c) : nullptr;
     if (sr && sr->mask_interaction != MaskInteraction::None) {
       for (const ClipRect& m : mask_clips(it, v, masks)) {
         use_clip(intersect(it.clip, m));
@@ -437,11 +439,16 @@ void Renderer::collect(GameObject& o, const Camera& cam, const View& v, const Cl
     }
     if (auto* sr = dynamic_cast<SpriteRenderer*>(c)) {
       if (sr->sprite.empty()) continue;
-      out.push_back({sorting_layer_index(sr->sorting_layer), sr->sorting_order, o.position().z, seq++, c, clip});
+      out.push_back({sorting_layer_index(sr->sorting_layer), sr->sorting_order, o.position().z, seq++, c, clip, -1,
+                     Item::Kind::Sprite});
     } else if (auto* g = dynamic_cast<Graphic*>(c)) {
       Canvas* cv = g->canvas();
+      const Item::Kind kind = dynamic_cast<Image*>(g)      ? Item::Kind::Image
+                              : dynamic_cast<RawImage*>(g) ? Item::Kind::RawImage
+                              : dynamic_cast<Text*>(g)     ? Item::Kind::Text
+                                                           : Item::Kind::OtherGraphic;
       out.push_back({sorting_layer_index(cv ? cv->sorting_layer : "Default"), cv ? cv->sorting_order : 0,
-                     cv ? cv->game_object().position().z : o.position().z, seq++, c, clip});
+                     cv ? cv->game_object().position().z : o.position().z, seq++, c, clip, -1, kind});
     } else if (dynamic_cast<ScrollView*>(c)) {
       Vec2 p[4];
       project_rect(o, ui_local_rect(o, {100, 100}), [&](Vec3 w) { return v.to_pixels(w); }, p);
@@ -459,7 +466,8 @@ void Renderer::collect(GameObject& o, const Camera& cam, const View& v, const Cl
       for (std::size_t d = 0; d < ds.size(); ++d)
         if (cls.is_a(*ds[d].cls)) {
           auto [layer, order] = ds[d].sorting(*c);
-          out.push_back({sorting_layer_index(layer), order, o.position().z, seq++, c, clip, static_cast<int>(d)});
+          out.push_back(
+              {sorting_layer_index(layer), order, o.position().z, seq++, c, clip, static_cast<int>(d), Item::Kind::Drawer});
           break;
         }
     }
@@ -551,7 +559,8 @@ void Renderer::draw_item(const Item& it, const View& v) {
     if (missing) draw_missing_label(tex, corners, color.a);
   };
 
-  if (auto* sr = dynamic_cast<const SpriteRenderer*>(it.c)) {
+  if (it.kind == Item::Kind::Sprite) {
+    auto* sr = static_cast<const SpriteRenderer*>(it.c);
     Vec2 s = sr->local_size();
     Rect r{-s.x * 0.5f, -s.y * 0.5f, s.x, s.y};
     int tw = 0, th = 0;
@@ -565,18 +574,20 @@ void Renderer::draw_item(const Item& it, const View& v) {
     if (sr->flip_x) std::swap(u0, u1);
     if (sr->flip_y) std::swap(v0, v1);
     draw_rect(sr->sprite, r, u0, v0, u1, v1, sr->color, FillMethod::None, 1, 0, true);
-  } else if (auto* img = dynamic_cast<const Image*>(it.c)) {
+  } else if (it.kind == Item::Kind::Image) {
+    auto* img = static_cast<const Image*>(it.c);
     Rect r = ui_local_rect(o, img->natural_size());
     draw_rect(img->sprite, r, 0, 0, 1, 1, img->draw_color(), img->fill_method, img->fill_amount, img->fill_origin,
               img->fill_clockwise);
-  } else if (auto* raw = dynamic_cast<const RawImage*>(it.c)) {
+  } else if (it.kind == Item::Kind::RawImage) {
+    auto* raw = static_cast<const RawImage*>(it.c);
     Rect r = ui_local_rect(o, {100, 100});
     const Rect& uv = raw->uv_rect;
     // uv_rect is y up from the bottom; textures run v down.
     draw_rect(raw->texture, r, uv.x, 1 - (uv.y + uv.h), uv.x + uv.w, 1 - uv.y, raw->draw_color(), FillMethod::None, 1,
               0, true);
-  } else if (auto* t = dynamic_cast<const Text*>(it.c)) {
-    draw_label(*t, v);
+  } else if (it.kind == Item::Kind::Text) {
+    draw_label(*static_cast<const Text*>(it.c), v);
   } else if (it.drawer >= 0) {
     DrawContext ctx(*backend_, v);
     drawers()[static_cast<std::size_t>(it.drawer)].draw(*it.c, ctx);
