@@ -153,8 +153,6 @@ void Light_Order::set_lamp(int lamp, bool is_green) const {
   if (GameObject* r = lamp_face(lamp, "red")) r->set_active(!is_green);
 }
 
-bool Light_Order::replaying() const { return tween_Sequence.valid() && tween_Sequence.is_playing(); }
-
 // Buttons of this board, its replay buttons (a name with "on" below its
 // view) and the skip.
 bool Light_Order::takes(const GameObject& hit) const {

@@ -57,7 +57,6 @@ class Light_Order : public Puzzle {
   // Glow alpha of button i (0 dark, 1 lit; 0 for a missing one).
   float glow(int i) const;
   bool green(int lamp) const;
-  bool replaying() const;
 
   static void describe(Describe<Light_Order>& d);
 
