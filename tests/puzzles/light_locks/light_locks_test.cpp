@@ -313,7 +313,7 @@ class SwitchRules : public LockScene {
 };
 
 TEST_F(SwitchRules, LampsLightInTheirOrderAndTheLastOpensTheLockAtItsCheck) {
-  open({"0,1,0,", "1,0,1,"});
+  open({"0,1,0,", "1,0,1,"}, {{"saw_another_hint", 2}});
   show("1,0,1,");
   EXPECT_FALSE(lamp_on(2));
   EXPECT_TRUE(log::contains("..return.."));
@@ -338,6 +338,7 @@ TEST_F(SwitchRules, LampsLightInTheirOrderAndTheLastOpensTheLockAtItsCheck) {
   EXPECT_EQ(FakeZoomTouch::calls[0].view, 1);
   EXPECT_FALSE(view(1)->active_self());
   EXPECT_TRUE(Global::code_arr[1]);
+  EXPECT_TRUE(Global::seen_arr[2]);
   ASSERT_TRUE(saved().has_value());
   EXPECT_TRUE(saved()->code_arr[1]);
 }
