@@ -329,6 +329,23 @@ TEST_F(DrawingLock, TheClueGatesTheFirstAndTheLastStage) {
   EXPECT_EQ(exact_lines("sucesss"), 1u);
 }
 
+// Game 4 level 6 takes item 11 on its solve only once view 9 is solved.
+TEST_F(DrawingLock, Game4Level6TakesItsItemOnlyWhenView9IsSolved) {
+  for (bool view9 : {false, true}) {
+    SCOPED_TRACE(view9 ? "view 9 solved" : "view 9 open");
+    fresh();
+    open("Pattern_Lock_G4_L6");
+    Global::seen_arr[1] = true;
+    Global::code_arr[9] = view9;
+    Global::inv_arr = {11, 0, 0, 0, 0};
+    stroke("b3b5b4b1b6b2");
+    stroke("b2b3b4b1b6b5");
+    ASSERT_EQ(exact_lines("sucesss"), 1u);
+    run(0.6f);
+    EXPECT_EQ(Global::inv_arr.front() == 11, !view9);
+  }
+}
+
 // Steps only onto dots that admit the last dot and are free; a drag's free
 // end follows the pointer; the first segment is drawn without a drag before.
 TEST_F(DrawingLock, AStrokeStepsOnlyWhereTheDotsAdmitIt) {
