@@ -18,6 +18,7 @@
 #include "puzzles/knight_walk/knight_walk.h"
 #include "puzzles/light_locks/light_locks.h"
 #include "puzzles/old_swap_all_in_one/old_swap_all_in_one.h"
+#include "puzzles/pattern_lock/pattern_lock.h"
 #include "puzzles/peg_jump/peg_jump.h"
 #include "puzzles/photo_swap/photo_swap.h"
 #include "puzzles/ray_step/ray_step.h"
@@ -62,6 +63,7 @@ void register_puzzle_components() {
   register_crate_push_components();
   register_photo_swap_components();
   register_light_lock_components();
+  register_pattern_lock_components();
 }
 
 }  // namespace er

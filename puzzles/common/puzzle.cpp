@@ -324,7 +324,7 @@ void Puzzle::finish_check(bool enough) {
       success();
       return;
     }
-    if (!already) {
+    if (!already && !rules_.gate_log.empty()) {
       std::string line = rules_.gate_log;
       if (rules_.gate_log_conditions) line = (conditions_hold() ? "True" : "False") + line;
       if (rules_.gate_log_view) line += std::to_string(view());

@@ -111,7 +111,7 @@ struct PuzzleRules {
   // The check. A passing check on a view already marked solved gives input
   // back instead; a failed check gives Global.mouse_enabled back too; the
   // refused-gate log: the result of need_conditions ("True"/"False") first,
-  // the text, the view number last.
+  // the text, the view number last; an empty text logs nothing.
   bool refuse_when_solved = false;
   bool fail_gives_mouse = false;
   std::string gate_log = "Please Watch Hint....";

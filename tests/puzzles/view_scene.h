@@ -41,8 +41,10 @@ class ViewScene : public RoomsTest {
     h.set_dt(1.0f / 30.0f);
   }
 
-  // Loads the copy's scene, plays from the title page and opens the view.
-  void open_copy(const std::string& copy) {
+  // Loads the copy's scene, plays from the title page and opens the view;
+  // with `clue_view`, that view (the room's hotspot Bg1/zoom<k>) is opened
+  // and closed first.
+  void open_copy(const std::string& copy, int clue_view = 0) {
     copy_ = copy;
     ASSERT_NE(h.load(view_scene_file(copy)), nullptr);
     h.step(2);
@@ -50,6 +52,11 @@ class ViewScene : public RoomsTest {
     ASSERT_NE(hub, nullptr);
     tap("Canvas/Title/Play_Page/Play");
     ASSERT_TRUE(shown("Canvas/Bg1"));
+    if (clue_view > 0) {
+      tap("Canvas/Bg1/zoom" + std::to_string(clue_view));
+      ASSERT_TRUE(shown(view(clue_view)));
+      tap("Canvas/zoom_container/zoom_close");
+    }
     tap(kHotspot);
     ASSERT_TRUE(shown(view(1)));
     h.step(2);

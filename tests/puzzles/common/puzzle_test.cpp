@@ -281,6 +281,26 @@ TEST_F(PuzzleContract, CheckOutcomes) {
   }
 }
 
+// A refused gate with an empty log text writes no line at all, the view
+// number included.
+TEST_F(PuzzleContract, AnEmptyGateLogWritesNothing) {
+  Test_Lock* lock = open([](Rules& r, PuzzleClue&) {
+    r.gate = Rules::Gate::Always;
+    r.gate_log.clear();
+  });
+  ASSERT_NE(lock, nullptr);
+  Global::seen_arr[1] = false;
+  log::clear();
+  tap_piece("ok");
+  run(0.35f);
+  EXPECT_FALSE(lock->solved());
+  for (const LogLine& l : log::lines()) {
+    EXPECT_NE(l.text, "1");
+    EXPECT_NE(l.text, "");
+    EXPECT_LT(l.level, LogLevel::Error) << l.text;
+  }
+}
+
 // A skip the clue gate refused is forgotten, or kept (through the reset of a
 // close as well) so a later check succeeds without counting once the clue is
 // seen.
