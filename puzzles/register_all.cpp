@@ -28,6 +28,7 @@
 #include "puzzles/swap_move/swap_move.h"
 #include "puzzles/token_walk/token_walk.h"
 #include "puzzles/twin_walk/twin_walk.h"
+#include "puzzles/wheel_locks/wheel_locks.h"
 
 namespace er {
 
@@ -60,6 +61,7 @@ void register_puzzle_components() {
   register_conveyor_components();
   register_crate_push_components();
   register_photo_swap_components();
+  register_wheel_lock_components();
 }
 
 }  // namespace er

@@ -41,14 +41,23 @@ class ViewScene : public RoomsTest {
     h.set_dt(1.0f / 30.0f);
   }
 
-  // Loads the copy's scene, plays from the title page and opens the view.
-  void open_copy(const std::string& copy) {
+  // Loads the copy's scene, plays from the title page and opens the view;
+  // with `clue_first`, after the view's clue: the room's second hotspot
+  // (Bg1/zoom2, whose seen_true names view 1) opened and closed again.
+  void open_copy(const std::string& copy, bool clue_first = false) {
     copy_ = copy;
     ASSERT_NE(h.load(view_scene_file(copy)), nullptr);
     h.step(2);
     hub = h.world().find_path("Canvas")->get_component<Global>();
     ASSERT_NE(hub, nullptr);
     tap("Canvas/Title/Play_Page/Play");
+    if (clue_first) {
+      tap("Canvas/Bg1/zoom2");
+      ASSERT_TRUE(shown(view(2)));
+      ASSERT_TRUE(Global::seen_arr[1]);
+      tap("Canvas/zoom_container/zoom_close");
+      ASSERT_FALSE(shown(view(2)));
+    }
     ASSERT_TRUE(shown("Canvas/Bg1"));
     tap(kHotspot);
     ASSERT_TRUE(shown(view(1)));
