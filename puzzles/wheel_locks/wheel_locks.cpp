@@ -286,16 +286,24 @@ Image* Clock_rotate::bar_image() const {
 }
 
 void Clock_rotate::setup() {
+  // Beyond a whole turn a step means nothing, and the running angle would
+  // soon overflow.
+  if (rot_angle < -360 || rot_angle > 360) {
+    log_error(type_name() + ": rot_angle " + std::to_string(rot_angle) + " is outside -360..360; the hand never turns");
+    rot_angle = 0;
+  } else if (rot_angle == 0) {
+    log_error(type_name() + ": rot_angle is 0; the hand never turns");
+  }
   total_buttons = rot_angle == 0 ? 0 : std::abs(360 / rot_angle);
-  if (rot_angle == 0) log_error(type_name() + ": rot_angle is 0; the hand never turns");
-  if (!answer_formed(answer)) log_error(type_name() + ": answer \"" + answer + "\" is not angles each followed by a comma; it cannot be entered");
+  if (!answer_formed(answer))
+    log_error(type_name() + ": answer \"" + answer + "\" is not angles each followed by a comma; it cannot be entered");
   if (!loader) return;
   GameObject* b = game_object().find("bg/loader");
   if (!b) {
     log_error(type_name() + ": loader set but no bar bg/loader");
     return;
   }
-  b->add_component<Property>();
+  b->get_or_add_component<Property>();
 }
 
 void Clock_rotate::click_fun() {

@@ -76,6 +76,13 @@ class TwoHandClock : public WheelLocks {
 
 TEST_F(TwoHandClock, AHandStepsASixthAndFoldsPastAFullTurnByWayOf360) {
   ASSERT_NE(open(kL14), nullptr);  // the clue unseen: no step can solve
+  // A button's Property on an object not named "btn...": nothing happens.
+  part("btn1")->set_name("knob");
+  press("knob");
+  run(0.55f);
+  EXPECT_EQ(c->rot_val, 0);
+  EXPECT_FALSE(log::contains("ans..."));
+  part("knob")->set_name("btn1");
   for (int k = 1; k <= 6; ++k) {
     press("btn1");
     run(0.55f);
@@ -429,8 +436,8 @@ TEST_F(CodeClock, RotateTapsTurnTheHandOnWrapAtTheLimitAndLightTheGlowOfTheTurn)
       press("rot");
       EXPECT_EQ(d->current_val, k.values[i]) << "tap " << i + 1;
       EXPECT_EQ(part("rot")->get_component<Property>()->pro, k.values[i]);
-      EXPECT_LT(turn_between(part("rot")->local_euler_angles().z, i + 1 >= k.button_reset && k.button_reset ? 0.0f : 30.0f),
-                0.01f);
+      const bool reset = k.button_reset && i + 1 >= k.button_reset;
+      EXPECT_LT(turn_between(part("rot")->local_euler_angles().z, reset ? 0.0f : 30.0f), 0.01f);
       run(0.25f);
       EXPECT_LT(turn_between(part("hand")->local_euler_angles().z, static_cast<float>(k.values[i])), 0.01f);
     }
@@ -502,7 +509,7 @@ TEST_F(CodeClock, WithoutTheBarEveryEntryIsCheckedAndOnlyTheWholeCodeSolves) {
   EXPECT_EQ(log::count("sucesss"), 1u);
 }
 
-TEST_F(CodeClock, UnseenClueOrAnAnswerWithoutItsLastCommaRejectsEveryEntry) {
+TEST_F(CodeClock, WithTheClueUnseenEveryEntryIsRejected) {
   ASSERT_NE(open(dial_board("0,", 90, false), false), nullptr);
   EXPECT_FALSE(skip_offered());
   enter();
@@ -510,14 +517,31 @@ TEST_F(CodeClock, UnseenClueOrAnAnswerWithoutItsLastCommaRejectsEveryEntry) {
   run(0.55f);
   EXPECT_FALSE(log::contains("hint_false"));
   EXPECT_EQ(log::count("sucesss"), 0u);
-  fresh();
+}
 
-  ASSERT_NE(open(dial_board("0", 90, false)), nullptr);
-  EXPECT_TRUE(log::contains("answer \"0\" is not angles each followed by a comma"));
-  enter();
-  EXPECT_TRUE(d->val_arr().empty());
-  run(0.55f);
-  EXPECT_EQ(log::count("sucesss"), 0u);
+// Scene values that cannot work are reported at start-up; the board still
+// takes taps, and nothing it records can match.
+TEST_F(CodeClock, AnUnusableAnswerOrTurnIsReportedAndNothingCanBeEntered) {
+  struct Case {
+    const char* answer;
+    int rot_angle;
+    const char* error;
+  };
+  for (const Case& k : {Case{"0", 90, "answer \"0\" is not angles each followed by a comma"},
+                        Case{"0, 90,", 90, "answer \"0, 90,\" is not angles"}, Case{"90,", 0, "rot_angle is 0"},
+                        Case{"90,", 2000000000, "rot_angle 2000000000 is outside -360..360"}}) {
+    SCOPED_TRACE(k.answer);
+    ASSERT_NE(open(dial_board(k.answer, k.rot_angle, false)), nullptr);
+    EXPECT_TRUE(log::contains(k.error, LogLevel::Error));
+    press("rot");
+    press("rot");
+    EXPECT_EQ(d->current_val, k.rot_angle == 90 ? 180 : 0);
+    enter();
+    EXPECT_TRUE(d->val_arr().empty());
+    run(0.55f);
+    EXPECT_EQ(log::count("sucesss"), 0u);
+    fresh();
+  }
 }
 
 TEST_F(CodeClock, ClosingResetsTheCodeTheHandItsValueAndTheBarAndACloseUpKeepsThem) {
