@@ -85,7 +85,11 @@ TEST_F(TwoHandClock, AHandStepsASixthAndFoldsPastAFullTurnByWayOf360) {
   part("knob")->set_name("btn1");
   for (int k = 1; k <= 6; ++k) {
     press("btn1");
-    run(0.55f);
+    if (k == 1) {
+      run(0.4f);
+      EXPECT_GT(turn_between(angle("hand1"), 60.0f), 1.0f);  // a half-second turn
+    }
+    run(k == 1 ? 0.15f : 0.55f);
     EXPECT_EQ(c->rot_val, k);
     EXPECT_LT(turn_between(angle("hand1"), 60.0f * k), 0.01f) << k;
   }
@@ -280,7 +284,11 @@ TEST_F(ColourCode, StopsOnTheCodeInOrderLightTheLampsAndSolveOnce) {
   using L = std::vector<bool>;
   stop_at(4);  // before 2: nothing
   EXPECT_EQ(lamps(), (L{false, false, false, false, false}));
-  stop_at(2);
+  stop_at(1);
+  press("btn1");  // to 2: its check half a second later lights lamp 1
+  run(0.45f);
+  EXPECT_EQ(lamps(), (L{false, false, false, false, false}));
+  run(0.1f);
   EXPECT_EQ(lamps(), (L{true, false, false, false, false}));
   stop_at(3);  // outside the code
   stop_at(1);  // lamp 3's, out of turn
@@ -434,6 +442,10 @@ TEST_F(CodeClock, RotateTapsTurnTheHandOnWrapAtTheLimitAndLightTheGlowOfTheTurn)
     EXPECT_EQ(d->total_buttons, 360 / k.rot_angle);
     for (std::size_t i = 0; i < k.values.size(); ++i) {
       press("rot");
+      if (i == 0) {
+        run(0.1f);
+        EXPECT_GT(turn_between(part("hand")->local_euler_angles().z, static_cast<float>(k.values[0])), 1.0f);
+      }
       EXPECT_EQ(d->current_val, k.values[i]) << "tap " << i + 1;
       EXPECT_EQ(part("rot")->get_component<Property>()->pro, k.values[i]);
       const bool reset = k.button_reset && i + 1 >= k.button_reset;
