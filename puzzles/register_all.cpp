@@ -30,6 +30,7 @@
 #include "puzzles/swap_move/swap_move.h"
 #include "puzzles/token_walk/token_walk.h"
 #include "puzzles/twin_walk/twin_walk.h"
+#include "puzzles/wheel_locks/wheel_locks.h"
 
 namespace er {
 
@@ -64,6 +65,7 @@ void register_puzzle_components() {
   register_photo_swap_components();
   register_light_lock_components();
   register_pattern_lock_components();
+  register_wheel_lock_components();
 }
 
 }  // namespace er

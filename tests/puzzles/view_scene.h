@@ -56,6 +56,7 @@ class ViewScene : public RoomsTest {
       tap("Canvas/Bg1/zoom" + std::to_string(clue_view));
       ASSERT_TRUE(shown(view(clue_view)));
       tap("Canvas/zoom_container/zoom_close");
+      ASSERT_FALSE(shown(view(clue_view)));
     }
     tap(kHotspot);
     ASSERT_TRUE(shown(view(1)));
