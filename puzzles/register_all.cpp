@@ -7,6 +7,7 @@
 #include "puzzles/colour_wheel/colour_wheel.h"
 #include "puzzles/conveyor/conveyor.h"
 #include "puzzles/crate_push/crate_push.h"
+#include "puzzles/dial_locks/dial_locks.h"
 #include "puzzles/dice_board/dice_board.h"
 #include "puzzles/drag_light/drag_light.h"
 #include "puzzles/edge_launcher/edge_launcher.h"
@@ -60,6 +61,7 @@ void register_puzzle_components() {
   register_conveyor_components();
   register_crate_push_components();
   register_photo_swap_components();
+  register_dial_lock_components();
 }
 
 }  // namespace er

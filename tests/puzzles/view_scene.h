@@ -55,6 +55,25 @@ class ViewScene : public RoomsTest {
     h.step(2);
   }
 
+  // The same, looking first at the room's second hotspot, whose view shows
+  // the board's clue.
+  void open_copy_after_clue(const std::string& copy, const std::string& clue_hotspot = "Canvas/Bg1/zoom2") {
+    copy_ = copy;
+    ASSERT_NE(h.load(view_scene_file(copy)), nullptr);
+    h.step(2);
+    hub = h.world().find_path("Canvas")->get_component<Global>();
+    ASSERT_NE(hub, nullptr);
+    tap("Canvas/Title/Play_Page/Play");
+    tap(clue_hotspot);
+    ASSERT_TRUE(shown(view(2)));
+    ASSERT_TRUE(Global::seen_arr[1]);
+    tap("Canvas/zoom_container/zoom_close");
+    ASSERT_FALSE(shown(view(2)));
+    tap(kHotspot);
+    ASSERT_TRUE(shown(view(1)));
+    h.step(2);
+  }
+
   GameObject* board() { return obj(kBoard); }
   template <class T>
   T* board_as() {
