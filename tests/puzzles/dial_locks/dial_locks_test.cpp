@@ -203,6 +203,25 @@ TEST_F(MeterDials, MatchedDialsOpenTheirShuttersAndSolve) {
   EXPECT_FLOAT_EQ(part("bg/steelclose1")->local_position().y, open1.y);
 }
 
+// Without the clue gate (self_puzzle) the condition string still gates the
+// offer and the comparing.
+TEST_F(MeterDials, TheConditionStringHoldsEvenWithoutTheClueGate) {
+  Json b = view_board("metter_puzzle_G0_L0");
+  b["components"][0]["self_puzzle"] = true;
+  b["components"][0]["need_conditions"] = "door5";
+  ASSERT_NE(open_meter(b, false), nullptr);
+  EXPECT_FALSE(skip_btn()->active_self());
+  tap(part("light2"));
+  tap(part("b2"));
+  EXPECT_TRUE(log::contains("ans..270,90,0,"));
+  EXPECT_FALSE(log::contains("Matched"));
+  Global::door_arr[5] = true;
+  tap(part("b3"));
+  EXPECT_TRUE(log::contains("Matched"));
+  run(0.55f);
+  EXPECT_EQ(log::count("sucesss"), 1u);
+}
+
 TEST_F(MeterDials, ScenesThatCannotBeSolvedSaySoOrNeverMatch) {
   struct Case {
     const char* what;
@@ -445,6 +464,7 @@ TEST_F(KnobTurns, DragsTurnWithinTheLimitsAndReleasesSnapToTheNearestStop) {
            Case{"across the top", {0, 45, 90, 135, 180}, 0, 20, -10, 180, 180},
            Case{"press and release", {0, 45, 90, 135, 180}, 100, 30, 30, 100, 90},
            Case{"a tie goes to the earlier", {90, 0}, 45, 10, 10, 45, 90},
+           Case{"placed past the limit", {0, 45, 90, 135, 180}, 270, 30, 30, 180, 180},
            Case{"backwards through 0", {350, 90}, 0, 0, 10, 10, 350},
        }) {
     SCOPED_TRACE(c.what);
@@ -583,6 +603,7 @@ TEST_F(Keypad, AutoCheckComparesAtTheAnswersLengthAndWipesAWrongEntry) {
   for (Json& c : b["children"])
     if (c["name"] == "b2") c["components"][1]["id"] = "";
   ASSERT_NE(open_keypad(b), nullptr);
+  EXPECT_TRUE(skip_btn()->active_self());
   type("407");
   tap(part("b9"));
   EXPECT_EQ(display(), "4079");
@@ -610,6 +631,7 @@ TEST_F(Keypad, AutoCheckComparesAtTheAnswersLengthAndWipesAWrongEntry) {
 
 TEST_F(Keypad, EnterModeComparesOnEnterOnlyAndTheClueDecides) {
   ASSERT_NE(open_keypad(view_board("Text_Puzzle"), false), nullptr);
+  EXPECT_FALSE(skip_btn()->active_self());  // offered only with the clue
   tap(part("remove"));  // nothing to take away
   EXPECT_FALSE(log::contains("value........"));
   run(0.35f);
