@@ -7,6 +7,7 @@
 #include "puzzles/colour_wheel/colour_wheel.h"
 #include "puzzles/conveyor/conveyor.h"
 #include "puzzles/crate_push/crate_push.h"
+#include "puzzles/dial_locks/dial_locks.h"
 #include "puzzles/dice_board/dice_board.h"
 #include "puzzles/drag_light/drag_light.h"
 #include "puzzles/edge_launcher/edge_launcher.h"
@@ -66,6 +67,7 @@ void register_puzzle_components() {
   register_light_lock_components();
   register_pattern_lock_components();
   register_wheel_lock_components();
+  register_dial_lock_components();
 }
 
 }  // namespace er

@@ -207,7 +207,7 @@ void Puzzle::opening_step() {
     const bool clue_seen = v >= 0 && v < Global::kFlagCount && Global::seen_arr[static_cast<std::size_t>(v)];
     g->test_fun(std::to_string(v), clue_seen, iobj_remove, saw_another_hint);
   }
-  if (!rules_.has_skip) return;
+  if (!rules_.has_skip || rules_.skip_offer == PuzzleRules::SkipOffer::Leave) return;
   if (rules_.skip_offer == PuzzleRules::SkipOffer::Never || !Skip || !(rules_.offer_ignores_gate || clue_holds())) {
     g->skip_btn_show_hide("hide");
     return;
@@ -216,7 +216,8 @@ void Puzzle::opening_step() {
     case PuzzleRules::SkipOffer::AtOnce: skip_visible(); break;
     case PuzzleRules::SkipOffer::Delayed: invoke("skip_visible", rules_.skip_offer_delay); break;
     case PuzzleRules::SkipOffer::Direct: g->skip_btn_show_hide("show"); break;
-    case PuzzleRules::SkipOffer::Never: break;
+    case PuzzleRules::SkipOffer::Never:
+    case PuzzleRules::SkipOffer::Leave: break;
   }
 }
 

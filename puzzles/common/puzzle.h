@@ -86,9 +86,10 @@ struct PuzzleRules {
   // Opening step: Global.test_fun, and how the skip button is offered when
   // Skip is set and the gate holds (or always, when the offer ignores the
   // gate): through skip_visible at once or after skip_offer_delay, directly
-  // (skip_btn_show_hide alone), or never.
+  // (skip_btn_show_hide alone), or never; Leave neither shows nor hides it
+  // (the scene may call skip_visible).
   bool opening_test_fun = true;
-  enum class SkipOffer { AtOnce, Delayed, Direct, Never };
+  enum class SkipOffer { AtOnce, Delayed, Direct, Never, Leave };
   SkipOffer skip_offer = SkipOffer::AtOnce;
   float skip_offer_delay = 0;
   bool offer_ignores_gate = false;

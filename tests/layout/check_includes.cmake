@@ -41,6 +41,7 @@ set(rules
   "puzzles/light_locks|platform level puzzles/common puzzles/light_locks"
   "puzzles/pattern_lock|platform level puzzles/common puzzles/pattern_lock"
   "puzzles/wheel_locks|platform level puzzles/common puzzles/wheel_locks"
+  "puzzles/dial_locks|platform level puzzles/common puzzles/dial_locks"
   "puzzles|platform level puzzles"
   "shell|platform level shell"
   "shell/manager|platform level shell/manager"

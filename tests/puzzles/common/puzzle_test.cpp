@@ -108,7 +108,7 @@ TEST_F(PuzzleContract, SuccessStepsRunInOrder) {
 TEST_F(PuzzleContract, OpeningStep) {
   using O = Rules::SkipOffer;
   using G = Rules::Gate;
-  enum Button { Shown, Hidden, LeftAlone };
+  enum Button { Shown, Hidden, LeftAlone, LeftAtOpening };
   struct Case {
     const char* what;
     Tune tune;
@@ -123,6 +123,8 @@ TEST_F(PuzzleContract, OpeningStep) {
        false, Shown, true},
       {"offered directly", [](Rules& r, PuzzleClue&) { r.skip_offer = O::Direct; }, true, false, Shown, true},
       {"never offered", [](Rules& r, PuzzleClue&) { r.skip_offer = O::Never; }, true, false, Hidden, true},
+      {"left to the scene", [](Rules& r, PuzzleClue&) { r.skip_offer = O::Leave; }, true, false, LeftAtOpening,
+       true},
       {"not allowed by the scene", {}, false, false, Hidden, true},
       {"clue not seen", [](Rules&, PuzzleClue& c) { c.seen_val = 4; }, true, false, Hidden, true},
       {"clue seen", [](Rules&, PuzzleClue& c) { c.seen_val = 4; }, true, true, Shown, true},
@@ -164,6 +166,11 @@ TEST_F(PuzzleContract, OpeningStep) {
       run(0.6f);
       EXPECT_EQ(skip_btn()->local_position().x, -600);
       EXPECT_NE(before, -600.0f);
+    } else if (c.button == LeftAtOpening) {
+      EXPECT_EQ(skip_btn()->local_position().x, -600);  // neither shown again nor hidden
+      close_view();
+      run(0.6f);
+      EXPECT_FALSE(skip_shown());
     } else {
       EXPECT_EQ(skip_shown(), c.button == Shown);
     }
