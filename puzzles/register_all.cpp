@@ -16,6 +16,7 @@
 #include "puzzles/grid_rotator/grid_rotator.h"
 #include "puzzles/grid_walk/grid_walk.h"
 #include "puzzles/knight_walk/knight_walk.h"
+#include "puzzles/memory_pairs/memory_pairs.h"
 #include "puzzles/old_swap_all_in_one/old_swap_all_in_one.h"
 #include "puzzles/peg_jump/peg_jump.h"
 #include "puzzles/photo_swap/photo_swap.h"
@@ -62,6 +63,7 @@ void register_puzzle_components() {
   register_crate_push_components();
   register_photo_swap_components();
   register_spot_difference_components();
+  register_memory_pairs_components();
 }
 
 }  // namespace er

@@ -39,6 +39,7 @@ set(rules
   "puzzles/crate_push|platform level puzzles/common puzzles/crate_push"
   "puzzles/photo_swap|platform level puzzles/common puzzles/photo_swap"
   "puzzles/spot_difference|platform level puzzles/common puzzles/spot_difference"
+  "puzzles/memory_pairs|platform level puzzles/common puzzles/memory_pairs"
   "puzzles|platform level puzzles"
   "shell|platform level shell"
   "shell/manager|platform level shell/manager"
