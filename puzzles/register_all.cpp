@@ -29,6 +29,7 @@
 #include "puzzles/swap_all_in_one/swap_board.h"
 #include "puzzles/swap_move/swap_move.h"
 #include "puzzles/token_walk/token_walk.h"
+#include "puzzles/tv_clue/tv_clue.h"
 #include "puzzles/twin_walk/twin_walk.h"
 
 namespace er {
@@ -64,6 +65,7 @@ void register_puzzle_components() {
   register_photo_swap_components();
   register_spot_difference_components();
   register_memory_pairs_components();
+  register_tv_clue_components();
 }
 
 }  // namespace er

@@ -40,6 +40,7 @@ set(rules
   "puzzles/photo_swap|platform level puzzles/common puzzles/photo_swap"
   "puzzles/spot_difference|platform level puzzles/common puzzles/spot_difference"
   "puzzles/memory_pairs|platform level puzzles/common puzzles/memory_pairs"
+  "puzzles/tv_clue|platform level puzzles/common puzzles/tv_clue"
   "puzzles|platform level puzzles"
   "shell|platform level shell"
   "shell/manager|platform level shell/manager"
