@@ -18,6 +18,7 @@
 #include "puzzles/grid_walk/grid_walk.h"
 #include "puzzles/knight_walk/knight_walk.h"
 #include "puzzles/light_locks/light_locks.h"
+#include "puzzles/memory_pairs/memory_pairs.h"
 #include "puzzles/old_swap_all_in_one/old_swap_all_in_one.h"
 #include "puzzles/pattern_lock/pattern_lock.h"
 #include "puzzles/peg_jump/peg_jump.h"
@@ -26,10 +27,12 @@
 #include "puzzles/row_shifter/row_shifter.h"
 #include "puzzles/slot_cycle/slot_cycle.h"
 #include "puzzles/slide_light/slide_light.h"
+#include "puzzles/spot_difference/spot_difference.h"
 #include "puzzles/slider_arrow_lock/slider_arrow_lock.h"
 #include "puzzles/swap_all_in_one/swap_board.h"
 #include "puzzles/swap_move/swap_move.h"
 #include "puzzles/token_walk/token_walk.h"
+#include "puzzles/tv_clue/tv_clue.h"
 #include "puzzles/twin_walk/twin_walk.h"
 #include "puzzles/wheel_locks/wheel_locks.h"
 
@@ -68,6 +71,9 @@ void register_puzzle_components() {
   register_pattern_lock_components();
   register_wheel_lock_components();
   register_dial_lock_components();
+  register_spot_difference_components();
+  register_memory_pairs_components();
+  register_tv_clue_components();
 }
 
 }  // namespace er
