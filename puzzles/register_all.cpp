@@ -1,6 +1,7 @@
 #include "puzzles/register_all.h"
 
 #include "puzzles/arrow_graph_tour/arrow_graph_tour.h"
+#include "puzzles/beam_board/beam_board.h"
 #include "puzzles/box_lifter/box_lifter.h"
 #include "puzzles/button_move/button_move.h"
 #include "puzzles/colour_walk/colour_walk.h"
@@ -16,6 +17,7 @@
 #include "puzzles/grid_rotator/grid_rotator.h"
 #include "puzzles/grid_walk/grid_walk.h"
 #include "puzzles/knight_walk/knight_walk.h"
+#include "puzzles/line_draw/line_draw.h"
 #include "puzzles/old_swap_all_in_one/old_swap_all_in_one.h"
 #include "puzzles/peg_jump/peg_jump.h"
 #include "puzzles/photo_swap/photo_swap.h"
@@ -60,6 +62,8 @@ void register_puzzle_components() {
   register_conveyor_components();
   register_crate_push_components();
   register_photo_swap_components();
+  register_beam_board_components();
+  register_line_draw_components();
 }
 
 }  // namespace er

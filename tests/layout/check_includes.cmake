@@ -38,6 +38,8 @@ set(rules
   "puzzles/conveyor|platform level puzzles/common puzzles/conveyor"
   "puzzles/crate_push|platform level puzzles/common puzzles/crate_push"
   "puzzles/photo_swap|platform level puzzles/common puzzles/photo_swap"
+  "puzzles/beam_board|platform level puzzles/common puzzles/beam_board"
+  "puzzles/line_draw|platform level puzzles/common puzzles/line_draw"
   "puzzles|platform level puzzles"
   "shell|platform level shell"
   "shell/manager|platform level shell/manager"
