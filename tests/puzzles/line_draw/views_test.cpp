@@ -3,6 +3,7 @@
 // hand-over seen, without the door sound.
 #include <gtest/gtest.h>
 
+#include "platform/motion/physics2d.h"
 #include "puzzles/line_draw/line_draw.h"
 #include "tests/puzzles/view_scene.h"
 #include "tests/support/level_play.h"
@@ -24,6 +25,20 @@ TEST_F(LineDrawView, SolvesByOneStrokeInItsOwnScene) {
   ASSERT_NE(b, nullptr);
   const std::vector<int> path = {3, 4, 8, 3, 7, 8, 12, 11, 7, 6, 2, 1, 5, 6, 10, 5, 9, 10};
   ASSERT_EQ(b->paths.size(), path.size() - 1);
+  // Every edge joins two nodes, and a straight drag along it passes over no third node.
+  for (const auto& e : b->paths) {
+    ASSERT_TRUE(b->node(e[0]) && b->node(e[1])) << e[0] << "-" << e[1];
+    const Vec3 from = b->node(e[0])->position(), to = b->node(e[1])->position();
+    for (int j = 1; j <= b->total_object; ++j) {
+      if (j == e[0] || j == e[1]) continue;
+      const Rect box = b->node(j)->get_component<BoxCollider2D>()->bounds();
+      for (int k = 0; k <= 50; ++k) {
+        const Vec3 p = from + (to - from) * (k / 50.0f);
+        EXPECT_FALSE(box.contains({p.x, p.y}))
+            << e[0] << "-" << e[1] << " crosses b" << j;
+      }
+    }
+  }
   std::vector<GameObject*> nodes;
   for (int j : path) nodes.push_back(part("b" + std::to_string(j)));
   LevelPlay(h).stroke_through(nodes);
