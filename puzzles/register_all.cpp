@@ -1,6 +1,7 @@
 #include "puzzles/register_all.h"
 
 #include "puzzles/arrow_graph_tour/arrow_graph_tour.h"
+#include "puzzles/beam_board/beam_board.h"
 #include "puzzles/box_lifter/box_lifter.h"
 #include "puzzles/button_move/button_move.h"
 #include "puzzles/colour_walk/colour_walk.h"
@@ -19,6 +20,7 @@
 #include "puzzles/knight_walk/knight_walk.h"
 #include "puzzles/light_locks/light_locks.h"
 #include "puzzles/memory_pairs/memory_pairs.h"
+#include "puzzles/line_draw/line_draw.h"
 #include "puzzles/old_swap_all_in_one/old_swap_all_in_one.h"
 #include "puzzles/pattern_lock/pattern_lock.h"
 #include "puzzles/peg_jump/peg_jump.h"
@@ -74,6 +76,8 @@ void register_puzzle_components() {
   register_spot_difference_components();
   register_memory_pairs_components();
   register_tv_clue_components();
+  register_beam_board_components();
+  register_line_draw_components();
 }
 
 }  // namespace er

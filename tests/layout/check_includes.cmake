@@ -45,6 +45,8 @@ set(rules
   "puzzles/spot_difference|platform level puzzles/common puzzles/spot_difference"
   "puzzles/memory_pairs|platform level puzzles/common puzzles/memory_pairs"
   "puzzles/tv_clue|platform level puzzles/common puzzles/tv_clue"
+  "puzzles/beam_board|platform level puzzles/common puzzles/beam_board"
+  "puzzles/line_draw|platform level puzzles/common puzzles/line_draw"
   "puzzles|platform level puzzles"
   "shell|platform level shell"
   "shell/manager|platform level shell/manager"

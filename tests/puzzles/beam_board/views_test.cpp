@@ -1,0 +1,65 @@
+// Every beam board in its own view scene: the start layout unsolved, then
+// solved by the taps a search over the tiles' angles found, with the
+// success steps and the hand-over seen.
+#include <gtest/gtest.h>
+
+#include "level/hub/property.h"
+#include "platform/draw/effects.h"
+#include "puzzles/beam_board/beam_board.h"
+#include "tests/puzzles/view_scene.h"
+
+namespace er::test {
+namespace {
+
+struct Solution {
+  std::string copy;
+  std::vector<int> taps;
+};
+void PrintTo(const Solution& s, std::ostream* os) { *os << s.copy; }
+
+const std::vector<Solution>& solutions() {
+  static const std::vector<Solution> v = {
+      {"laser_light_puzzle", {11, 11, 13, 23, 23, 23, 25, 25, 37, 41, 41}},
+      {"laser_light_puzzle_G2_L2", {3, 3, 42, 48}},
+      {"laser_light_puzzle_G1_L12", {7, 9, 9, 22}},
+  };
+  return v;
+}
+
+class BeamBoardView : public ViewScene, public ::testing::WithParamInterface<Solution> {
+ protected:
+  void SetUp() override {
+    ViewScene::SetUp();
+    register_beam_board_components();
+  }
+};
+
+TEST_P(BeamBoardView, SolvesByTapsInItsOwnScene) {
+  const Solution& s = GetParam();
+  open_copy(s.copy);
+  auto* b = board_as<laser_light_puzzle>();
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(b->type_name(), s.copy);
+  ASSERT_GT(b->reached(), 0);
+  // The beam is drawn from its source through the tiles it reaches.
+  LineRenderer* line = part("start")->get_component<LineRenderer>();
+  ASSERT_NE(line, nullptr);
+  ASSERT_EQ(line->position_count(), b->total_objects);
+  EXPECT_EQ(line->get_position(1), part("b" + std::to_string(b->position_arr[1]))->position());
+  for (std::size_t i = 0; i < s.taps.size(); ++i) {
+    ASSERT_EQ(log::count("sucesss"), 0u) << "solved early, before tap " << i;
+    tap_part("b" + std::to_string(s.taps[i]));
+  }
+  // The level's tile count, leaving from its final tile, or more tiles than that.
+  if (b->reached() == b->chk_count)
+    EXPECT_EQ(b->position_arr[static_cast<std::size_t>(b->chk_count)], b->final_position);
+  else
+    EXPECT_GT(b->reached(), b->chk_count);
+  expect_solved_and_handed_over();
+}
+
+INSTANTIATE_TEST_SUITE_P(Copies, BeamBoardView, ::testing::ValuesIn(solutions()),
+                         [](const auto& info) { return info.param.copy; });
+
+}  // namespace
+}  // namespace er::test
