@@ -231,10 +231,11 @@ TEST_F(AppFlow, BootToTheEndOfTheFirstLevelAndAgainAfterARestart) {
   const int keys = GameManager::Player_Info->Player_Key;
   const int coins = GameManager::Player_Info->Player_Coin;
 
-  // The games menu: the second game is coming soon and opens nothing.
+  // The games menu: the other games are coming soon and open nothing.
   tap("Canvas/Home/Play");
   ASSERT_TRUE(shown("Canvas/Games"));
-  EXPECT_TRUE(shown("Canvas/Games/Container/Game2/coming_soon"));
+  for (int g = 2; g <= 7; ++g)
+    EXPECT_TRUE(shown("Canvas/Games/Container/Game" + std::to_string(g) + "/coming_soon")) << g;
   EXPECT_FALSE(shown("Canvas/Games/Container/Game1/coming_soon"));
   tap("Canvas/Games/Container/Game2");
   EXPECT_FALSE(shown("Canvas/Levels"));
