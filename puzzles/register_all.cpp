@@ -16,6 +16,7 @@
 #include "puzzles/grid_rotator/grid_rotator.h"
 #include "puzzles/grid_walk/grid_walk.h"
 #include "puzzles/knight_walk/knight_walk.h"
+#include "puzzles/letter_ring/letter_ring.h"
 #include "puzzles/old_swap_all_in_one/old_swap_all_in_one.h"
 #include "puzzles/peg_jump/peg_jump.h"
 #include "puzzles/photo_swap/photo_swap.h"
@@ -60,6 +61,7 @@ void register_puzzle_components() {
   register_conveyor_components();
   register_crate_push_components();
   register_photo_swap_components();
+  register_letter_ring_components();
 }
 
 }  // namespace er
