@@ -43,6 +43,15 @@ Vec3 to_local(const GameObject& o, Vec3 world) {
   return p;
 }
 
+// Whether a scale of 0 in x or y anywhere up the chain flattens the object.
+bool scaled_flat(const GameObject& o) {
+  for (const GameObject* g = &o; g; g = g->parent()) {
+    const Vec3 sc = g->local_scale();
+    if (sc.x == 0 || sc.y == 0) return true;
+  }
+  return false;
+}
+
 // Sorting layer and order as drawn: the sprite's, else the enclosing canvas's.
 struct SortKey {
   int layer = 0;
@@ -121,6 +130,8 @@ bool Collider2D::may_hold(Vec2 p) {
 
 bool Collider2D::overlap_point(Vec2 world) const {
   Rect r = local_rect();
+  // A shape without area (a collider scaled to 0, say) holds no point.
+  if (!(r.w > 0 && r.h > 0) || scaled_flat(game_object())) return false;
   Rect w;
   if (unturned_world_rect(game_object(), r, w)) return w.contains(world);
   // The cast runs along z, so the point's depth does not matter for a flat shape.

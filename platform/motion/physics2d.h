@@ -16,7 +16,8 @@
 // graphic (Image, Text, ...) has raycast_target off is not hit.
 //
 // Shapes: a box is tested as a box turned with its object; a polygon is
-// treated as the box that bounds its points. Trigger contacts compare the
+// treated as the box that bounds its points. A shape without area (scaled
+// to 0 on x or y) is never picked. Trigger contacts compare the
 // world bounding boxes.
 //
 // Trigger contacts: after the tweens and animations of each frame, every pair

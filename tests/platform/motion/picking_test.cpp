@@ -178,6 +178,14 @@ TEST_F(PickingTest, ShapesBoundsAndSpriteSizing) {
   Rect pb = obj("poly")->get_component<Collider2D>()->bounds();
   EXPECT_EQ(pb, (Rect{-3, 0, 1, 2}));
 
+  // Scaled to nothing, unturned or turned, a shape is not under the pointer.
+  obj("poly")->set_local_scale({0, 1, 1});
+  EXPECT_EQ(picked(phys, {-3.0f, 0.0f}), "-");
+  obj("turned")->set_local_scale({2, 0, 1});
+  EXPECT_EQ(picked(phys, {3.0f, 0.0f}), "-");
+  obj("poly")->set_local_scale({1, 1, 1});
+  obj("turned")->set_local_scale({2, 1, 1});
+
   auto* added = obj("sprite")->add_component<BoxCollider2D>();
   EXPECT_EQ(added->size, (Vec2{0.5f, 0.25f}));
   EXPECT_EQ(added->bounds(), (Rect{-0.5f, 1.75f, 1, 0.5f}));
