@@ -27,6 +27,7 @@
 #include "puzzles/slider_arrow_lock/slider_arrow_lock.h"
 #include "puzzles/swap_all_in_one/swap_board.h"
 #include "puzzles/swap_move/swap_move.h"
+#include "puzzles/symbol_stages/symbol_stages.h"
 #include "puzzles/token_walk/token_walk.h"
 #include "puzzles/twin_walk/twin_walk.h"
 
@@ -62,6 +63,7 @@ void register_puzzle_components() {
   register_crate_push_components();
   register_photo_swap_components();
   register_letter_ring_components();
+  register_symbol_stages_components();
 }
 
 }  // namespace er

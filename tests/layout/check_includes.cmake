@@ -39,6 +39,7 @@ set(rules
   "puzzles/crate_push|platform level puzzles/common puzzles/crate_push"
   "puzzles/photo_swap|platform level puzzles/common puzzles/photo_swap"
   "puzzles/letter_ring|platform level puzzles/common puzzles/letter_ring"
+  "puzzles/symbol_stages|platform level puzzles/common puzzles/symbol_stages"
   "puzzles|platform level puzzles"
   "shell|platform level shell"
   "shell/manager|platform level shell/manager"
