@@ -10,6 +10,7 @@
 #include "puzzles/dice_board/dice_board.h"
 #include "puzzles/drag_light/drag_light.h"
 #include "puzzles/edge_launcher/edge_launcher.h"
+#include "puzzles/frog_jump/frog_jump.h"
 #include "puzzles/gated_path/gated_path.h"
 #include "puzzles/graph_walk/graph_walk.h"
 #include "puzzles/grid_slide/grid_slide.h"
@@ -64,6 +65,7 @@ void register_puzzle_components() {
   register_photo_swap_components();
   register_letter_ring_components();
   register_symbol_stages_components();
+  register_frog_jump_components();
 }
 
 }  // namespace er

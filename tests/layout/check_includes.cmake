@@ -40,6 +40,7 @@ set(rules
   "puzzles/photo_swap|platform level puzzles/common puzzles/photo_swap"
   "puzzles/letter_ring|platform level puzzles/common puzzles/letter_ring"
   "puzzles/symbol_stages|platform level puzzles/common puzzles/symbol_stages"
+  "puzzles/frog_jump|platform level puzzles/common puzzles/frog_jump"
   "puzzles|platform level puzzles"
   "shell|platform level shell"
   "shell/manager|platform level shell/manager"
