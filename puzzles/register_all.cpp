@@ -21,6 +21,7 @@
 #include "puzzles/old_swap_all_in_one/old_swap_all_in_one.h"
 #include "puzzles/peg_jump/peg_jump.h"
 #include "puzzles/photo_swap/photo_swap.h"
+#include "puzzles/piece_fit/piece_fit.h"
 #include "puzzles/ray_step/ray_step.h"
 #include "puzzles/row_shifter/row_shifter.h"
 #include "puzzles/slot_cycle/slot_cycle.h"
@@ -66,6 +67,7 @@ void register_puzzle_components() {
   register_letter_ring_components();
   register_symbol_stages_components();
   register_frog_jump_components();
+  register_piece_fit_components();
 }
 
 }  // namespace er

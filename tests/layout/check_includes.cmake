@@ -41,6 +41,7 @@ set(rules
   "puzzles/letter_ring|platform level puzzles/common puzzles/letter_ring"
   "puzzles/symbol_stages|platform level puzzles/common puzzles/symbol_stages"
   "puzzles/frog_jump|platform level puzzles/common puzzles/frog_jump"
+  "puzzles/piece_fit|platform level puzzles/common puzzles/piece_fit"
   "puzzles|platform level puzzles"
   "shell|platform level shell"
   "shell/manager|platform level shell/manager"
