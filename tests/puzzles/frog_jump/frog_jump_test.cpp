@@ -203,6 +203,23 @@ TEST_F(FrogJump, ClosingMidJumpShowsTheStartUnlessAnItemCoversIt) {
   EXPECT_EQ(slot(3), 4);
 }
 
+TEST_F(FrogJump, ASceneWithoutTheGapIsALoggedErrorThatTakesNoTap) {
+  Json board = view_board(kCopy);
+  Json kids = Json::array();
+  for (const Json& k : board["children"])
+    if (k["name"] != "b4") kids.push_back(k);
+  board["children"] = kids;
+  ASSERT_TRUE(load_level(board));
+  open_view(1);
+  Frogs* f = frogs();
+  ASSERT_NE(f, nullptr);
+  EXPECT_TRUE(log::contains("piece b4 is missing", LogLevel::Error));
+  EXPECT_FALSE(f->playing());
+  tap(frog(3));
+  EXPECT_FALSE(played("clk_snd"));
+  EXPECT_TRUE(f->move);
+}
+
 class FrogJumpScene : public ViewScene {};
 
 TEST_F(FrogJumpScene, ThePosterShowsTheBanksAndTapsSolve) {

@@ -215,6 +215,24 @@ TEST_F(SymbolStages, TheSkipSolvesAfterATenthOfASecond) {
   EXPECT_EQ(FakeZoomTouch::calls.size(), 1u);
 }
 
+TEST_F(SymbolStages, ASceneWithoutASymbolIsALoggedErrorThatTakesNoPress) {
+  Json board = view_board(kCopy);
+  Json kids = Json::array();
+  for (const Json& k : board["children"])
+    if (k["name"] != "b5") kids.push_back(k);
+  board["children"] = kids;
+  ASSERT_TRUE(load_level(board));
+  open_view(1);
+  Board* b = this->board();
+  ASSERT_NE(b, nullptr);
+  EXPECT_TRUE(log::contains("symbol b5 is missing", LogLevel::Error));
+  EXPECT_FALSE(b->playing());
+  press("b1");
+  press("check_btn");
+  EXPECT_FALSE(b->selected(1));
+  EXPECT_FALSE(log::contains("count..."));
+}
+
 class SymbolStagesScene : public ViewScene {};
 
 TEST_F(SymbolStagesScene, TapsSolveEveryStageInItsScene) {
