@@ -12,6 +12,7 @@
 #include "puzzles/dice_board/dice_board.h"
 #include "puzzles/drag_light/drag_light.h"
 #include "puzzles/edge_launcher/edge_launcher.h"
+#include "puzzles/frog_jump/frog_jump.h"
 #include "puzzles/gated_path/gated_path.h"
 #include "puzzles/graph_walk/graph_walk.h"
 #include "puzzles/grid_slide/grid_slide.h"
@@ -21,10 +22,12 @@
 #include "puzzles/light_locks/light_locks.h"
 #include "puzzles/memory_pairs/memory_pairs.h"
 #include "puzzles/line_draw/line_draw.h"
+#include "puzzles/letter_ring/letter_ring.h"
 #include "puzzles/old_swap_all_in_one/old_swap_all_in_one.h"
 #include "puzzles/pattern_lock/pattern_lock.h"
 #include "puzzles/peg_jump/peg_jump.h"
 #include "puzzles/photo_swap/photo_swap.h"
+#include "puzzles/piece_fit/piece_fit.h"
 #include "puzzles/ray_step/ray_step.h"
 #include "puzzles/row_shifter/row_shifter.h"
 #include "puzzles/slot_cycle/slot_cycle.h"
@@ -33,6 +36,7 @@
 #include "puzzles/slider_arrow_lock/slider_arrow_lock.h"
 #include "puzzles/swap_all_in_one/swap_board.h"
 #include "puzzles/swap_move/swap_move.h"
+#include "puzzles/symbol_stages/symbol_stages.h"
 #include "puzzles/token_walk/token_walk.h"
 #include "puzzles/tv_clue/tv_clue.h"
 #include "puzzles/twin_walk/twin_walk.h"
@@ -78,6 +82,10 @@ void register_puzzle_components() {
   register_tv_clue_components();
   register_beam_board_components();
   register_line_draw_components();
+  register_letter_ring_components();
+  register_symbol_stages_components();
+  register_frog_jump_components();
+  register_piece_fit_components();
 }
 
 }  // namespace er

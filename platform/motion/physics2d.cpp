@@ -8,6 +8,7 @@
 #include "platform/core/layers.h"
 #include "platform/core/log.h"
 #include "platform/motion/pointer_events.h"
+#include "platform/motion/shape2d.h"
 
 namespace er {
 namespace {
@@ -41,6 +42,37 @@ Vec3 to_local(const GameObject& o, Vec3 world) {
     p = {s.x != 0 ? p.x / s.x : 0, s.y != 0 ? p.y / s.y : 0, s.z != 0 ? p.z / s.z : 0};
   }
   return p;
+}
+
+// Whether two colliders' shapes share some area: a contact. Shapes that only
+// touch (cells side by side, a piece laid exactly on them) share none beyond
+// rounding, so the share must pass a small part of the smaller shape.
+constexpr float kContactShare = 1e-4f;
+
+bool shapes_meet(const Collider2D& a, const Collider2D& b) {
+  Rect ra, rb;
+  if (a.plain_box() && b.plain_box() && unturned_world_rect(a.game_object(), a.local_rect(), ra) &&
+      unturned_world_rect(b.game_object(), b.local_rect(), rb)) {
+    const float ow = std::min(ra.x + ra.w, rb.x + rb.w) - std::max(ra.x, rb.x);
+    const float oh = std::min(ra.y + ra.h, rb.y + rb.h) - std::max(ra.y, rb.y);
+    if (!(ow > 0 && oh > 0)) return false;
+    return ow * oh > kContactShare * std::min(ra.w * ra.h, rb.w * rb.h);
+  }
+  static thread_local std::vector<Vec2> sa, sb;
+  a.world_outline(sa);
+  b.world_outline(sb);
+  const float smaller = std::min(std::fabs(shape2d::signed_area(sa)), std::fabs(shape2d::signed_area(sb)));
+  if (!(smaller > 0)) return false;
+  return shape2d::shared_area(sa, sb) > kContactShare * smaller;
+}
+
+// Whether a scale of 0 in x or y anywhere up the chain flattens the object.
+bool scaled_flat(const GameObject& o) {
+  for (const GameObject* g = &o; g; g = g->parent()) {
+    const Vec3 sc = g->local_scale();
+    if (sc.x == 0 || sc.y == 0) return true;
+  }
+  return false;
 }
 
 // Sorting layer and order as drawn: the sprite's, else the enclosing canvas's.
@@ -121,11 +153,27 @@ bool Collider2D::may_hold(Vec2 p) {
 
 bool Collider2D::overlap_point(Vec2 world) const {
   Rect r = local_rect();
+  // A shape without area (a collider scaled to 0, say) holds no point.
+  if (!(r.w > 0 && r.h > 0) || scaled_flat(game_object())) return false;
   Rect w;
-  if (unturned_world_rect(game_object(), r, w)) return w.contains(world);
+  const bool box = plain_box();
+  if (box && unturned_world_rect(game_object(), r, w)) return w.contains(world);
   // The cast runs along z, so the point's depth does not matter for a flat shape.
   Vec3 l = to_local(game_object(), {world.x, world.y, 0});
-  return r.contains(l.xy());
+  if (box) return r.contains(l.xy());
+  std::vector<Vec2> outline;
+  local_outline(outline);
+  return shape2d::holds(outline, l.xy());
+}
+
+void Collider2D::local_outline(std::vector<Vec2>& out) const {
+  const Rect r = local_rect();
+  out = {{r.x, r.y}, {r.x + r.w, r.y}, {r.x + r.w, r.y + r.h}, {r.x, r.y + r.h}};
+}
+
+void Collider2D::world_outline(std::vector<Vec2>& out) const {
+  local_outline(out);
+  for (Vec2& p : out) p = game_object().transform_point({p.x, p.y, 0}).xy();
 }
 
 void set_collider_looks(const ColliderLooks& looks) { g_looks = looks; }
@@ -166,6 +214,17 @@ Rect PolygonCollider2D::local_rect() const {
     maxy = std::max(maxy, p.y);
   }
   return {minx + offset.x, miny + offset.y, maxx - minx, maxy - miny};
+}
+
+bool PolygonCollider2D::plain_box() const { return points.size() < 3 || points.size() > kMaxPoints; }
+
+void PolygonCollider2D::local_outline(std::vector<Vec2>& out) const {
+  if (plain_box()) {
+    Collider2D::local_outline(out);
+    return;
+  }
+  out.clear();
+  for (Vec2 p : points) out.push_back(p + offset);
 }
 
 // ---------------------------------------------------------------- service
@@ -328,6 +387,7 @@ void Physics2D::step_triggers() {
           // A pair of triggers is found from both sides: keep one.
           if (o->is_trigger && o->serial() < t->serial()) continue;
           if (&o->game_object() == &t->game_object()) continue;
+          if (!shapes_meet(*t, *o)) continue;
           now.push_back(t->serial() < o->serial() ? Contact{t, o} : Contact{o, t});
         }
       }

@@ -15,15 +15,18 @@
 // Trigger colliders are hit as well (hit_triggers). An object whose UI
 // graphic (Image, Text, ...) has raycast_target off is not hit.
 //
-// Shapes: a box is tested as a box turned with its object; a polygon is
-// treated as the box that bounds its points. Trigger contacts compare the
-// world bounding boxes.
+// Shapes: a box is tested as a box turned with its object, a polygon as its
+// outline (convex or not; one of more than PolygonCollider2D::kMaxPoints
+// points as the box that bounds them). A shape without area (scaled to 0 on
+// x or y) is never picked and touches nothing.
 //
 // Trigger contacts: after the tweens and animations of each frame, every pair
-// of enabled colliders of which at least one is a trigger is compared with
-// the last frame. Ended contacts are delivered first, then new ones, both in
-// the order the colliders were first enabled; each side's components get
-// on_trigger_exit_2d / on_trigger_enter_2d with the other side's collider.
+// of enabled colliders of which at least one is a trigger and whose shapes
+// share some area (shapes that only touch along an edge or at a corner do
+// not count) is compared with the last frame. Ended contacts are delivered
+// first, then new ones, both in the order the colliders were first enabled;
+// each side's components get on_trigger_exit_2d / on_trigger_enter_2d with
+// the other side's collider.
 // A collider that is disabled or whose object goes inactive ends its
 // contacts at the next trigger step; a destroyed one ends them silently.
 #include <cstdint>
@@ -64,6 +67,12 @@ class Collider2D : public Component {
 
   // The shape's box in the object's local space.
   virtual Rect local_rect() const = 0;
+  // The shape's outline in the object's local space (a box: its corners).
+  virtual void local_outline(std::vector<Vec2>& out) const;
+  // The outline in world space.
+  void world_outline(std::vector<Vec2>& out) const;
+  // Whether the shape is local_rect() itself.
+  virtual bool plain_box() const { return true; }
   // World-space axis-aligned bounding box.
   Rect bounds() const;
   bool overlap_point(Vec2 world) const;
@@ -109,9 +118,13 @@ class PolygonCollider2D : public Collider2D {
  public:
   // Local points; none: the sprite's box.
   std::vector<Vec2> points;
+  // More points than this: the box that bounds them.
+  static constexpr std::size_t kMaxPoints = 64;
 
   static void describe(Describe<PolygonCollider2D>& d);
   Rect local_rect() const override;
+  void local_outline(std::vector<Vec2>& out) const override;
+  bool plain_box() const override;
 };
 
 class Physics2D : public Service {

@@ -63,6 +63,19 @@ class ViewScene : public RoomsTest {
     h.step(2);
   }
 
+  // From the open board's view back to the room, to the clue's hotspot
+  // (whose view marks the board's clue seen) and back to the board.
+  void see_clue_and_reopen(const std::string& clue_hotspot = "Canvas/Bg1/zoom2") {
+    tap("Canvas/zoom_container/zoom_close");
+    tap(clue_hotspot);
+    ASSERT_TRUE(shown(view(2)));
+    EXPECT_TRUE(Global::seen_arr[1]);
+    tap("Canvas/zoom_container/zoom_close");
+    tap(kHotspot);
+    ASSERT_TRUE(shown(view(1)));
+    h.step(2);
+  }
+
   GameObject* board() { return obj(kBoard); }
   template <class T>
   T* board_as() {

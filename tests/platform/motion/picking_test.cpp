@@ -1,6 +1,7 @@
 // Picking, pointer event routing, trigger contacts, input and cameras.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -174,9 +175,18 @@ TEST_F(PickingTest, ShapesBoundsAndSpriteSizing) {
   Rect b = turned->bounds();
   EXPECT_NEAR(b.w, b.h, 1e-5f);
   EXPECT_NEAR(b.center().x, 3.7071f, 1e-3f);
-  EXPECT_EQ(picked(phys, {-2.1f, 1.9f}), "poly");  // outside the triangle, inside its box
+  EXPECT_EQ(picked(phys, {-2.1f, 1.9f}), "-");  // outside the triangle, inside its box
+  EXPECT_EQ(picked(phys, {-2.9f, 1.5f}), "poly");
   Rect pb = obj("poly")->get_component<Collider2D>()->bounds();
   EXPECT_EQ(pb, (Rect{-3, 0, 1, 2}));
+
+  // Scaled to nothing, unturned or turned, a shape is not under the pointer.
+  obj("poly")->set_local_scale({0, 1, 1});
+  EXPECT_EQ(picked(phys, {-3.0f, 0.0f}), "-");
+  obj("turned")->set_local_scale({2, 0, 1});
+  EXPECT_EQ(picked(phys, {3.0f, 0.0f}), "-");
+  obj("poly")->set_local_scale({1, 1, 1});
+  obj("turned")->set_local_scale({2, 1, 1});
 
   auto* added = obj("sprite")->add_component<BoxCollider2D>();
   EXPECT_EQ(added->size, (Vec2{0.5f, 0.25f}));
@@ -291,6 +301,66 @@ TEST_F(PickingTest, TriggerContactsWhileDraggedPieceCrossesTwoCells) {
   EXPECT_EQ(per_frame[5], (V{"cell2.tenter:piece/Untagged", "piece.tenter:cell2/Finish"}));
   EXPECT_EQ(per_frame[6], (V{"cell2.texit:piece", "piece.texit:cell2"}));
   EXPECT_FLOAT_EQ(obj("piece")->position().x, 4.0f);
+}
+
+// Contacts need shapes that share area: an L's notch, cells side by side,
+// the corners of a turned box's bounding box and a shape scaled flat touch
+// nothing; overlaps of any of them do.
+TEST_F(PickingTest, TriggerContactsFollowTheShapes) {
+  struct Case {
+    const char* what;
+    const char* other;  // the second collider, at the origin
+    Vec3 at;            // where it stands
+    bool contact;
+  };
+  // The L: unit squares at (0,0), (1,0) and (0,1), lower-left corner at the origin.
+  const char* kL = R"({"type": "PolygonCollider2D", "is_trigger": true,
+    "points": [[0, 0], [2, 0], [2, 1], [1, 1], [1, 2], [0, 2]]})";
+  const Case cases[] = {
+      {"a cell in the L's notch", R"({"type": "BoxCollider2D", "size": [1, 1]})", {1.5f, 1.5f, 0}, false},
+      {"a cell under the L", R"({"type": "BoxCollider2D", "size": [1, 1]})", {1.5f, 0.5f, 0}, true},
+      {"a cell beside the L, edge to edge", R"({"type": "BoxCollider2D", "size": [1, 1]})", {2.5f, 0.5f, 0}, false},
+      {"a cell a hair over the L's edge", R"({"type": "BoxCollider2D", "size": [1, 1]})", {2.45f, 0.5f, 0}, true},
+      {"a small cell in the notch corner", R"({"type": "BoxCollider2D", "size": [0.5, 0.5]})", {1.3f, 1.3f, 0},
+       false},
+      {"a diamond whose box reaches the L", R"({"type": "BoxCollider2D", "size": [1, 1]})", {2.6f, 1.9f, 45},
+       false},
+      {"a diamond dipping into the L", R"({"type": "BoxCollider2D", "size": [1, 1]})", {2.2f, 0.9f, 45}, true},
+      {"a concave shape against the L", R"({"type": "PolygonCollider2D",
+        "points": [[0, 0], [1, 0], [1, -1], [2, -1], [2, 1], [0, 1]]})", {1.2f, 1.2f, 0}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    g_log.clear();
+    ASSERT_TRUE(h.load_json(scene(std::string(R"({"name": "piece", "components": [)") + kL +
+                                  R"(, {"type": "Recorder"}]}, {"name": "cell", "position": [)" +
+                                  std::to_string(c.at.x) + ", " + std::to_string(c.at.y) + R"(], "rotation": )" +
+                                  std::to_string(c.at.z) + R"(, "components": [)" + c.other +
+                                  R"(, {"type": "Recorder"}]})")));
+    h.step(2);
+    EXPECT_EQ(!g_log.empty(), c.contact);
+    // Scaled flat, the cell touches nothing.
+    obj("cell")->set_local_scale({0, 1, 1});
+    h.step();
+    EXPECT_EQ(std::count(g_log.begin(), g_log.end(), "piece.texit:cell"), c.contact ? 1 : 0);
+    w.unload_all();
+    h.step();
+  }
+}
+
+TEST_F(PickingTest, APolygonIsPickedByItsOutline) {
+  ASSERT_TRUE(h.load_json(scene(R"(
+    {"name": "under", "position": [1.5, 1.5], "components": [{"type": "BoxCollider2D", "size": [1, 1]}]},
+    {"name": "L", "position": [0, 0], "rotation": 90, "components": [{"type": "PolygonCollider2D",
+      "points": [[0, 0], [2, 0], [2, 1], [1, 1], [1, 2], [0, 2]]}]}
+  )")));
+  // Turned a quarter: the L's squares at (-0.5, 0.5), (-0.5, 1.5), (-1.5, 0.5).
+  EXPECT_EQ(picked(phys, {-0.5f, 1.5f}), "L");
+  EXPECT_EQ(picked(phys, {-1.5f, 1.5f}), "-");  // the notch
+  obj("L")->set_local_euler_angles({0, 0, 0});
+  EXPECT_EQ(picked(phys, {1.5f, 1.5f}), "under");  // the notch, over the box beneath
+  EXPECT_EQ(picked(phys, {1.0f, 0.5f}), "L");
+  EXPECT_EQ(picked(phys, {2.0f, 1.0f}), "L");  // on the edge
 }
 
 TEST_F(PickingTest, TweenMovedObjectMakesContactsAndDisableEndsThem) {
