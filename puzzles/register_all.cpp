@@ -24,6 +24,7 @@
 #include "puzzles/slot_cycle/slot_cycle.h"
 #include "puzzles/slide_light/slide_light.h"
 #include "puzzles/slider_arrow_lock/slider_arrow_lock.h"
+#include "puzzles/stick_tiles/stick_tiles.h"
 #include "puzzles/swap_all_in_one/swap_board.h"
 #include "puzzles/swap_move/swap_move.h"
 #include "puzzles/token_walk/token_walk.h"
@@ -60,6 +61,7 @@ void register_puzzle_components() {
   register_conveyor_components();
   register_crate_push_components();
   register_photo_swap_components();
+  register_stick_tiles_components();
 }
 
 }  // namespace er

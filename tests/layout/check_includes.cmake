@@ -38,6 +38,7 @@ set(rules
   "puzzles/conveyor|platform level puzzles/common puzzles/conveyor"
   "puzzles/crate_push|platform level puzzles/common puzzles/crate_push"
   "puzzles/photo_swap|platform level puzzles/common puzzles/photo_swap"
+  "puzzles/stick_tiles|platform level puzzles/common puzzles/stick_tiles"
   "puzzles|platform level puzzles"
   "shell|platform level shell"
   "shell/manager|platform level shell/manager"

@@ -43,6 +43,12 @@ class ViewScene : public RoomsTest {
 
   // Loads the copy's scene, plays from the title page and opens the view.
   void open_copy(const std::string& copy) {
+    enter_room(copy);
+    if (::testing::Test::HasFatalFailure()) return;
+    open_board();
+  }
+  // Loads the copy's scene and plays from the title page into the room.
+  void enter_room(const std::string& copy) {
     copy_ = copy;
     ASSERT_NE(h.load(view_scene_file(copy)), nullptr);
     h.step(2);
@@ -50,9 +56,20 @@ class ViewScene : public RoomsTest {
     ASSERT_NE(hub, nullptr);
     tap("Canvas/Title/Play_Page/Play");
     ASSERT_TRUE(shown("Canvas/Bg1"));
+  }
+  // The room's hotspot opens the board's view.
+  void open_board() {
     tap(kHotspot);
     ASSERT_TRUE(shown(view(1)));
     h.step(2);
+  }
+  // The room's second hotspot shows the board's clue, and its view closes again.
+  void see_clue() {
+    tap("Canvas/Bg1/zoom2");
+    ASSERT_TRUE(shown(view(2)));
+    EXPECT_TRUE(Global::seen_arr[1]);
+    tap("Canvas/zoom_container/zoom_close");
+    ASSERT_FALSE(shown(view(2)));
   }
 
   GameObject* board() { return obj(kBoard); }
