@@ -29,6 +29,7 @@
 #include "puzzles/swap_move/swap_move.h"
 #include "puzzles/token_walk/token_walk.h"
 #include "puzzles/twin_walk/twin_walk.h"
+#include "puzzles/wheel_lock/wheel_lock.h"
 
 namespace er {
 
@@ -62,6 +63,7 @@ void register_puzzle_components() {
   register_crate_push_components();
   register_photo_swap_components();
   register_stick_tiles_components();
+  register_wheel_lock_components();
 }
 
 }  // namespace er

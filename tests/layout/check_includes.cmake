@@ -39,6 +39,7 @@ set(rules
   "puzzles/crate_push|platform level puzzles/common puzzles/crate_push"
   "puzzles/photo_swap|platform level puzzles/common puzzles/photo_swap"
   "puzzles/stick_tiles|platform level puzzles/common puzzles/stick_tiles"
+  "puzzles/wheel_lock|platform level puzzles/common puzzles/wheel_lock"
   "puzzles|platform level puzzles"
   "shell|platform level shell"
   "shell/manager|platform level shell/manager"
