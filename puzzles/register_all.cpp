@@ -7,6 +7,7 @@
 #include "puzzles/colour_wheel/colour_wheel.h"
 #include "puzzles/conveyor/conveyor.h"
 #include "puzzles/crate_push/crate_push.h"
+#include "puzzles/cupboard_lock/cupboard_lock.h"
 #include "puzzles/dice_board/dice_board.h"
 #include "puzzles/drag_light/drag_light.h"
 #include "puzzles/edge_launcher/edge_launcher.h"
@@ -64,6 +65,7 @@ void register_puzzle_components() {
   register_photo_swap_components();
   register_stick_tiles_components();
   register_wheel_lock_components();
+  register_cupboard_lock_components();
 }
 
 }  // namespace er

@@ -40,6 +40,7 @@ set(rules
   "puzzles/photo_swap|platform level puzzles/common puzzles/photo_swap"
   "puzzles/stick_tiles|platform level puzzles/common puzzles/stick_tiles"
   "puzzles/wheel_lock|platform level puzzles/common puzzles/wheel_lock"
+  "puzzles/cupboard_lock|platform level puzzles/common puzzles/cupboard_lock"
   "puzzles|platform level puzzles"
   "shell|platform level shell"
   "shell/manager|platform level shell/manager"
