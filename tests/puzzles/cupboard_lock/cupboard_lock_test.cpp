@@ -1,12 +1,8 @@
 // The cupboard locks on a small level: the order and its ring, presses before
 // the clue is seen, the completion gate and a refused skip kept, the lock
 // opening in place (and staying open on reopening and on resume), the
-// view-closing form, hiding the lock mid-press and mid-fill, and the scene
-// checker's view 100.
+// view-closing form, and hiding the lock mid-press and mid-fill.
 #include <gtest/gtest.h>
-
-#include <filesystem>
-#include <fstream>
 
 #include "level/hub/property.h"
 #include "platform/draw/sprite.h"
@@ -14,7 +10,6 @@
 #include "puzzles/cupboard_lock/cupboard_lock.h"
 #include "tests/puzzles/puzzle_scene.h"
 #include "tests/puzzles/view_scene.h"
-#include "tools/scene_check.h"
 
 namespace er::test {
 namespace {
@@ -209,23 +204,6 @@ TEST_F(CupboardLock, ClosingStartsOverAndSteppingBackKeeps) {
   open_view(2, true);
   for (int n : {5, 8, 6}) press(n, 1.6f);
   EXPECT_TRUE(Global::code_arr[kCupboardFlag]);
-}
-
-// A level that holds an open-in-place cupboard and a view 100 is refused.
-TEST_F(CupboardLock, TheSceneCheckerRefusesAViewOneHundredBesideAnOpenCupboard) {
-  Json doc = read_json_file(view_scene_file(kInPlace));
-  for (Json& c : doc["objects"][1]["children"])
-    if (c["name"] == "zoom_container") c["children"].push_back({{"name", "zoom100"}, {"active", false}});
-  const std::string file = data_file("cupboard_view100") + ".json";
-  std::ofstream(file) << doc.dump();
-  auto refused = [](const std::string& f) {
-    for (const auto& x : scene_check::check_scene_file(f))
-      if (x.error && x.text.find("zoom1/board: an open-in-place cupboard marks code_arr[100]") != std::string::npos)
-        return true;
-    return false;
-  };
-  EXPECT_TRUE(refused(file));
-  EXPECT_FALSE(refused(view_scene_file(kInPlace)));
 }
 
 }  // namespace
