@@ -9,6 +9,7 @@
 #include "puzzles/conveyor/conveyor.h"
 #include "puzzles/crate_push/crate_push.h"
 #include "puzzles/dial_locks/dial_locks.h"
+#include "puzzles/cupboard_lock/cupboard_lock.h"
 #include "puzzles/dice_board/dice_board.h"
 #include "puzzles/drag_light/drag_light.h"
 #include "puzzles/edge_launcher/edge_launcher.h"
@@ -34,6 +35,7 @@
 #include "puzzles/slide_light/slide_light.h"
 #include "puzzles/spot_difference/spot_difference.h"
 #include "puzzles/slider_arrow_lock/slider_arrow_lock.h"
+#include "puzzles/stick_tiles/stick_tiles.h"
 #include "puzzles/swap_all_in_one/swap_board.h"
 #include "puzzles/swap_move/swap_move.h"
 #include "puzzles/symbol_stages/symbol_stages.h"
@@ -41,6 +43,7 @@
 #include "puzzles/tv_clue/tv_clue.h"
 #include "puzzles/twin_walk/twin_walk.h"
 #include "puzzles/wheel_locks/wheel_locks.h"
+#include "puzzles/wheel_lock/wheel_lock.h"
 
 namespace er {
 
@@ -75,6 +78,7 @@ void register_puzzle_components() {
   register_photo_swap_components();
   register_light_lock_components();
   register_pattern_lock_components();
+  register_wheel_locks_components();
   register_wheel_lock_components();
   register_dial_lock_components();
   register_spot_difference_components();
@@ -86,6 +90,8 @@ void register_puzzle_components() {
   register_symbol_stages_components();
   register_frog_jump_components();
   register_piece_fit_components();
+  register_stick_tiles_components();
+  register_cupboard_lock_components();
 }
 
 }  // namespace er

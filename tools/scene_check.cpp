@@ -208,6 +208,11 @@ class Checker {
         ++expect;
       }
     }
+    // An open-in-place cupboard marks code_arr[100] solved: a view 100 would read as solved with it.
+    if (views.count(100))
+      for (const Node& n : nodes_)
+        if (node_has(n, "caboard_puzzle"))
+          error(n.path, "an open-in-place cupboard marks code_arr[100], which the view zoom100 of this scene owns");
     for (auto& [name, nodes] : by_name_)
       for (const Node* n : nodes) {
         if (!node_has(*n, "Zoom_Touch") || !starts(n->name, "zoom")) continue;

@@ -4,6 +4,8 @@
 
 #include "level/hub/property.h"
 #include "level/rooms/room_look.h"
+#include "level/rooms/rooms.h"
+#include "level/rooms/zoom_touch.h"
 #include "platform/core/scene.h"
 #include "platform/core/world.h"
 #include "platform/motion/camera.h"
@@ -217,7 +219,8 @@ void Puzzle::opening_step() {
     case PuzzleRules::SkipOffer::Delayed: invoke("skip_visible", rules_.skip_offer_delay); break;
     case PuzzleRules::SkipOffer::Direct: g->skip_btn_show_hide("show"); break;
     case PuzzleRules::SkipOffer::Never:
-    case PuzzleRules::SkipOffer::Leave: break;
+    case PuzzleRules::SkipOffer::Leave:
+    case PuzzleRules::SkipOffer::HideUnlessOffered: break;
   }
 }
 
@@ -385,12 +388,26 @@ void Puzzle::hand_over() {
       Global::mouse_enabled = true;
       break;
     case H::InputOnly: Global::mouse_enabled = true; break;
-    case H::ShowHide:
+    case H::ShowHide: {
       // The lists may name objects destroyed since: those read null.
       set_all_active(show_arr, true);
       Global::mouse_enabled = true;
+      GameObject& v = view_object();
+      const bool zoom = Global::zoom;
+      Global::zoom = false;
       set_all_active(hide_arr, false);
+      if (&v == &board_root() || v.active_in_hierarchy()) {
+        Global::zoom = zoom;
+        break;
+      }
+      // The lists hid the board's view: the room comes back as when the last
+      // open view closes, so no later close pops back into it.
+      Zoom_Touch::empty_stack();
+      set_shown(in_container(*g, "bg"), false);
+      set_shown(in_container(*g, "zoom_close"), false);
+      set_shown(background_of(*g, Global::current_bg), true);
       break;
+    }
     case H::None:
     case H::Own: break;
   }

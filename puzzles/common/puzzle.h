@@ -87,9 +87,10 @@ struct PuzzleRules {
   // Skip is set and the gate holds (or always, when the offer ignores the
   // gate): through skip_visible at once or after skip_offer_delay, directly
   // (skip_btn_show_hide alone), or never; Leave neither shows nor hides it
-  // (the scene may call skip_visible).
+  // (the scene may call skip_visible); HideUnlessOffered leaves it as it is
+  // while the offer holds and hides it otherwise.
   bool opening_test_fun = true;
-  enum class SkipOffer { AtOnce, Delayed, Direct, Never, Leave };
+  enum class SkipOffer { AtOnce, Delayed, Direct, Never, Leave, HideUnlessOffered };
   SkipOffer skip_offer = SkipOffer::AtOnce;
   float skip_offer_delay = 0;
   bool offer_ignores_gate = false;
@@ -130,8 +131,10 @@ struct PuzzleRules {
   float success_delay = 0.3f;
   // The hand-over (open_fun): close the view through Zoom_Touch.hide_show_fun
   // and give input back; give input back only; show show_arr, give input
-  // back, hide hide_arr; close the view only while Global.zoom is set; nothing;
-  // or the kind's own_hand_over. The door sound plays first whenever it acts.
+  // back, hide hide_arr (with Global.zoom clear; a view the lists hide is
+  // closed to the room as the last open view, else Global.zoom stays); close
+  // the view only while Global.zoom is set; nothing; or the kind's
+  // own_hand_over. The door sound plays first whenever it acts.
   enum class HandOver { CloseView, InputOnly, ShowHide, WhileZoom, None, Own };
   HandOver hand_over = HandOver::CloseView;
   bool door_sound = false;

@@ -389,7 +389,7 @@ void Clock_rotate::reset_board() {
 
 // ------------------------------------------------------------ registration
 
-void register_wheel_lock_components() {
+void register_wheel_locks_components() {
   static bool done = false;
   if (done) return;
   done = true;

@@ -45,6 +45,18 @@ class ViewScene : public RoomsTest {
   // with `clue_view`, that view (the room's hotspot Bg1/zoom<k>) is opened
   // and closed first.
   void open_copy(const std::string& copy, int clue_view = 0) {
+    enter_room(copy);
+    if (::testing::Test::HasFatalFailure()) return;
+    if (clue_view > 0) {
+      tap("Canvas/Bg1/zoom" + std::to_string(clue_view));
+      ASSERT_TRUE(shown(view(clue_view)));
+      tap("Canvas/zoom_container/zoom_close");
+      ASSERT_FALSE(shown(view(clue_view)));
+    }
+    open_board();
+  }
+  // Loads the copy's scene and plays from the title page into the room.
+  void enter_room(const std::string& copy) {
     copy_ = copy;
     ASSERT_NE(h.load(view_scene_file(copy)), nullptr);
     h.step(2);
@@ -52,17 +64,13 @@ class ViewScene : public RoomsTest {
     ASSERT_NE(hub, nullptr);
     tap("Canvas/Title/Play_Page/Play");
     ASSERT_TRUE(shown("Canvas/Bg1"));
-    if (clue_view > 0) {
-      tap("Canvas/Bg1/zoom" + std::to_string(clue_view));
-      ASSERT_TRUE(shown(view(clue_view)));
-      tap("Canvas/zoom_container/zoom_close");
-      ASSERT_FALSE(shown(view(clue_view)));
-    }
+  }
+  // The room's hotspot opens the board's view.
+  void open_board() {
     tap(kHotspot);
     ASSERT_TRUE(shown(view(1)));
     h.step(2);
   }
-
   // From the open board's view back to the room, to the clue's hotspot
   // (whose view marks the board's clue seen) and back to the board.
   void see_clue_and_reopen(const std::string& clue_hotspot = "Canvas/Bg1/zoom2") {
@@ -71,9 +79,15 @@ class ViewScene : public RoomsTest {
     ASSERT_TRUE(shown(view(2)));
     EXPECT_TRUE(Global::seen_arr[1]);
     tap("Canvas/zoom_container/zoom_close");
-    tap(kHotspot);
-    ASSERT_TRUE(shown(view(1)));
-    h.step(2);
+    open_board();
+  }
+  // The room's second hotspot shows the board's clue, and its view closes again.
+  void see_clue() {
+    tap("Canvas/Bg1/zoom2");
+    ASSERT_TRUE(shown(view(2)));
+    EXPECT_TRUE(Global::seen_arr[1]);
+    tap("Canvas/zoom_container/zoom_close");
+    ASSERT_FALSE(shown(view(2)));
   }
 
   GameObject* board() { return obj(kBoard); }

@@ -14,6 +14,7 @@
 
 #include "level/register.h"
 #include "platform/files/content_files.h"
+#include "puzzles/cupboard_lock/cupboard_lock.h"
 #include "tools/scene_check.h"
 
 namespace er::scene_check {
@@ -136,6 +137,24 @@ TEST(SceneCheck, HostileScenesAreErrorsOfTheirFile) {
     EXPECT_NE(out.find(std::string(c.file) + ": error: "), std::string::npos) << c.file << "\n" << out;
   EXPECT_EQ(out.find("zz_good.json: error"), std::string::npos) << out;
   std::filesystem::remove_all(dir);
+}
+
+// An open-in-place cupboard marks code_arr[100]: a level that also has a view
+// 100 is refused, one without it is not.
+TEST(SceneCheck, AViewOneHundredBesideAnOpenInPlaceCupboard) {
+  register_level_components();
+  register_cupboard_lock_components();
+  set_content_root(ER_SOURCE_DIR "/content");
+  const std::string shipped = ER_SOURCE_DIR "/content/scenes/views/caboard_puzzle_G0_L1.json";
+  Json doc = Json::parse(std::ifstream(shipped));
+  for (Json& c : doc["objects"][1]["children"])
+    if (c["name"] == "zoom_container") c["children"].push_back({{"name", "zoom100"}, {"active", false}});
+  const auto file = std::filesystem::temp_directory_path() / ("er_cupboard_" + std::to_string(::getpid()) + ".json");
+  std::ofstream(file) << doc.dump();
+  const char* refusal = "zoom1/board: an open-in-place cupboard marks code_arr[100]";
+  EXPECT_NE(joined(check_scene_file(file.string()), true).find(refusal), std::string::npos);
+  EXPECT_EQ(joined(check_scene_file(shipped), true), "");
+  std::filesystem::remove(file);
 }
 
 // The tool as a level author runs it, over every scene the game ships.

@@ -29,7 +29,7 @@ class WheelLocks : public PuzzleScene {
   void SetUp() override {
     PuzzleScene::SetUp();
     h.set_dt(1.0f / 60.0f);
-    register_wheel_lock_components();
+    register_wheel_locks_components();
   }
   // Loads `board` into view 1 and opens it, its clue seen or not.
   template <class T>
@@ -604,7 +604,7 @@ class WheelLockScene : public ViewScene {
  protected:
   void SetUp() override {
     ViewScene::SetUp();
-    register_wheel_lock_components();
+    register_wheel_locks_components();
   }
 };
 
