@@ -37,16 +37,29 @@ class BoardPlay : public LevelPlay {
   }
   // Plays one move by taps and waits until the board takes taps again.
   void play_move(const std::string& board_path, const Move& m) {
-    if (m.kind == Move::Loop) {
-      for (int i = 0; i < m.b; ++i) {
-        tap_now(board_path + "/btn" + std::to_string(m.a));
-        h.run_seconds(0.55f);
+    switch (m.kind) {
+      case Move::Loop:
+        for (int i = 0; i < m.b; ++i) {
+          tap_now(board_path + "/btn" + std::to_string(m.a));
+          h.run_seconds(0.55f);
+        }
+        break;
+      case Move::Swap: {
+        tap_slot(board_path, m.a);
+        tap_slot(board_path, m.b);
+        GameObject* b = obj(board_path);
+        const bool path_move = b && b->get_component<swap_path_move>();
+        h.run_seconds(path_move ? 0.65f : 0.35f);
+        break;
       }
-    } else {
-      ASSERT_EQ(m.kind, Move::Swap);
-      tap_slot(board_path, m.a);
-      tap_slot(board_path, m.b);
-      h.run_seconds(0.35f);
+      case Move::Lever:
+        tap_now(board_path + "/bg/a" + std::to_string(m.a));
+        h.run_seconds(0.85f);
+        break;
+      case Move::Wheel:
+        tap_now(board_path + "/btn1");
+        h.run_seconds(0.25f);
+        break;
     }
   }
   // Solves the board by taps; the hand-over is then 0.3 s away.
