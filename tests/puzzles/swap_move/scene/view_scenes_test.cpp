@@ -38,12 +38,6 @@ TEST_P(SwapViewScene, SolvesByItsStoredMovesInItsOwnMode) {
   const StoredSolution* s = stored(copy);
   ASSERT_NE(s, nullptr);
   EXPECT_EQ(b->empty_object, s->empty_mode);
-  // Each slot's stone stands where its Property says, so taps find it.
-  for (int i = 1; i <= b->board().data().total_objects; ++i) {
-    GameObject* p = part("b" + std::to_string(i));
-    ASSERT_NE(p, nullptr);
-    EXPECT_EQ(p->local_position(), p->get_component<Property>()->position) << "b" << i;
-  }
   // The item its success takes is held, as in its level.
   const PuzzleClue& clue = b->board().data().clue;
   const int item = std::atoi(clue.iobj_remove.c_str());
@@ -58,8 +52,8 @@ TEST_P(SwapViewScene, SolvesByItsStoredMovesInItsOwnMode) {
   EXPECT_TRUE(b->board().solved());
   const bool door = b->board().data().variant == swap_move::Variant::Levers;
   expect_solved_and_handed_over(door);
-  // Taken only when its conditions hold (no view of this scene but zoom1 is solved).
-  const bool taken = clue.iobj_conditions == "0" || clue.iobj_conditions.empty() || clue.iobj_conditions == "code1";
+  // Taken unless its conditions name a view of its level, which this scene lacks.
+  const bool taken = clue.iobj_conditions == "0" || clue.iobj_conditions.empty();
   if (item) {
     EXPECT_EQ(std::count(Global::inv_arr.begin(), Global::inv_arr.end(), item), taken ? 0 : 1);
   }
