@@ -1,14 +1,14 @@
 #pragma once
-// Swap boards solved on a headless world by the moves the test search finds
-// for their record, each tapped on the board as a player would.
+// Swap boards solved on a headless world by their stored moves, each tapped
+// on the board as a player would.
 #include <string>
 #include <vector>
 
 #include "level/hub/property.h"
 #include "platform/core/log.h"
 #include "puzzles/swap_move/swap_move.h"
-#include "tests/puzzles/swap_move/solver.h"
 #include "tests/support/level_play.h"
+#include "tests/support/swap_solutions.h"
 
 namespace er::test {
 
@@ -17,21 +17,13 @@ class BoardPlay : public LevelPlay {
   using Move = swap_move::search::Move;
   using LevelPlay::LevelPlay;
 
-  // The moves that solve the board's record from its start (empty when the
-  // search finds none or the board is missing).
+  // The stored moves that solve the board from its start in its mode (empty
+  // when there are none or the board is missing).
   std::vector<Move> solution(const std::string& board_path) {
     GameObject* o = obj(board_path);
     auto* b = o ? o->get_component<Swap_Move>() : nullptr;
     if (!b) return {};
-    swap_move::Board model(b->board().data(), b->empty_object);
-    const auto r = swap_move::search::solve(model);
-    std::vector<Move> moves;
-    for (const Move& m : r.moves) {
-      moves.push_back(m);
-      swap_move::search::apply(model, m);
-      if (model.solved()) return moves;
-    }
-    return {};
+    return swap_move::search::stored_moves(b->type_name(), b->empty_object);
   }
   // Taps whatever stands on slot s (the start place of b<s>).
   void tap_slot(const std::string& board_path, int s) {
@@ -45,16 +37,29 @@ class BoardPlay : public LevelPlay {
   }
   // Plays one move by taps and waits until the board takes taps again.
   void play_move(const std::string& board_path, const Move& m) {
-    if (m.kind == Move::Loop) {
-      for (int i = 0; i < m.b; ++i) {
-        tap_now(board_path + "/btn" + std::to_string(m.a));
-        h.run_seconds(0.55f);
+    switch (m.kind) {
+      case Move::Loop:
+        for (int i = 0; i < m.b; ++i) {
+          tap_now(board_path + "/btn" + std::to_string(m.a));
+          h.run_seconds(0.55f);
+        }
+        break;
+      case Move::Swap: {
+        tap_slot(board_path, m.a);
+        tap_slot(board_path, m.b);
+        GameObject* b = obj(board_path);
+        const bool path_move = b && b->get_component<swap_path_move>();
+        h.run_seconds(path_move ? 0.65f : 0.35f);
+        break;
       }
-    } else {
-      ASSERT_EQ(m.kind, Move::Swap);
-      tap_slot(board_path, m.a);
-      tap_slot(board_path, m.b);
-      h.run_seconds(0.35f);
+      case Move::Lever:
+        tap_now(board_path + "/bg/a" + std::to_string(m.a));
+        h.run_seconds(0.85f);
+        break;
+      case Move::Wheel:
+        tap_now(board_path + "/btn1");
+        h.run_seconds(0.25f);
+        break;
     }
   }
   // Solves the board by taps; the hand-over is then 0.3 s away.

@@ -12,60 +12,9 @@
 #include <vector>
 
 #include "puzzles/swap_move/board.h"
+#include "tests/support/swap_solutions.h"
 
 namespace er::swap_move::search {
-
-struct Move {
-  enum Kind { Loop, Swap, Lever, Wheel } kind;
-  int a = 0;  // loop / lever number, or the slot of the selected piece
-  int b = 1;  // the slot of the second piece; for a loop, how many taps
-  bool operator==(const Move&) const = default;
-};
-
-// "b" and 3 -> "b3", by appending (the literal-plus-string form trips a false
-// overlap warning of GCC 12 in optimised builds).
-inline std::string numbered(std::string_view prefix, int n) {
-  std::string s(prefix);
-  s += std::to_string(n);
-  return s;
-}
-
-inline std::string to_string(const Move& m) {
-  switch (m.kind) {
-    case Move::Loop: return numbered("btn", m.a) + (m.b > 1 ? numbered("x", m.b) : "");
-    case Move::Swap: return std::to_string(m.a) + "-" + std::to_string(m.b);
-    case Move::Lever: return numbered("a", m.a);
-    case Move::Wheel: return "wheel";
-  }
-  return "?";
-}
-
-// Plays one move on the board by its rules; false when the rules refuse it.
-inline bool apply(Board& b, const Move& m) {
-  switch (m.kind) {
-    case Move::Loop:
-      for (int i = 0; i < m.b; ++i)
-        if (!b.loop_walk(m.a)) return false;
-      return true;
-    case Move::Swap: {
-      if (b.tap_piece(b.piece_on(m.a)).kind != Board::TapKind::Selected) return false;
-      if (b.tap_piece(b.piece_on(m.b)).kind != Board::TapKind::Swap) {
-        b.clear_selection();
-        return false;
-      }
-      return b.commit();
-    }
-    case Move::Lever: {
-      auto t = b.lever(m.a).kind;
-      if (t != Board::LeverKind::Lift && t != Board::LeverKind::Lower) return false;
-      b.commit();
-      return b.loop_walk(1);
-    }
-    case Move::Wheel:
-      return b.turn_wheel().turned;
-  }
-  return false;
-}
 
 // Candidate moves of a board (its rules decide which of them apply).
 inline std::vector<Move> candidates(const Board& b, bool conveyor_button) {

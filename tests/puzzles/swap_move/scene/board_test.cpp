@@ -136,8 +136,9 @@ TEST_F(SwapBoard, LoopWalkKeepsTheSelectionAndChecksOnce) {
 
 TEST_F(SwapBoard, AllRightButTheClueUnseen) {
   Swap_Move* b = open_board("Swap_Move_G1_L18", false, false);
-  auto r = swap_move::search::find({"Swap_Move_G1_L18", false, swap_move::search::Plan::Beam});
-  for (const auto& m : r.moves) play(m);
+  const auto moves = swap_move::search::stored_moves("Swap_Move_G1_L18", false);
+  ASSERT_FALSE(moves.empty());
+  for (const auto& m : moves) play(m);
   EXPECT_TRUE(log::contains("Please Watch Hint....1", LogLevel::Error));
   EXPECT_FALSE(log::contains("sucesss"));
   EXPECT_TRUE(b->move);

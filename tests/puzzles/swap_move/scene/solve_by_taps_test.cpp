@@ -1,4 +1,5 @@
-// Every board copy loads in a level by its own name and is solved by taps;
+// Every board copy loads in a level by its own name and is solved by taps
+// (its stored moves);
 // the success steps follow in order.
 #include <gtest/gtest.h>
 
@@ -12,7 +13,7 @@ using namespace swap_move::search;
 class SwapBoardsByTaps : public SwapScene {};
 
 TEST_F(SwapBoardsByTaps, EveryCopySolves) {
-  for (const Plan& plan : plans()) {
+  for (const StoredSolution& plan : stored_solutions()) {
     SCOPED_TRACE(plan.name);
     fresh();
     register_swap_move_components();
@@ -22,14 +23,14 @@ TEST_F(SwapBoardsByTaps, EveryCopySolves) {
     ASSERT_NE(b, nullptr);
     EXPECT_EQ(b->type_name(), plan.name);
     EXPECT_EQ(log::contains("seen5.False"), d.log_seen5);
-    const SearchResult r = swap_move::search::find(plan);
-    ASSERT_TRUE(r.found);
+    const std::vector<Move> moves = stored_moves(plan.name, plan.empty_mode);
+    ASSERT_FALSE(moves.empty());
     swap_move::Board model(d, plan.empty_mode);
     prepare(model);
-    for (std::size_t i = 0; i < r.moves.size(); ++i) {
+    for (std::size_t i = 0; i < moves.size(); ++i) {
       ASSERT_FALSE(log::contains("sucesss")) << "before move " << i;
-      play(r.moves[i]);
-      apply(model, r.moves[i]);
+      play(moves[i]);
+      apply(model, moves[i]);
     }
     EXPECT_EQ(log::count("sucesss"), 1u);
     // Every piece's slot as the rules say; the pieces stand on them.

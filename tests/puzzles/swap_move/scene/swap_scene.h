@@ -8,6 +8,7 @@
 #include "puzzles/swap_move/swap_move.h"
 #include "tests/puzzles/puzzle_scene.h"
 #include "tests/puzzles/swap_move/plans.h"
+#include "tests/support/swap_solutions.h"
 
 namespace er::test {
 
@@ -110,7 +111,7 @@ class SwapScene : public PuzzleScene {
     h.step(2);
   }
 
-  // Plays one searched move by taps and waits until input is back.
+  // Plays one move by taps and waits until input is back.
   void play(const Move& m, int k = 1) {
     switch (m.kind) {
       case Move::Loop:
