@@ -16,6 +16,7 @@
 #include "platform/core/registry.h"
 #include "platform/files/content_files.h"
 #include "platform/headless.h"
+#include "tools/level_build.h"
 
 namespace er::scene_check {
 namespace {
@@ -443,6 +444,14 @@ std::string removal_problem(const std::string& removal) {
 }
 
 std::vector<Finding> check_scene_file(const std::string& path) {
+  // The view sources: a board file is checked through the view scene it builds.
+  if (level_build::is_room_file(path)) return {};
+  const std::string copy = level_build::copy_of_board(path);
+  if (!copy.empty()) {
+    const std::string problem = level_build::built_view_problem(level_build::content_of_board(path), copy);
+    if (problem.empty()) return {};
+    return {{true, problem}};
+  }
   std::vector<Finding> out;
   std::ifstream in(path, std::ios::binary);
   if (!in) return {{true, "cannot be read"}};

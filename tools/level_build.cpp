@@ -1,0 +1,389 @@
+#include "tools/level_build.h"
+
+#include <algorithm>
+#include <fstream>
+#include <span>
+#include <sstream>
+#include <utility>
+
+#include "platform/core/json_text.h"
+#include "platform/files/atomic_file.h"
+
+namespace er::level_build {
+namespace {
+
+// What a board file may say about its view, and where it goes in the room.
+enum class Kind {
+  Value,    // a field: the room's value unless the board file gives one (null: no such field)
+  Keep,     // an object of the room, kept only when the board file says true
+  Add,      // an object the board file holds whole, added as the last child of its parent
+  AddRest,  // objects the board file holds, added as children of the object (before the Add rows below it)
+};
+
+struct Row {
+  const char* key;        // in the board file
+  const char* object;     // path of the object in the scene
+  const char* component;  // "" for a field of the object itself
+  const char* field;
+  Kind kind;
+};
+
+constexpr const char* kHint = "Canvas/zoom_container/zoom1/hint";
+
+constexpr Row kViewRows[] = {
+    {"heading", "Canvas/Title/heading", "Text", "text", Kind::Value},
+    {"subtitle", "Canvas/Title/subtitle", "Text", "text", Kind::Value},
+    {"caption", "Canvas/Bg1/caption", "Text", "text", Kind::Value},
+    {"hotspot_seen_true", "Canvas/Bg1/zoom1", "Zoom_Touch", "seen_true", Kind::Value},
+    {"sounds", "Canvas", "AudioManager", "sounds", Kind::Value},
+    {"hint", kHint, "Text", "text", Kind::Value},
+    {"hint_font_size", kHint, "Text", "font_size", Kind::Value},
+    {"hint_width", kHint, "RectTransform", "width", Kind::Value},
+    {"hint_position", kHint, "", "position", Kind::Value},
+    {"poster", "Canvas/Bg1/zoom2", "", "", Kind::Keep},
+    {"clue", "Canvas/zoom_container/zoom2", "", "", Kind::Add},
+    {"view_objects", "Canvas/zoom_container/zoom1", "", "", Kind::AddRest},
+    {"board", "Canvas/zoom_container/zoom1/board", "", "", Kind::Add},
+};
+
+std::string parent_of(const std::string& path) { return path.substr(0, path.rfind('/')); }
+std::string leaf_of(const std::string& path) { return path.substr(path.rfind('/') + 1); }
+
+// The array of objects that holds the children named by a path's segments.
+OJson* children_of(OJson& parent, const char* key) {
+  auto it = parent.find(key);
+  return it != parent.end() && it->is_array() ? &*it : nullptr;
+}
+
+OJson* named(OJson* list, const std::string& name) {
+  if (!list) return nullptr;
+  for (OJson& o : *list)
+    if (o.is_object() && o.value("name", OJson()) == name) return &o;
+  return nullptr;
+}
+
+OJson* find_object(OJson& doc, const std::string& path) {
+  OJson* at = nullptr;
+  std::stringstream ss(path);
+  for (std::string part; std::getline(ss, part, '/');) {
+    at = named(at ? children_of(*at, "children") : children_of(doc, "objects"), part);
+    if (!at) return nullptr;
+  }
+  return at;
+}
+
+// The object or component that holds a Value row's field.
+OJson* holder(OJson& doc, const Row& r) {
+  OJson* o = find_object(doc, r.object);
+  if (!o || !*r.component) return o;
+  OJson* comps = children_of(*o, "components");
+  if (!comps) return nullptr;
+  for (OJson& c : *comps)
+    if (c.is_object() && c.value("type", OJson()) == r.component) return &c;
+  return nullptr;
+}
+
+// A Value row's field, null when absent.
+OJson field_value(OJson& doc, const Row& r) {
+  OJson* h = holder(doc, r);
+  if (!h) return nullptr;
+  auto it = h->find(r.field);
+  return it == h->end() ? OJson() : *it;
+}
+
+bool remove_object(OJson& doc, const std::string& path) {
+  OJson* p = path.find('/') == std::string::npos ? &doc : find_object(doc, parent_of(path));
+  OJson* list = p ? children_of(*p, p == &doc ? "objects" : "children") : nullptr;
+  if (!list) return false;
+  const std::string leaf = leaf_of(path);
+  for (auto it = list->begin(); it != list->end(); ++it)
+    if (it->is_object() && it->value("name", OJson()) == leaf) {
+      list->erase(it);
+      return true;
+    }
+  return false;
+}
+
+bool append_child(OJson& doc, const std::string& parent, OJson child, std::string& error) {
+  OJson* p = find_object(doc, parent);
+  if (!p) {
+    error = "the room has no object " + parent;
+    return false;
+  }
+  if (!p->contains("children")) (*p)["children"] = OJson::array();
+  OJson* list = children_of(*p, "children");
+  if (!list) {
+    error = parent + ": its children are not a list";
+    return false;
+  }
+  list->push_back(std::move(child));
+  return true;
+}
+
+bool apply_row(OJson& view, const Row& r, const OJson& board, std::string& error) {
+  auto it = board.find(r.key);
+  const bool given = it != board.end();
+  const std::string key = std::string("\"") + r.key + "\"";
+  switch (r.kind) {
+    case Kind::Value: {
+      if (!given) return true;
+      OJson* h = holder(view, r);
+      if (!h) {
+        error = key + ": the room has no " + r.object + (*r.component ? std::string(" ") + r.component : "");
+        return false;
+      }
+      if (it->is_null()) h->erase(r.field);
+      else (*h)[r.field] = *it;
+      return true;
+    }
+    case Kind::Keep:
+      if (given && !it->is_boolean()) {
+        error = key + " is true or false";
+        return false;
+      }
+      if (given && it->get<bool>()) return true;
+      if (!remove_object(view, r.object)) {
+        error = "the room has no object " + std::string(r.object);
+        return false;
+      }
+      return true;
+    case Kind::Add:
+      if (!given) return true;
+      if (!it->is_object() || it->value("name", OJson()) != leaf_of(r.object)) {
+        error = key + " is an object named \"" + leaf_of(r.object) + "\"";
+        return false;
+      }
+      return append_child(view, parent_of(r.object), *it, error);
+    case Kind::AddRest:
+      if (!given) return true;
+      if (!it->is_array()) {
+        error = key + " is a list of objects";
+        return false;
+      }
+      for (const OJson& o : *it)
+        if (!append_child(view, r.object, o, error)) return false;
+      return true;
+  }
+  return true;
+}
+
+bool set_name(OJson& view, const std::string& name, std::string& error) {
+  view["name"] = name;
+  OJson* canvas = find_object(view, "Canvas");
+  OJson* comps = canvas ? children_of(*canvas, "components") : nullptr;
+  if (comps)
+    for (OJson& c : *comps)
+      if (c.is_object() && c.value("type", OJson()) == "Global") {
+        c["game_name"] = name;
+        return true;
+      }
+  error = "the room has no Canvas with a Global";
+  return false;
+}
+
+// Extends a path for a message: children and components by name or type.
+void note_place(std::string& path, const OJson& parent, const std::string& key, const OJson& child) {
+  const auto label = [&](const char* k) { return child.is_object() && child.contains(k) && child[k].is_string(); };
+  if (parent.is_array() && label("name"))
+    path += "/" + child["name"].get<std::string>();
+  else if (parent.is_array() && label("type"))
+    path += "/" + child["type"].get<std::string>();
+  else if (parent.is_array())
+    path += "[" + key + "]";
+  else
+    path += (path.empty() ? "" : ".") + key;
+}
+
+}  // namespace
+
+constexpr std::string_view kBoardSuffix = ".board.json";
+
+fs::path room_file(const fs::path& content) { return content / "views" / "view_room.json"; }
+fs::path board_file(const fs::path& content, const std::string& copy) {
+  return content / "views" / (copy + std::string(kBoardSuffix));
+}
+fs::path views_dir(const fs::path& content) { return content / "scenes" / "views"; }
+fs::path view_file(const fs::path& content, const std::string& copy) { return views_dir(content) / (copy + ".json"); }
+
+std::vector<std::string> board_names(const fs::path& content) {
+  std::vector<std::string> out;
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(content / "views", ec)) {
+    std::string copy = copy_of_board(e.path());
+    if (!copy.empty() && e.is_regular_file(ec)) out.push_back(std::move(copy));
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+bool read_json(const fs::path& path, OJson& out, std::string& error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    error = path.string() + ": cannot be read";
+    return false;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  out = parse_bounded<OJson>(text.str());
+  if (out.is_discarded() || !out.is_object()) {
+    error = path.string() + ": is not a JSON object (or nests deeper than " + std::to_string(kMaxJsonDepth) + ")";
+    return false;
+  }
+  return true;
+}
+
+bool write_json(const fs::path& path, const OJson& doc, std::string& error) {
+  const std::string text = doc.dump(2) + "\n";
+  if (files::write_atomic(path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()), error))
+    return true;
+  error = path.string() + ": " + error;
+  return false;
+}
+
+bool build_view(const OJson& room, const OJson& board, const std::string& name, OJson& view, std::string& error) {
+  if (!board.is_object()) {
+    error = "a board file is an object";
+    return false;
+  }
+  for (auto it = board.begin(); it != board.end(); ++it) {
+    bool known = false;
+    for (const Row& r : kViewRows) known = known || it.key() == r.key;
+    if (!known) {
+      error = "unknown field \"" + it.key() + "\" in a board file";
+      return false;
+    }
+  }
+  if (!board.contains("board")) {
+    error = "a board file holds its \"board\"";
+    return false;
+  }
+  OJson out = room;
+  if (!set_name(out, name, error)) return false;
+  for (const Row& r : kViewRows)
+    if (!apply_row(out, r, board, error)) return false;
+  view = std::move(out);
+  return true;
+}
+
+bool split_view(const OJson& room_in, const OJson& view_in, OJson& board, std::string& error) {
+  OJson room = room_in, view = view_in;
+  const OJson name = view.value("name", OJson());
+  if (!name.is_string() || name.get<std::string>().empty()) {
+    error = "the scene has no name";
+    return false;
+  }
+  OJson out = OJson::object();
+  for (const Row& r : kViewRows) {
+    switch (r.kind) {
+      case Kind::Value: {
+        OJson mine = field_value(view, r);
+        if (mine != field_value(room, r)) out[r.key] = std::move(mine);
+        break;
+      }
+      case Kind::Keep:
+        if (find_object(view, r.object)) out[r.key] = true;
+        break;
+      case Kind::Add:
+        if (OJson* o = find_object(view, r.object)) out[r.key] = *o;
+        break;
+      case Kind::AddRest: {
+        // The object's children that neither the room nor an Add row puts there.
+        OJson* mine = find_object(view, r.object);
+        OJson* theirs = find_object(room, r.object);
+        OJson* list = mine ? children_of(*mine, "children") : nullptr;
+        if (!list) break;
+        OJson rest = OJson::array();
+        for (const OJson& c : *list) {
+          const OJson cname = c.is_object() ? c.value("name", OJson()) : OJson();
+          bool placed = cname.is_string() && theirs && named(children_of(*theirs, "children"), cname.get<std::string>());
+          for (const Row& a : kViewRows)
+            placed = placed || (a.kind == Kind::Add && parent_of(a.object) == r.object && cname == leaf_of(a.object));
+          if (!placed) rest.push_back(c);
+        }
+        if (!rest.empty()) out[r.key] = std::move(rest);
+        break;
+      }
+    }
+  }
+  if (!out.contains("board")) {
+    error = std::string("the scene has no ") + kViewRows[std::size(kViewRows) - 1].object;
+    return false;
+  }
+  OJson built;
+  if (!build_view(room, out, name.get<std::string>(), built, error)) return false;
+  const std::string diff = first_difference(view, built);
+  if (!diff.empty()) {
+    error = "it differs from the room where a board file cannot say so (the scene vs the room), at " + diff;
+    return false;
+  }
+  board = std::move(out);
+  return true;
+}
+
+std::string built_view_problem(const fs::path& content, const std::string& copy) {
+  const fs::path board_path = board_file(content, copy), built = view_file(content, copy);
+  OJson room, board, have, want;
+  std::string error;
+  if (!read_json(room_file(content), room, error) || !read_json(board_path, board, error)) return error;
+  if (!build_view(room, board, copy, want, error)) return board_path.string() + ": " + error;
+  if (!read_json(built, have, error)) return error + " (build it: level_builder views)";
+  const std::string diff = first_difference(want, have);
+  if (diff.empty()) return {};
+  return built.string() + " is not what its board builds (edit " + board_path.filename().string() +
+         " and run level_builder views; built vs the file), at " + diff;
+}
+
+std::string copy_of_board(const fs::path& path) {
+  const std::string file = path.filename().string();
+  if (file.size() <= kBoardSuffix.size() || !file.ends_with(kBoardSuffix)) return {};
+  return file.substr(0, file.size() - kBoardSuffix.size());
+}
+
+fs::path content_of_board(const fs::path& path) {
+  if (copy_of_board(path).empty() || path.parent_path().filename() != "views") return {};
+  const fs::path content = path.parent_path().parent_path();
+  return content.empty() ? fs::path(".") : content;
+}
+
+bool is_room_file(const fs::path& path) { return path.filename() == "view_room.json"; }
+
+std::string first_difference(const OJson& want, const OJson& got) {
+  struct Step {
+    const OJson* want;
+    const OJson* got;
+    std::string path;
+  };
+  std::vector<Step> todo{{&want, &got, ""}};
+  while (!todo.empty()) {
+    Step s = std::move(todo.back());
+    todo.pop_back();
+    const OJson& a = *s.want;
+    const OJson& b = *s.got;
+    const std::string where = s.path.empty() ? "the top" : s.path;
+    if (a.type() != b.type() && !(a.is_number() && b.is_number())) return where + ": " + a.type_name() + " vs " + b.type_name();
+    if (a.is_object()) {
+      for (auto it = a.begin(); it != a.end(); ++it)
+        if (!b.contains(it.key())) return where + ": no \"" + it.key() + "\"";
+      for (auto it = b.begin(); it != b.end(); ++it)
+        if (!a.contains(it.key())) return where + ": an extra \"" + it.key() + "\"";
+      for (auto it = a.rbegin(); it != a.rend(); ++it) {
+        std::string p = s.path;
+        note_place(p, a, it.key(), it.value());
+        todo.push_back({&it.value(), &b.at(it.key()), std::move(p)});
+      }
+    } else if (a.is_array()) {
+      if (a.size() != b.size())
+        return where + ": " + std::to_string(a.size()) + " entries vs " + std::to_string(b.size());
+      for (std::size_t i = a.size(); i-- > 0;) {
+        std::string p = s.path;
+        note_place(p, a, std::to_string(i), a[i]);
+        todo.push_back({&a[i], &b[i], std::move(p)});
+      }
+    } else if (a != b) {
+      return where + ": " + a.dump() + " vs " + b.dump();
+    }
+  }
+  return {};
+}
+
+}  // namespace er::level_build
