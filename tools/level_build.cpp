@@ -1,6 +1,7 @@
 #include "tools/level_build.h"
 
 #include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <span>
 #include <sstream>
@@ -18,6 +19,10 @@ enum class Kind {
   Keep,     // an object of the room, kept only when the board file says true
   Add,      // an object the board file holds whole, added as the last child of its parent
   AddRest,  // objects the board file holds, added as children of the object (before the Add rows below it)
+  Name,     // the scene's name
+  Rooms,    // the rooms Bg<n>, before the object, and their names in the hub
+  Items,    // the items: their names in the hub, their inventory pictures and flights
+  Views,    // the close-up views zoom<k>, children of the object, each with its copy's board
 };
 
 struct Row {
@@ -44,6 +49,25 @@ constexpr Row kViewRows[] = {
     {"clue", "Canvas/zoom_container/zoom2", "", "", Kind::Add},
     {"view_objects", "Canvas/zoom_container/zoom1", "", "", Kind::AddRest},
     {"board", "Canvas/zoom_container/zoom1/board", "", "", Kind::Add},
+};
+
+constexpr const char* kGlobal = "Global";
+
+constexpr Row kLevelRows[] = {
+    {"name", "", "", "name", Kind::Name},
+    {"game_name", "Canvas", kGlobal, "game_name", Kind::Value},
+    {"heading", "Canvas/Title/heading", "Text", "text", Kind::Value},
+    {"subtitle", "Canvas/Title/subtitle", "Text", "text", Kind::Value},
+    {"progress", "Canvas", kGlobal, "total_progress_count", Kind::Value},
+    {"sounds", "Canvas", "AudioManager", "sounds", Kind::Value},
+    {"rooms", "Canvas/Bg_Info", "", "", Kind::Rooms},
+    {"items", "Canvas", "", "", Kind::Items},
+    {"views", "Canvas/zoom_container", "", "", Kind::Views},
+    {"hints", "Canvas", kGlobal, "hint_arr", Kind::Value},
+    {"story", "Canvas/popups", "", "", Kind::AddRest},
+    {"cut_scenes", "Canvas/Motion_Picture", "", "", Kind::AddRest},
+    {"end_heading", "Canvas/AndroidComplete/heading", "Text", "text", Kind::Value},
+    {"end_text", "Canvas/AndroidComplete/found", "Text", "text", Kind::Value},
 };
 
 std::string parent_of(const std::string& path) { return path.substr(0, path.rfind('/')); }
@@ -120,11 +144,173 @@ bool append_child(OJson& doc, const std::string& parent, OJson child, std::strin
   return true;
 }
 
-bool apply_row(OJson& view, const Row& r, const OJson& board, std::string& error) {
+// A field of the hub, which every scene has.
+OJson* hub_field(OJson& doc, const char* field) {
+  OJson* h = holder(doc, {"", "Canvas", kGlobal, field, Kind::Value});
+  return h ? &(*h)[field] : nullptr;
+}
+
+// A scene or copy name that is a plain file name: letters, digits, '_' and '-'.
+bool plain_name(const OJson& v) {
+  if (!v.is_string() || v.get<std::string>().empty()) return false;
+  for (char c : v.get<std::string>())
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_' && c != '-') return false;
+  return true;
+}
+
+bool is_number_pair(const OJson& v) { return v.is_array() && v.size() == 2 && v[0].is_number() && v[1].is_number(); }
+
+// Rooms: {"name": "Hall", "left": 1, "right": 3, "objects": [...]}, as Bg1, Bg2.. before `before`.
+bool add_rooms(OJson& doc, const OJson& rooms, const std::string& before, std::string& error) {
+  OJson* parent = find_object(doc, parent_of(before));
+  OJson* list = parent ? children_of(*parent, "children") : nullptr;
+  OJson* mark = named(list, leaf_of(before));
+  if (!mark) {
+    error = "the frame has no object " + before;
+    return false;
+  }
+  if (!rooms.is_array() || rooms.empty()) {
+    error = "\"rooms\" is a list of one room or more";
+    return false;
+  }
+  std::size_t at = static_cast<std::size_t>(mark - &(*list)[0]);
+  OJson names = OJson::array();
+  for (std::size_t i = 0; i < rooms.size(); ++i) {
+    const OJson& room = rooms[i];
+    const std::string which = "room " + std::to_string(i + 1);
+    if (!room.is_object() || !room.value("name", OJson()).is_string() || !room.value("objects", OJson()).is_array()) {
+      error = which + " is an object with a \"name\" and its \"objects\"";
+      return false;
+    }
+    OJson enter = {{"type", "Bg_Enter"}};
+    for (const auto& [side, field] : {std::pair{"left", "left_bg_num"}, std::pair{"right", "right_bg_num"}}) {
+      if (!room.contains(side)) continue;
+      const OJson& n = room[side];
+      if (!n.is_number_integer() || n.get<long long>() < 1 || n.get<long long>() > static_cast<long long>(rooms.size())) {
+        error = which + ": \"" + side + "\" is the number of a room, 1.." + std::to_string(rooms.size());
+        return false;
+      }
+      enter[field] = n;
+    }
+    for (auto f = room.begin(); f != room.end(); ++f)
+      if (f.key() != "name" && f.key() != "objects" && f.key() != "left" && f.key() != "right") {
+        error = which + ": unknown field \"" + f.key() + "\"";
+        return false;
+      }
+    names.push_back(room["name"]);
+    OJson bg = {{"name", "Bg" + std::to_string(i + 1)}, {"active", false}, {"components", {enter}},
+                {"children", room["objects"]}};
+    list->insert(list->begin() + static_cast<std::ptrdiff_t>(at + i), std::move(bg));
+  }
+  OJson* room_names = hub_field(doc, "room_names");
+  if (!room_names) {
+    error = "the frame has no hub";
+    return false;
+  }
+  *room_names = std::move(names);
+  return true;
+}
+
+// Items: {"name": "Brass key", "sprite": "brass_key", "cell": [w, h], "size": [w, h]}, numbered from 1:
+// the hub's name, the picture in the strip's box (cell) and the one that flies there (size).
+bool add_items(OJson& doc, const OJson& items, std::string& error) {
+  OJson* boxes = find_object(doc, "Canvas/iBox");
+  OJson* flights = find_object(doc, "Canvas/tween");
+  OJson* names = hub_field(doc, "obj_names");
+  if (!boxes || !flights || !names || !names->is_array() || names->size() != 1) {
+    error = "the frame has no Canvas/iBox, Canvas/tween or hub obj_names [\"\"]";
+    return false;
+  }
+  if (!items.is_array()) {
+    error = "\"items\" is a list of items";
+    return false;
+  }
+  if (!boxes->contains("children")) (*boxes)["children"] = OJson::array();
+  OJson& flying = (*flights)["children"];
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const OJson& item = items[i];
+    const std::string n = std::to_string(i + 1);
+    if (!item.is_object() || item.size() != 4 || !item.value("name", OJson()).is_string() ||
+        !item.value("sprite", OJson()).is_string() || !is_number_pair(item.value("cell", OJson())) ||
+        !is_number_pair(item.value("size", OJson()))) {
+      error = "item " + n + " is {\"name\", \"sprite\", \"cell\": [w, h], \"size\": [w, h]}";
+      return false;
+    }
+    names->push_back(item["name"]);
+    const auto picture = [&](const char* size) {
+      return OJson{{"type", "SpriteRenderer"}, {"sprite", item["sprite"]}, {"size", item[size]}, {"sorting_order", 40}};
+    };
+    (*boxes)["children"].push_back(
+        {{"name", n}, {"active", false}, {"components", {{{"type", "Inventory_Script"}}, picture("cell")}}});
+    OJson flight = {{"name", n}, {"active", false}, {"components", {picture("size")}}};
+    auto effect = flying.end();
+    for (auto c = flying.begin(); c != flying.end(); ++c)
+      if (c->value("name", OJson()) == "effect") effect = c;
+    flying.insert(effect, std::move(flight));
+  }
+  return true;
+}
+
+// Views: objects without their name, numbered zoom1, zoom2..; "copy" names the
+// copy whose board (from its board file) is the view's last child "board".
+bool add_views(OJson& doc, const OJson& views, const std::string& container, const fs::path& content,
+               std::string& error) {
+  if (!views.is_array()) {
+    error = "\"views\" is a list of views";
+    return false;
+  }
+  for (std::size_t i = 0; i < views.size(); ++i) {
+    const std::string name = "zoom" + std::to_string(i + 1);
+    const OJson& v = views[i];
+    if (!v.is_object() || v.contains("name") || v.contains("active")) {
+      error = "view " + std::to_string(i + 1) + " is an object without a name (it is " + name + ") or \"active\"";
+      return false;
+    }
+    OJson view = {{"name", name}, {"active", false}};
+    for (auto f = v.begin(); f != v.end(); ++f)
+      if (f.key() != "copy") view[f.key()] = f.value();
+    if (v.contains("copy")) {
+      OJson board;
+      const OJson& copy = v["copy"];
+      if (!plain_name(copy) || !read_json(board_file(content, copy.get<std::string>()), board, error) ||
+          !board.contains("board")) {
+        error = name + ": its copy " + copy.dump() + " has no board file with a board" + (error.empty() ? "" : ": " + error);
+        return false;
+      }
+      if (!view.contains("children")) view["children"] = OJson::array();
+      if (!view["children"].is_array() || named(&view["children"], "board")) {
+        error = name + ": the copy's board goes beside children of other names";
+        return false;
+      }
+      view["children"].push_back(std::move(board["board"]));
+    }
+    if (!append_child(doc, container, std::move(view), error)) return false;
+  }
+  return true;
+}
+
+bool apply_row(OJson& view, const Row& r, const OJson& board, std::string& error, const fs::path& content = {}) {
   auto it = board.find(r.key);
   const bool given = it != board.end();
   const std::string key = std::string("\"") + r.key + "\"";
   switch (r.kind) {
+    case Kind::Name:
+      if (!given || !plain_name(*it)) {
+        error = key + " is the level's scene name (letters, digits, _ and -)";
+        return false;
+      }
+      view["name"] = *it;
+      return true;
+    case Kind::Rooms:
+      if (!given) {
+        error = "a level has its " + key;
+        return false;
+      }
+      return add_rooms(view, *it, r.object, error);
+    case Kind::Items:
+      return !given || add_items(view, *it, error);
+    case Kind::Views:
+      return !given || add_views(view, *it, r.object, content, error);
     case Kind::Value: {
       if (!given) return true;
       OJson* h = holder(view, r);
@@ -167,6 +353,23 @@ bool apply_row(OJson& view, const Row& r, const OJson& board, std::string& error
   return true;
 }
 
+template <std::size_t N>
+bool known_keys(const OJson& source, const Row (&rows)[N], const char* what, std::string& error) {
+  if (!source.is_object()) {
+    error = std::string(what) + " is an object";
+    return false;
+  }
+  for (auto it = source.begin(); it != source.end(); ++it) {
+    bool known = false;
+    for (const Row& r : rows) known = known || it.key() == r.key;
+    if (!known) {
+      error = "unknown field \"" + it.key() + "\" in " + what;
+      return false;
+    }
+  }
+  return true;
+}
+
 bool set_name(OJson& view, const std::string& name, std::string& error) {
   view["name"] = name;
   OJson* canvas = find_object(view, "Canvas");
@@ -197,6 +400,18 @@ void note_place(std::string& path, const OJson& parent, const std::string& key, 
 }  // namespace
 
 constexpr std::string_view kBoardSuffix = ".board.json";
+constexpr std::string_view kLevelSuffix = ".level.json";
+
+fs::path frame_file(const fs::path& content) { return content / "levels" / "level_frame.json"; }
+fs::path level_file(const fs::path& content, const std::string& name) { return content / "scenes" / (name + ".json"); }
+
+fs::path content_of_description(const fs::path& path) {
+  const std::string file = path.filename().string();
+  if (file.size() <= kLevelSuffix.size() || !file.ends_with(kLevelSuffix) || path.parent_path().filename() != "levels")
+    return {};
+  const fs::path content = path.parent_path().parent_path();
+  return content.empty() ? fs::path(".") : content;
+}
 
 fs::path room_file(const fs::path& content) { return content / "views" / "view_room.json"; }
 fs::path board_file(const fs::path& content, const std::string& copy) {
@@ -241,18 +456,7 @@ bool write_json(const fs::path& path, const OJson& doc, std::string& error) {
 }
 
 bool build_view(const OJson& room, const OJson& board, const std::string& name, OJson& view, std::string& error) {
-  if (!board.is_object()) {
-    error = "a board file is an object";
-    return false;
-  }
-  for (auto it = board.begin(); it != board.end(); ++it) {
-    bool known = false;
-    for (const Row& r : kViewRows) known = known || it.key() == r.key;
-    if (!known) {
-      error = "unknown field \"" + it.key() + "\" in a board file";
-      return false;
-    }
-  }
+  if (!known_keys(board, kViewRows, "a board file", error)) return false;
   if (!board.contains("board")) {
     error = "a board file holds its \"board\"";
     return false;
@@ -286,6 +490,11 @@ bool split_view(const OJson& room_in, const OJson& view_in, OJson& board, std::s
       case Kind::Add:
         if (OJson* o = find_object(view, r.object)) out[r.key] = *o;
         break;
+      case Kind::Name:
+      case Kind::Rooms:
+      case Kind::Items:
+      case Kind::Views:
+        break;  // level descriptions only
       case Kind::AddRest: {
         // The object's children that neither the room nor an Add row puts there.
         OJson* mine = find_object(view, r.object);
@@ -320,6 +529,30 @@ bool split_view(const OJson& room_in, const OJson& view_in, OJson& board, std::s
   return true;
 }
 
+bool build_level(const OJson& frame, const OJson& description, const fs::path& content, OJson& level,
+                 std::string& error) {
+  if (!known_keys(description, kLevelRows, "a level description", error)) return false;
+  OJson out = frame;
+  for (const Row& r : kLevelRows)
+    if (!apply_row(out, r, description, error, content)) return false;
+  level = std::move(out);
+  return true;
+}
+
+std::string built_level_problem(const fs::path& path) {
+  const fs::path content = content_of_description(path);
+  OJson frame, description, have, want;
+  std::string error;
+  if (!read_json(frame_file(content), frame, error) || !read_json(path, description, error)) return error;
+  if (!build_level(frame, description, content, want, error)) return path.string() + ": " + error;
+  const fs::path built = level_file(content, want["name"].get<std::string>());
+  if (!read_json(built, have, error)) return error + " (build it: level_builder levels)";
+  const std::string diff = first_difference(want, have);
+  if (diff.empty()) return {};
+  return built.string() + " is not what its description builds (edit " + path.filename().string() +
+         " and run level_builder levels; built vs the file), at " + diff;
+}
+
 std::string built_view_problem(const fs::path& content, const std::string& copy) {
   const fs::path board_path = board_file(content, copy), built = view_file(content, copy);
   OJson room, board, have, want;
@@ -345,7 +578,9 @@ fs::path content_of_board(const fs::path& path) {
   return content.empty() ? fs::path(".") : content;
 }
 
-bool is_room_file(const fs::path& path) { return path.filename() == "view_room.json"; }
+bool is_room_file(const fs::path& path) {
+  return path.filename() == "view_room.json" || path.filename() == "level_frame.json";
+}
 
 std::string first_difference(const OJson& want, const OJson& got) {
   struct Step {

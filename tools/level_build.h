@@ -40,6 +40,25 @@ bool build_view(const OJson& room, const OJson& board, const std::string& name, 
 // building that board file would not give the scene back.
 bool split_view(const OJson& room, const OJson& view, OJson& board, std::string& error);
 
+// Level scenes: a level description (content/levels/<level>.level.json:
+// the rooms, items, views, hints, story and level end a level author writes)
+// and the frame every level shares (content/levels/level_frame.json: the
+// hub and its references, the title page, the menu with its skip button and
+// timer, the inventory strip, the view container and its close button, the
+// completion page) make the level scene content/scenes/<name>.json. A view
+// that names a "copy" gets that copy's board from its board file.
+fs::path frame_file(const fs::path& content);
+fs::path level_file(const fs::path& content, const std::string& name);
+// The content folder of a level description, or empty when the path is not one.
+fs::path content_of_description(const fs::path& path);
+
+bool build_level(const OJson& frame, const OJson& description, const fs::path& content, OJson& level,
+                 std::string& error);
+
+// Empty when the level scene file of a description is what it builds; else
+// what differs or fails.
+std::string built_level_problem(const fs::path& description);
+
 // Empty when the copy's view scene file is what its board file builds with
 // the room of their content folder; else what differs.
 std::string built_view_problem(const fs::path& content, const std::string& copy);
@@ -49,6 +68,7 @@ std::string built_view_problem(const fs::path& content, const std::string& copy)
 std::string copy_of_board(const fs::path& path);
 fs::path content_of_board(const fs::path& path);
 // Whether the path is a content folder's room file.
+// Whether the path is a content folder's room or level frame (a template, no scene).
 bool is_room_file(const fs::path& path);
 
 // The first place where two JSON values differ ("Canvas/Bg1/caption: Text.text"),

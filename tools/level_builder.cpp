@@ -1,12 +1,15 @@
-// level_builder: builds level scenes and view scenes from their sources.
+// level_builder: builds view scenes and level scenes from their sources.
 //   level_builder views [--content DIR]
 //       every view scene content/scenes/views/<copy>.json from its board file
 //       content/views/<copy>.board.json and the room content/views/view_room.json
 //   level_builder split [--content DIR] [VIEW.json...]
 //       the board files of full, hand-made view scenes (by default every view
 //       scene that has no board file yet); the view scene stays as it is
+//   level_builder levels [--content DIR]
+//       every level scene content/scenes/<name>.json from its description
+//       content/levels/<level>.level.json and the frame content/levels/level_frame.json
 //   level_builder check [--content DIR]
-//       every built view scene is what its board file builds
+//       every built view and level scene is what its source builds
 // Each failure is one line on stderr, and the run goes on with the next file;
 // the exit status is 1 when anything failed, 2 on bad usage.
 #include <algorithm>
@@ -23,7 +26,7 @@ namespace fs = std::filesystem;
 
 int usage() {
   std::fputs(
-      "usage: level_builder views|check [--content DIR]\n"
+      "usage: level_builder views|levels|check [--content DIR]\n"
       "       level_builder split [--content DIR] [VIEW.json...]\n",
       stderr);
   return 2;
@@ -43,30 +46,37 @@ std::vector<fs::path> json_files(const fs::path& dir) {
   return out;
 }
 
+// What a build run did, file by file.
+struct Tally {
+  int built = 0, same = 0, bad = 0;
+  int report(const char* what) const {
+    std::printf("%d %s scene%s built, %d unchanged, %d failed\n", built, what, built == 1 ? "" : "s", same, bad);
+    return bad ? 1 : 0;
+  }
+  // Writes a built scene, but leaves a file that already says the same as it is, its layout too.
+  void put(const fs::path& out, const lb::OJson& scene) {
+    lb::OJson old;
+    std::string error;
+    if (lb::read_json(out, old, error) && lb::first_difference(scene, old).empty()) ++same;
+    else if (!lb::write_json(out, scene, error)) bad += failed(error);
+    else ++built;
+  }
+};
+
 int build_views(const fs::path& content) {
   lb::OJson room;
   std::string error;
   if (!lb::read_json(lb::room_file(content), room, error)) return failed(error);
-  int bad = 0, built = 0, same = 0;
+  Tally t;
   for (const std::string& name : lb::board_names(content)) {
-    lb::OJson board, view, old;
+    lb::OJson board, view;
     if (!lb::read_json(lb::board_file(content, name), board, error) ||
-        !lb::build_view(room, board, name, view, error)) {
-      bad += failed(name + ": " + error);
-      continue;
-    }
-    // A file that already says the same is left as it is, its layout too.
-    std::string ignored;
-    if (lb::read_json(lb::view_file(content, name), old, ignored) && lb::first_difference(view, old).empty()) {
-      ++same;
-    } else if (!lb::write_json(lb::view_file(content, name), view, error)) {
-      bad += failed(error);
-    } else {
-      ++built;
-    }
+        !lb::build_view(room, board, name, view, error))
+      t.bad += failed(name + ": " + error);
+    else
+      t.put(lb::view_file(content, name), view);
   }
-  std::printf("%d view scene%s built, %d unchanged, %d failed\n", built, built == 1 ? "" : "s", same, bad);
-  return bad ? 1 : 0;
+  return t.report("view");
 }
 
 int split_views(const fs::path& content, std::vector<fs::path> views) {
@@ -97,6 +107,28 @@ int split_views(const fs::path& content, std::vector<fs::path> views) {
   return bad ? 1 : 0;
 }
 
+std::vector<fs::path> descriptions(const fs::path& content) {
+  std::vector<fs::path> out;
+  for (const fs::path& f : json_files(content / "levels"))
+    if (!lb::content_of_description(f).empty()) out.push_back(f);
+  return out;
+}
+
+int build_levels(const fs::path& content) {
+  lb::OJson frame;
+  std::string error;
+  if (!lb::read_json(lb::frame_file(content), frame, error)) return failed(error);
+  Tally t;
+  for (const fs::path& d : descriptions(content)) {
+    lb::OJson description, level;
+    if (!lb::read_json(d, description, error) || !lb::build_level(frame, description, content, level, error))
+      t.bad += failed(d.filename().string() + ": " + error);
+    else
+      t.put(lb::level_file(content, level["name"].get<std::string>()), level);
+  }
+  return t.report("level");
+}
+
 int check_views(const fs::path& content) {
   int bad = 0, checked = 0;
   for (const std::string& name : lb::board_names(content)) {
@@ -104,7 +136,12 @@ int check_views(const fs::path& content) {
     if (!problem.empty()) bad += failed(problem);
     ++checked;
   }
-  std::printf("%d view scene%s checked, %d not as built\n", checked, checked == 1 ? "" : "s", bad);
+  for (const fs::path& d : descriptions(content)) {
+    const std::string problem = lb::built_level_problem(d);
+    if (!problem.empty()) bad += failed(problem);
+    ++checked;
+  }
+  std::printf("%d built scene%s checked, %d not as built\n", checked, checked == 1 ? "" : "s", bad);
   return bad ? 1 : 0;
 }
 
@@ -124,6 +161,7 @@ int main(int argc, char** argv) {
   if (command == "split") return split_views(content, files);
   if (!files.empty()) return usage();
   if (command == "views") return build_views(content);
+  if (command == "levels") return build_levels(content);
   if (command == "check") return check_views(content);
   return usage();
 }

@@ -444,8 +444,14 @@ std::string removal_problem(const std::string& removal) {
 }
 
 std::vector<Finding> check_scene_file(const std::string& path) {
-  // The view sources: a board file is checked through the view scene it builds.
+  // The sources of built scenes: each is checked as the scene it builds (the
+  // built file is checked as a scene of its own).
   if (level_build::is_room_file(path)) return {};
+  if (!level_build::content_of_description(path).empty()) {
+    const std::string problem = level_build::built_level_problem(path);
+    if (problem.empty()) return {};
+    return {{true, problem}};
+  }
   const std::string copy = level_build::copy_of_board(path);
   if (!copy.empty()) {
     const std::string problem = level_build::built_view_problem(level_build::content_of_board(path), copy);

@@ -1,6 +1,7 @@
 // The level builder: view scenes from board files and the room, hand-made
-// view scenes split into board files, and the tool and the scene checker
-// catching a built file edited by hand.
+// view scenes split into board files, the tool and the scene checker
+// catching a built file edited by hand, and the demo level built from its
+// description and played to its end.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -14,6 +15,10 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/draw/ui.h"
+#include "platform/files/content_files.h"
+#include "tests/puzzles/handover/room_play.h"
+#include "tests/support/demo_level_play.h"
 #include "tools/level_build.h"
 #include "tools/scene_check.h"
 
@@ -206,6 +211,85 @@ TEST(LevelBuilder, ToolSplitsBuildsAndCatchesHandEdits) {
   EXPECT_EQ(read(views_dir(dir) / "Arrow_Puzzle.json"), read(views_dir(kContent) / "Arrow_Puzzle.json"));
   EXPECT_TRUE(scene_check::check_scene_file((board_file(dir, "Arrow_Puzzle")).string()).empty());
   fs::remove_all(dir);
+}
+
+OJson demo_description() { return read(kContent / "levels" / "level_demo.level.json"); }
+
+// The demo level's description builds the shipped demo level; the built file
+// passes the scene checker and plays from its title page to its completion
+// page by the demo's taps.
+class BuiltDemoLevel : public test::RoomPlay {};
+
+TEST_F(BuiltDemoLevel, IsTheDemoLevelAndPlaysToItsEnd) {
+  OJson level;
+  std::string error;
+  ASSERT_TRUE(build_level(read(frame_file(kContent)), demo_description(), kContent, level, error)) << error;
+  EXPECT_EQ(first_difference(read(level_file(kContent, "level_demo")), level), "");
+
+  const fs::path dir = fs::temp_directory_path() / ("er_built_level_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  ASSERT_TRUE(write_json(dir / "built_demo.json", level, error)) << error;
+  const ToolRun checked = run(std::string(ER_SCENE_CHECK) + " --quiet-warnings " + (dir / "built_demo.json").string());
+  EXPECT_EQ(checked.status, 0) << checked.out;
+  EXPECT_NE(checked.out.find("1 scene checked, 0 errors"), std::string::npos) << checked.out;
+
+  set_content_root(ER_SOURCE_DIR "/content");
+  load((dir / "built_demo.json").string());
+  tap(test::DemoLevelPlay::kPlay);
+  test::DemoLevelPlay(h).play_to_the_end();
+  h.run_seconds(3.0f);
+  EXPECT_TRUE(shown("Canvas/AndroidComplete"));
+  fs::remove_all(dir);
+}
+
+// A view names its copy: the copy's board from its board file is the view's
+// board, after the view's own objects.
+TEST(LevelBuilder, AViewGetsItsCopysBoard) {
+  OJson d = demo_description(), level;
+  d["views"][0] = {{"copy", "Photo_5_3_G1_L2"}, {"children", {{{"name", "hint"}}}}};
+  std::string error;
+  ASSERT_TRUE(build_level(read(frame_file(kContent)), d, kContent, level, error)) << error;
+  const OJson& view = object_at(level, {"Canvas", "zoom_container", "zoom1"});
+  EXPECT_EQ(view["active"], false);
+  ASSERT_EQ(view["children"].size(), 2u);
+  EXPECT_EQ(view["children"][0]["name"], "hint");
+  EXPECT_EQ(view["children"][1], read(board_file(kContent, "Photo_5_3_G1_L2"))["board"]);
+  EXPECT_FALSE(view.contains("copy"));
+}
+
+TEST(LevelBuilder, BadDescriptionsAreReported) {
+  const OJson frame = read(frame_file(kContent));
+  struct Case {
+    const char* what;
+    void (*change)(OJson&);
+    const char* error;
+  };
+  const Case cases[] = {
+      {"unknown field", [](OJson& d) { d["colour"] = 1; }, "unknown field \"colour\" in a level description"},
+      {"no name", [](OJson& d) { d.erase("name"); }, "\"name\" is the level's scene name"},
+      {"name that is a path", [](OJson& d) { d["name"] = "../level_demo"; }, "\"name\" is the level's scene name"},
+      {"no rooms", [](OJson& d) { d.erase("rooms"); }, "a level has its \"rooms\""},
+      {"arrow to no room", [](OJson& d) { d["rooms"][2]["right"] = 4; }, "room 3: \"right\" is the number of a room, 1..3"},
+      {"room field", [](OJson& d) { d["rooms"][0]["up"] = 2; }, "room 1: unknown field \"up\""},
+      {"room without objects", [](OJson& d) { d["rooms"][1].erase("objects"); }, "room 2 is an object with"},
+      {"item without picture", [](OJson& d) { d["items"][1].erase("sprite"); }, "item 2 is {"},
+      {"named view", [](OJson& d) { d["views"][1]["name"] = "zoom7"; }, "view 2 is an object without a name"},
+      {"copy without board file", [](OJson& d) { d["views"][0] = {{"copy", "No_Such_G1_L1"}}; },
+       "zoom1: its copy \"No_Such_G1_L1\" has no board file"},
+      {"copy that is a path", [](OJson& d) { d["views"][0] = {{"copy", "../views/Photo_5_3_G1_L2"}}; },
+       "zoom1: its copy \"../views/Photo_5_3_G1_L2\" has no board file"},
+      {"copy beside a board", [](OJson& d) { d["views"][0]["copy"] = "Photo_5_3_G1_L2"; },
+       "zoom1: the copy's board goes beside children of other names"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    OJson d = demo_description(), level;
+    c.change(d);
+    std::string error;
+    EXPECT_FALSE(build_level(frame, d, kContent, level, error));
+    EXPECT_NE(error.find(c.error), std::string::npos) << error;
+  }
 }
 
 }  // namespace
