@@ -13,12 +13,13 @@
 namespace er::level_build {
 namespace {
 
-// What a board file may say about its view, and where it goes in the room.
+// What a source (a board file, a level description) may say, and where it
+// goes in its template (the room, the level frame).
 enum class Kind {
-  Value,    // a field: the room's value unless the board file gives one (null: no such field)
-  Keep,     // an object of the room, kept only when the board file says true
-  Add,      // an object the board file holds whole, added as the last child of its parent
-  AddRest,  // objects the board file holds, added as children of the object (before the Add rows below it)
+  Value,    // a field: the template's value unless the source gives one (null: no such field)
+  Keep,     // an object of the template, kept only when the source says true
+  Add,      // an object the source holds whole, added as the last child of its parent
+  AddRest,  // objects the source holds, added as children of the object (before the Add rows below it)
   Name,     // the scene's name
   Rooms,    // the rooms Bg<n>, before the object, and their names in the hub
   Items,    // the items: their names in the hub, their inventory pictures and flights
@@ -26,7 +27,7 @@ enum class Kind {
 };
 
 struct Row {
-  const char* key;        // in the board file
+  const char* key;        // in the source
   const char* object;     // path of the object in the scene
   const char* component;  // "" for a field of the object itself
   const char* field;
@@ -73,7 +74,7 @@ constexpr Row kLevelRows[] = {
 std::string parent_of(const std::string& path) { return path.substr(0, path.rfind('/')); }
 std::string leaf_of(const std::string& path) { return path.substr(path.rfind('/') + 1); }
 
-// The array of objects that holds the children named by a path's segments.
+// A list field of an object ("objects", "children", "components"), or null.
 OJson* children_of(OJson& parent, const char* key) {
   auto it = parent.find(key);
   return it != parent.end() && it->is_array() ? &*it : nullptr;
@@ -131,7 +132,7 @@ bool remove_object(OJson& doc, const std::string& path) {
 bool append_child(OJson& doc, const std::string& parent, OJson child, std::string& error) {
   OJson* p = find_object(doc, parent);
   if (!p) {
-    error = "the room has no object " + parent;
+    error = "the template has no object " + parent;
     return false;
   }
   if (!p->contains("children")) (*p)["children"] = OJson::array();
@@ -289,9 +290,10 @@ bool add_views(OJson& doc, const OJson& views, const std::string& container, con
   return true;
 }
 
-bool apply_row(OJson& view, const Row& r, const OJson& board, std::string& error, const fs::path& content = {}) {
-  auto it = board.find(r.key);
-  const bool given = it != board.end();
+// Puts what the source says for one row into the scene being built.
+bool apply_row(OJson& doc, const Row& r, const OJson& source, std::string& error, const fs::path& content = {}) {
+  auto it = source.find(r.key);
+  const bool given = it != source.end();
   const std::string key = std::string("\"") + r.key + "\"";
   switch (r.kind) {
     case Kind::Name:
@@ -299,23 +301,23 @@ bool apply_row(OJson& view, const Row& r, const OJson& board, std::string& error
         error = key + " is the level's scene name (letters, digits, _ and -)";
         return false;
       }
-      view["name"] = *it;
+      doc["name"] = *it;
       return true;
     case Kind::Rooms:
       if (!given) {
         error = "a level has its " + key;
         return false;
       }
-      return add_rooms(view, *it, r.object, error);
+      return add_rooms(doc, *it, r.object, error);
     case Kind::Items:
-      return !given || add_items(view, *it, error);
+      return !given || add_items(doc, *it, error);
     case Kind::Views:
-      return !given || add_views(view, *it, r.object, content, error);
+      return !given || add_views(doc, *it, r.object, content, error);
     case Kind::Value: {
       if (!given) return true;
-      OJson* h = holder(view, r);
+      OJson* h = holder(doc, r);
       if (!h) {
-        error = key + ": the room has no " + r.object + (*r.component ? std::string(" ") + r.component : "");
+        error = key + ": the template has no " + r.object + (*r.component ? std::string(" ") + r.component : "");
         return false;
       }
       if (it->is_null()) h->erase(r.field);
@@ -328,7 +330,7 @@ bool apply_row(OJson& view, const Row& r, const OJson& board, std::string& error
         return false;
       }
       if (given && it->get<bool>()) return true;
-      if (!remove_object(view, r.object)) {
+      if (!remove_object(doc, r.object)) {
         error = "the room has no object " + std::string(r.object);
         return false;
       }
@@ -339,7 +341,7 @@ bool apply_row(OJson& view, const Row& r, const OJson& board, std::string& error
         error = key + " is an object named \"" + leaf_of(r.object) + "\"";
         return false;
       }
-      return append_child(view, parent_of(r.object), *it, error);
+      return append_child(doc, parent_of(r.object), *it, error);
     case Kind::AddRest:
       if (!given) return true;
       if (!it->is_array()) {
@@ -347,7 +349,7 @@ bool apply_row(OJson& view, const Row& r, const OJson& board, std::string& error
         return false;
       }
       for (const OJson& o : *it)
-        if (!append_child(view, r.object, o, error)) return false;
+        if (!append_child(doc, r.object, o, error)) return false;
       return true;
   }
   return true;
