@@ -399,6 +399,18 @@ void note_place(std::string& path, const OJson& parent, const std::string& key, 
     path += (path.empty() ? "" : ".") + key;
 }
 
+// Runs a build, a template or source with a value of an unexpected kind
+// somewhere the checks above do not look reported as an error.
+template <class F>
+bool guarded(std::string& error, F&& build) {
+  try {
+    return build();
+  } catch (const OJson::exception& e) {
+    error = std::string("a value of an unexpected kind: ") + e.what();
+    return false;
+  }
+}
+
 }  // namespace
 
 constexpr std::string_view kBoardSuffix = ".board.json";
@@ -458,87 +470,93 @@ bool write_json(const fs::path& path, const OJson& doc, std::string& error) {
 }
 
 bool build_view(const OJson& room, const OJson& board, const std::string& name, OJson& view, std::string& error) {
-  if (!known_keys(board, kViewRows, "a board file", error)) return false;
-  if (!board.contains("board")) {
-    error = "a board file holds its \"board\"";
-    return false;
-  }
-  OJson out = room;
-  if (!set_name(out, name, error)) return false;
-  for (const Row& r : kViewRows)
-    if (!apply_row(out, r, board, error)) return false;
-  view = std::move(out);
-  return true;
+  return guarded(error, [&] {
+    if (!known_keys(board, kViewRows, "a board file", error)) return false;
+    if (!board.contains("board")) {
+      error = "a board file holds its \"board\"";
+      return false;
+    }
+    OJson out = room;
+    if (!set_name(out, name, error)) return false;
+    for (const Row& r : kViewRows)
+      if (!apply_row(out, r, board, error)) return false;
+    view = std::move(out);
+    return true;
+  });
 }
 
 bool split_view(const OJson& room_in, const OJson& view_in, OJson& board, std::string& error) {
-  OJson room = room_in, view = view_in;
-  const OJson name = view.value("name", OJson());
-  if (!name.is_string() || name.get<std::string>().empty()) {
-    error = "the scene has no name";
-    return false;
-  }
-  OJson out = OJson::object();
-  for (const Row& r : kViewRows) {
-    switch (r.kind) {
-      case Kind::Value: {
-        OJson mine = field_value(view, r);
-        if (mine != field_value(room, r)) out[r.key] = std::move(mine);
-        break;
-      }
-      case Kind::Keep:
-        if (find_object(view, r.object)) out[r.key] = true;
-        break;
-      case Kind::Add:
-        if (OJson* o = find_object(view, r.object)) out[r.key] = *o;
-        break;
-      case Kind::Name:
-      case Kind::Rooms:
-      case Kind::Items:
-      case Kind::Views:
-        break;  // level descriptions only
-      case Kind::AddRest: {
-        // The object's children that neither the room nor an Add row puts there.
-        OJson* mine = find_object(view, r.object);
-        OJson* theirs = find_object(room, r.object);
-        OJson* list = mine ? children_of(*mine, "children") : nullptr;
-        if (!list) break;
-        OJson rest = OJson::array();
-        for (const OJson& c : *list) {
-          const OJson cname = c.is_object() ? c.value("name", OJson()) : OJson();
-          bool placed = cname.is_string() && theirs && named(children_of(*theirs, "children"), cname.get<std::string>());
-          for (const Row& a : kViewRows)
-            placed = placed || (a.kind == Kind::Add && parent_of(a.object) == r.object && cname == leaf_of(a.object));
-          if (!placed) rest.push_back(c);
+  return guarded(error, [&] {
+    OJson room = room_in, view = view_in;
+    const OJson name = view.value("name", OJson());
+    if (!name.is_string() || name.get<std::string>().empty()) {
+      error = "the scene has no name";
+      return false;
+    }
+    OJson out = OJson::object();
+    for (const Row& r : kViewRows) {
+      switch (r.kind) {
+        case Kind::Value: {
+          OJson mine = field_value(view, r);
+          if (mine != field_value(room, r)) out[r.key] = std::move(mine);
+          break;
         }
-        if (!rest.empty()) out[r.key] = std::move(rest);
-        break;
+        case Kind::Keep:
+          if (find_object(view, r.object)) out[r.key] = true;
+          break;
+        case Kind::Add:
+          if (OJson* o = find_object(view, r.object)) out[r.key] = *o;
+          break;
+        case Kind::Name:
+        case Kind::Rooms:
+        case Kind::Items:
+        case Kind::Views:
+          break;  // level descriptions only
+        case Kind::AddRest: {
+          // The object's children that neither the room nor an Add row puts there.
+          OJson* mine = find_object(view, r.object);
+          OJson* theirs = find_object(room, r.object);
+          OJson* list = mine ? children_of(*mine, "children") : nullptr;
+          if (!list) break;
+          OJson rest = OJson::array();
+          for (const OJson& c : *list) {
+            const OJson cname = c.is_object() ? c.value("name", OJson()) : OJson();
+            bool placed = cname.is_string() && theirs && named(children_of(*theirs, "children"), cname.get<std::string>());
+            for (const Row& a : kViewRows)
+              placed = placed || (a.kind == Kind::Add && parent_of(a.object) == r.object && cname == leaf_of(a.object));
+            if (!placed) rest.push_back(c);
+          }
+          if (!rest.empty()) out[r.key] = std::move(rest);
+          break;
+        }
       }
     }
-  }
-  if (!out.contains("board")) {
-    error = std::string("the scene has no ") + kViewRows[std::size(kViewRows) - 1].object;
-    return false;
-  }
-  OJson built;
-  if (!build_view(room, out, name.get<std::string>(), built, error)) return false;
-  const std::string diff = first_difference(view, built);
-  if (!diff.empty()) {
-    error = "it differs from the room where a board file cannot say so (the scene vs the room), at " + diff;
-    return false;
-  }
-  board = std::move(out);
-  return true;
+    if (!out.contains("board")) {
+      error = std::string("the scene has no ") + kViewRows[std::size(kViewRows) - 1].object;
+      return false;
+    }
+    OJson built;
+    if (!build_view(room, out, name.get<std::string>(), built, error)) return false;
+    const std::string diff = first_difference(view, built);
+    if (!diff.empty()) {
+      error = "it differs from the room where a board file cannot say so (the scene vs the room), at " + diff;
+      return false;
+    }
+    board = std::move(out);
+    return true;
+  });
 }
 
 bool build_level(const OJson& frame, const OJson& description, const fs::path& content, OJson& level,
                  std::string& error) {
-  if (!known_keys(description, kLevelRows, "a level description", error)) return false;
-  OJson out = frame;
-  for (const Row& r : kLevelRows)
-    if (!apply_row(out, r, description, error, content)) return false;
-  level = std::move(out);
-  return true;
+  return guarded(error, [&] {
+    if (!known_keys(description, kLevelRows, "a level description", error)) return false;
+    OJson out = frame;
+    for (const Row& r : kLevelRows)
+      if (!apply_row(out, r, description, error, content)) return false;
+    level = std::move(out);
+    return true;
+  });
 }
 
 std::string built_level_problem(const fs::path& path) {

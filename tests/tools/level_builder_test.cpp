@@ -290,6 +290,12 @@ TEST(LevelBuilder, BadDescriptionsAreReported) {
     EXPECT_FALSE(build_level(frame, d, kContent, level, error));
     EXPECT_NE(error.find(c.error), std::string::npos) << error;
   }
+  // A frame of an unexpected shape is an error too, not a stop.
+  OJson odd = frame, level;
+  object_at(odd, {"Canvas", "tween"})["children"] = OJson::object();
+  std::string error;
+  EXPECT_FALSE(build_level(odd, demo_description(), kContent, level, error));
+  EXPECT_EQ(error.rfind("a value of an unexpected kind: ", 0), 0u) << error;
 }
 
 }  // namespace
