@@ -178,17 +178,23 @@ TEST(LevelBuilder, ToolSplitsBuildsAndCatchesHandEdits) {
   fs::copy_file(views_dir(kContent) / "Photo_5_3_G1_L2.json", views_dir(dir) / "Photo_5_3_G1_L2.json");
   fs::copy_file(views_dir(kContent) / "Arrow_Puzzle.json", views_dir(dir) / "Arrow_Puzzle.json");
   std::ofstream(views_dir(dir) / "Broken.json") << R"({"name": "Broken", "objects": []})";
+  fs::copy_file(views_dir(kContent) / "Photo_5_3_G1_L2.json", views_dir(dir) / "Renamed.json");
   const std::string tool = std::string(ER_LEVEL_BUILDER) + " ";
   const std::string content = " --content " + dir.string();
 
   ToolRun r = run(tool + "split" + content);
   EXPECT_EQ(r.status, 1) << r.out;
   EXPECT_NE(r.out.find("Broken.json: the scene has no Canvas/zoom_container/zoom1/board"), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("2 view scenes split into board files, 1 failed"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("Renamed.json: the scene is named \"Photo_5_3_G1_L2\", not after its file"),
+            std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("2 view scenes split into board files, 2 failed"), std::string::npos) << r.out;
   EXPECT_FALSE(fs::exists(board_file(dir, "Broken")));
+  EXPECT_FALSE(fs::exists(board_file(dir, "Renamed")));
   EXPECT_EQ(read(board_file(dir, "Arrow_Puzzle")), read(board_file(kContent, "Arrow_Puzzle")));
 
   fs::remove(views_dir(dir) / "Broken.json");
+  fs::remove(views_dir(dir) / "Renamed.json");
   r = run(tool + "check" + content);
   EXPECT_EQ(r.status, 0) << r.out;
 
