@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstddef>
 #include <fstream>
 #include <span>
 #include <sstream>
+#include <string_view>
 #include <utility>
 
 #include "platform/core/json_text.h"
@@ -599,7 +601,9 @@ fs::path content_of_board(const fs::path& path) {
 }
 
 bool is_room_file(const fs::path& path) {
-  return path.filename() == "view_room.json" || path.filename() == "level_frame.json";
+  const fs::path folder = path.parent_path().filename();
+  return (path.filename() == "view_room.json" && folder == "views") ||
+         (path.filename() == "level_frame.json" && folder == "levels");
 }
 
 std::string first_difference(const OJson& want, const OJson& got) {

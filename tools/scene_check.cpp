@@ -452,9 +452,9 @@ std::vector<Finding> check_scene_file(const std::string& path) {
     if (problem.empty()) return {};
     return {{true, problem}};
   }
-  const std::string copy = level_build::copy_of_board(path);
-  if (!copy.empty()) {
-    const std::string problem = level_build::built_view_problem(level_build::content_of_board(path), copy);
+  const std::filesystem::path content = level_build::content_of_board(path);
+  if (!content.empty()) {
+    const std::string problem = level_build::built_view_problem(content, level_build::copy_of_board(path));
     if (problem.empty()) return {};
     return {{true, problem}};
   }
