@@ -16,6 +16,7 @@
 #include "platform/core/registry.h"
 #include "platform/files/content_files.h"
 #include "platform/headless.h"
+#include "tools/level_build.h"
 
 namespace er::scene_check {
 namespace {
@@ -448,6 +449,20 @@ std::string removal_problem(const std::string& removal) {
 }
 
 std::vector<Finding> check_scene_file(const std::string& path) {
+  // The sources of built scenes: each is checked as the scene it builds (the
+  // built file is checked as a scene of its own).
+  if (level_build::is_room_file(path)) return {};
+  if (!level_build::content_of_description(path).empty()) {
+    const std::string problem = level_build::built_level_problem(path);
+    if (problem.empty()) return {};
+    return {{true, problem}};
+  }
+  const std::filesystem::path content = level_build::content_of_board(path);
+  if (!content.empty()) {
+    const std::string problem = level_build::built_view_problem(content, level_build::copy_of_board(path));
+    if (problem.empty()) return {};
+    return {{true, problem}};
+  }
   std::vector<Finding> out;
   std::ifstream in(path, std::ios::binary);
   if (!in) return {{true, "cannot be read"}};

@@ -1,0 +1,308 @@
+// The level builder: view scenes from board files and the room, hand-made
+// view scenes split into board files, the tool and the scene checker
+// catching a built file edited by hand, and the demo level built from its
+// description and played to its end.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "platform/draw/ui.h"
+#include "platform/files/content_files.h"
+#include "tests/puzzles/handover/room_play.h"
+#include "tests/support/demo_level_play.h"
+#include "tools/level_build.h"
+#include "tools/scene_check.h"
+
+namespace er::level_build {
+namespace {
+
+const fs::path kContent = ER_SOURCE_DIR "/content";
+
+OJson read(const fs::path& p) {
+  OJson j;
+  std::string error;
+  EXPECT_TRUE(read_json(p, j, error)) << error;
+  return j;
+}
+
+OJson& object_at(OJson& doc, std::initializer_list<const char*> names) {
+  OJson* list = &doc["objects"];
+  OJson* at = nullptr;
+  for (const char* n : names) {
+    if (at) list = &(*at)["children"];
+    at = nullptr;
+    for (OJson& o : *list)
+      if (o["name"] == n) at = &o;
+    if (!at) throw std::runtime_error(std::string("no object ") + n);
+  }
+  return *at;
+}
+
+OJson& component(OJson& o, const char* type) {
+  for (OJson& c : o["components"])
+    if (c["type"] == type) return c;
+  throw std::runtime_error(std::string("no component ") + type);
+}
+
+struct ToolRun {
+  int status;
+  std::string out;
+};
+
+ToolRun run(const std::string& args) {
+  const std::string cmd = args + " 2>&1";
+  std::unique_ptr<FILE, int (*)(FILE*)> p(popen(cmd.c_str(), "r"), pclose);
+  if (!p) return {-1, "popen failed"};
+  std::string out;
+  std::array<char, 4096> buf;
+  while (std::fgets(buf.data(), buf.size(), p.get())) out += buf.data();
+  const int status = pclose(p.release());
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+}
+
+// A hand-made view scene (the room with a board and whatever a new kind
+// changes) splits into the board file that builds it back, saying only what
+// differs from the room.
+TEST(LevelBuilder, SplitGivesTheBoardFileThatBuildsTheSceneBack) {
+  const OJson room = read(room_file(kContent));
+  OJson source = read(board_file(kContent, "Pattern_Lock_G1_L10"));  // with a poster and its clue view
+  OJson full;
+  std::string error;
+  ASSERT_TRUE(build_view(room, source, "New_Kind_G2_L1", full, error)) << error;
+  component(object_at(full, {"Canvas", "Bg1", "caption"}), "Text")["text"] = "A new kind's caption.";
+  component(object_at(full, {"Canvas", "Bg1", "zoom1"}), "Zoom_Touch")["seen_true"] = "1";
+  object_at(full, {"Canvas", "zoom_container", "zoom1"})["children"].insert(
+      object_at(full, {"Canvas", "zoom_container", "zoom1"})["children"].begin() + 1,
+      OJson{{"name", "num1"}, {"position", {1, 2}}});
+
+  OJson board;
+  ASSERT_TRUE(split_view(room, full, board, error)) << error;
+  EXPECT_EQ(board["caption"], "A new kind's caption.");
+  EXPECT_FALSE(board.contains("hotspot_seen_true")) << "the room's own value is not repeated";
+  EXPECT_EQ(board["poster"], true);
+  EXPECT_EQ(board["clue"]["name"], "zoom2");
+  ASSERT_EQ(board["view_objects"].size(), 1u);
+  EXPECT_EQ(board["view_objects"][0]["name"], "num1");
+  EXPECT_EQ(board["board"], source["board"]);
+  OJson again;
+  ASSERT_TRUE(build_view(room, board, "New_Kind_G2_L1", again, error)) << error;
+  EXPECT_EQ(first_difference(full, again), "");
+
+  // The room without a poster: the board file says nothing of one, and the
+  // built scene has none.
+  OJson plain = read(board_file(kContent, "Photo_5_3_G1_L2"));
+  ASSERT_FALSE(plain.contains("poster"));
+  ASSERT_TRUE(build_view(room, plain, "Photo_5_3_G1_L2", again, error)) << error;
+  EXPECT_EQ(object_at(again, {"Canvas", "Bg1"})["children"].size(), 3u);  // wall, caption, zoom1
+}
+
+// What a board file cannot say is refused, naming the place, and nothing is split.
+TEST(LevelBuilder, SplitRefusesWhatTheRoomCannotTake) {
+  const OJson room = read(room_file(kContent));
+  OJson full;
+  std::string error;
+  ASSERT_TRUE(build_view(room, read(board_file(kContent, "Photo_5_3_G1_L2")), "X", full, error));
+  struct Case {
+    const char* what;
+    void (*change)(OJson&);
+    const char* error;
+  };
+  const Case cases[] = {
+      {"timer text", [](OJson& v) { component(object_at(v, {"Canvas", "Menu", "timer", "Text"}), "Text")["text"] = "9"; },
+       "Menu.children/timer.children/Text.components/Text.text: \"9\" vs \"00:00:00\""},
+      {"extra room object",
+       [](OJson& v) { object_at(v, {"Canvas", "Bg1"})["children"].push_back(OJson{{"name", "lamp"}}); },
+       "Bg1.children: 4 entries vs 3"},
+      {"no board",
+       [](OJson& v) { object_at(v, {"Canvas", "zoom_container", "zoom1"})["children"].erase(1); },
+       "has no Canvas/zoom_container/zoom1/board"},
+      {"no name", [](OJson& v) { v.erase("name"); }, "has no name"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    OJson v = full, board = OJson::object();
+    c.change(v);
+    EXPECT_FALSE(split_view(room, v, board, error));
+    EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    EXPECT_EQ(board, OJson::object());
+  }
+}
+
+TEST(LevelBuilder, BadBoardFilesAreReported) {
+  const OJson room = read(room_file(kContent));
+  const OJson good = read(board_file(kContent, "Photo_5_3_G1_L2"));
+  struct Case {
+    const char* key;
+    OJson value;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"colour", "red", "unknown field \"colour\""},
+      {"clue", OJson{{"name", "zoom3"}}, "\"clue\" is an object named \"zoom2\""},
+      {"poster", "yes", "\"poster\" is true or false"},
+      {"view_objects", OJson::object(), "\"view_objects\" is a list of objects"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    OJson b = good, view;
+    b[c.key] = c.value;
+    std::string error;
+    EXPECT_FALSE(build_view(room, b, "X", view, error));
+    EXPECT_NE(error.find(c.error), std::string::npos) << error;
+  }
+  OJson no_board = good, view;
+  no_board.erase("board");
+  std::string error;
+  EXPECT_FALSE(build_view(room, no_board, "X", view, error));
+  EXPECT_NE(error.find("holds its \"board\""), std::string::npos) << error;
+}
+
+// The commands a level author runs, on a content folder of their own: split a
+// hand-made scene, rebuild it, and see the check and the scene checker catch
+// a built file edited by hand.
+TEST(LevelBuilder, ToolSplitsBuildsAndCatchesHandEdits) {
+  const fs::path dir = fs::temp_directory_path() / ("er_level_builder_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+    fs::create_directories(views_dir(dir));
+  fs::create_directories(dir / "views");
+  fs::copy_file(room_file(kContent), room_file(dir));
+  fs::copy_file(views_dir(kContent) / "Photo_5_3_G1_L2.json", views_dir(dir) / "Photo_5_3_G1_L2.json");
+  fs::copy_file(views_dir(kContent) / "Arrow_Puzzle.json", views_dir(dir) / "Arrow_Puzzle.json");
+  std::ofstream(views_dir(dir) / "Broken.json") << R"({"name": "Broken", "objects": []})";
+  fs::copy_file(views_dir(kContent) / "Photo_5_3_G1_L2.json", views_dir(dir) / "Renamed.json");
+  const std::string tool = std::string(ER_LEVEL_BUILDER) + " ";
+  const std::string content = " --content " + dir.string();
+
+  ToolRun r = run(tool + "split" + content);
+  EXPECT_EQ(r.status, 1) << r.out;
+  EXPECT_NE(r.out.find("Broken.json: the scene has no Canvas/zoom_container/zoom1/board"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("Renamed.json: the scene is named \"Photo_5_3_G1_L2\", not after its file"),
+            std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("2 view scenes split into board files, 2 failed"), std::string::npos) << r.out;
+  EXPECT_FALSE(fs::exists(board_file(dir, "Broken")));
+  EXPECT_FALSE(fs::exists(board_file(dir, "Renamed")));
+  EXPECT_EQ(read(board_file(dir, "Arrow_Puzzle")), read(board_file(kContent, "Arrow_Puzzle")));
+
+  fs::remove(views_dir(dir) / "Broken.json");
+  fs::remove(views_dir(dir) / "Renamed.json");
+  r = run(tool + "check" + content);
+  EXPECT_EQ(r.status, 0) << r.out;
+
+  // A hand edit of a built file, then the rebuild that puts it right.
+  OJson edited = read(views_dir(dir) / "Arrow_Puzzle.json");
+  component(object_at(edited, {"Canvas", "Bg1", "caption"}), "Text")["text"] = "edited";
+  std::string error;
+  ASSERT_TRUE(write_json(views_dir(dir) / "Arrow_Puzzle.json", edited, error)) << error;
+  r = run(tool + "check" + content);
+  EXPECT_EQ(r.status, 1) << r.out;
+  EXPECT_NE(r.out.find("Arrow_Puzzle.json is not what its board builds"), std::string::npos) << r.out;
+  const auto found = scene_check::check_scene_file((board_file(dir, "Arrow_Puzzle")).string());
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_NE(found[0].text.find("Bg1.children/caption.components/Text.text"), std::string::npos) << found[0].text;
+  EXPECT_TRUE(scene_check::check_scene_file(room_file(dir).string()).empty());
+
+  r = run(tool + "views" + content);
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_NE(r.out.find("1 view scene built, 1 unchanged, 0 failed"), std::string::npos) << r.out;
+  EXPECT_EQ(read(views_dir(dir) / "Arrow_Puzzle.json"), read(views_dir(kContent) / "Arrow_Puzzle.json"));
+  EXPECT_TRUE(scene_check::check_scene_file((board_file(dir, "Arrow_Puzzle")).string()).empty());
+  fs::remove_all(dir);
+}
+
+OJson demo_description() { return read(kContent / "levels" / "level_demo.level.json"); }
+
+// The demo level's description builds the shipped demo level; the built file
+// passes the scene checker and plays from its title page to its completion
+// page by the demo's taps.
+class BuiltDemoLevel : public test::RoomPlay {};
+
+TEST_F(BuiltDemoLevel, IsTheDemoLevelAndPlaysToItsEnd) {
+  OJson level;
+  std::string error;
+  ASSERT_TRUE(build_level(read(frame_file(kContent)), demo_description(), kContent, level, error)) << error;
+  EXPECT_EQ(first_difference(read(level_file(kContent, "level_demo")), level), "");
+
+  const fs::path dir = fs::temp_directory_path() / ("er_built_level_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  ASSERT_TRUE(write_json(dir / "built_demo.json", level, error)) << error;
+  const ToolRun checked = run(std::string(ER_SCENE_CHECK) + " --quiet-warnings " + (dir / "built_demo.json").string());
+  EXPECT_EQ(checked.status, 0) << checked.out;
+  EXPECT_NE(checked.out.find("1 scene checked, 0 errors"), std::string::npos) << checked.out;
+
+  set_content_root(ER_SOURCE_DIR "/content");
+  load((dir / "built_demo.json").string());
+  tap(test::DemoLevelPlay::kPlay);
+  test::DemoLevelPlay(h).play_to_the_end();
+  h.run_seconds(3.0f);
+  EXPECT_TRUE(shown("Canvas/AndroidComplete"));
+  fs::remove_all(dir);
+}
+
+// A view names its copy: the copy's board from its board file is the view's
+// board, after the view's own objects.
+TEST(LevelBuilder, AViewGetsItsCopysBoard) {
+  OJson d = demo_description(), level;
+  d["views"][0] = {{"copy", "Photo_5_3_G1_L2"}, {"children", {{{"name", "hint"}}}}};
+  std::string error;
+  ASSERT_TRUE(build_level(read(frame_file(kContent)), d, kContent, level, error)) << error;
+  const OJson& view = object_at(level, {"Canvas", "zoom_container", "zoom1"});
+  EXPECT_EQ(view["active"], false);
+  ASSERT_EQ(view["children"].size(), 2u);
+  EXPECT_EQ(view["children"][0]["name"], "hint");
+  EXPECT_EQ(view["children"][1], read(board_file(kContent, "Photo_5_3_G1_L2"))["board"]);
+  EXPECT_FALSE(view.contains("copy"));
+}
+
+TEST(LevelBuilder, BadDescriptionsAreReported) {
+  const OJson frame = read(frame_file(kContent));
+  struct Case {
+    const char* what;
+    void (*change)(OJson&);
+    const char* error;
+  };
+  const Case cases[] = {
+      {"unknown field", [](OJson& d) { d["colour"] = 1; }, "unknown field \"colour\" in a level description"},
+      {"no name", [](OJson& d) { d.erase("name"); }, "\"name\" is the level's scene name"},
+      {"name that is a path", [](OJson& d) { d["name"] = "../level_demo"; }, "\"name\" is the level's scene name"},
+      {"no rooms", [](OJson& d) { d.erase("rooms"); }, "a level has its \"rooms\""},
+      {"arrow to no room", [](OJson& d) { d["rooms"][2]["right"] = 4; }, "room 3: \"right\" is the number of a room, 1..3"},
+      {"room field", [](OJson& d) { d["rooms"][0]["up"] = 2; }, "room 1: unknown field \"up\""},
+      {"room without objects", [](OJson& d) { d["rooms"][1].erase("objects"); }, "room 2 is an object with"},
+      {"item without picture", [](OJson& d) { d["items"][1].erase("sprite"); }, "item 2 is {"},
+      {"named view", [](OJson& d) { d["views"][1]["name"] = "zoom7"; }, "view 2 is an object without a name"},
+      {"copy without board file", [](OJson& d) { d["views"][0] = {{"copy", "No_Such_G1_L1"}}; },
+       "zoom1: its copy \"No_Such_G1_L1\" has no board file"},
+      {"copy that is a path", [](OJson& d) { d["views"][0] = {{"copy", "../views/Photo_5_3_G1_L2"}}; },
+       "zoom1: its copy \"../views/Photo_5_3_G1_L2\" has no board file"},
+      {"copy beside a board", [](OJson& d) { d["views"][0]["copy"] = "Photo_5_3_G1_L2"; },
+       "zoom1: the copy's board goes beside children of other names"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    OJson d = demo_description(), level;
+    c.change(d);
+    std::string error;
+    EXPECT_FALSE(build_level(frame, d, kContent, level, error));
+    EXPECT_NE(error.find(c.error), std::string::npos) << error;
+  }
+  // A frame of an unexpected shape is an error too, not a stop.
+  OJson odd = frame, level;
+  object_at(odd, {"Canvas", "tween"})["children"] = OJson::object();
+  std::string error;
+  EXPECT_FALSE(build_level(odd, demo_description(), kContent, level, error));
+  EXPECT_EQ(error.rfind("a value of an unexpected kind: ", 0), 0u) << error;
+}
+
+}  // namespace
+}  // namespace er::level_build

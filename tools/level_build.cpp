@@ -1,0 +1,648 @@
+#include "tools/level_build.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstddef>
+#include <fstream>
+#include <span>
+#include <sstream>
+#include <string_view>
+#include <utility>
+
+#include "platform/core/json_text.h"
+#include "platform/files/atomic_file.h"
+
+namespace er::level_build {
+namespace {
+
+// What a source (a board file, a level description) may say, and where it
+// goes in its template (the room, the level frame).
+enum class Kind {
+  Value,    // a field: the template's value unless the source gives one (null: no such field)
+  Keep,     // an object of the template, kept only when the source says true
+  Add,      // an object the source holds whole, added as the last child of its parent
+  AddRest,  // objects the source holds, added as children of the object (before the Add rows below it)
+  Name,     // the scene's name
+  Rooms,    // the rooms Bg<n>, before the object, and their names in the hub
+  Items,    // the items: their names in the hub, their inventory pictures and flights
+  Views,    // the close-up views zoom<k>, children of the object, each with its copy's board
+};
+
+struct Row {
+  const char* key;        // in the source
+  const char* object;     // path of the object in the scene
+  const char* component;  // "" for a field of the object itself
+  const char* field;
+  Kind kind;
+};
+
+constexpr const char* kHint = "Canvas/zoom_container/zoom1/hint";
+
+constexpr Row kViewRows[] = {
+    {"heading", "Canvas/Title/heading", "Text", "text", Kind::Value},
+    {"subtitle", "Canvas/Title/subtitle", "Text", "text", Kind::Value},
+    {"caption", "Canvas/Bg1/caption", "Text", "text", Kind::Value},
+    {"hotspot_seen_true", "Canvas/Bg1/zoom1", "Zoom_Touch", "seen_true", Kind::Value},
+    {"sounds", "Canvas", "AudioManager", "sounds", Kind::Value},
+    {"hint", kHint, "Text", "text", Kind::Value},
+    {"hint_font_size", kHint, "Text", "font_size", Kind::Value},
+    {"hint_width", kHint, "RectTransform", "width", Kind::Value},
+    {"hint_position", kHint, "", "position", Kind::Value},
+    {"poster", "Canvas/Bg1/zoom2", "", "", Kind::Keep},
+    {"clue", "Canvas/zoom_container/zoom2", "", "", Kind::Add},
+    {"view_objects", "Canvas/zoom_container/zoom1", "", "", Kind::AddRest},
+    {"board", "Canvas/zoom_container/zoom1/board", "", "", Kind::Add},
+};
+
+constexpr const char* kGlobal = "Global";
+
+constexpr Row kLevelRows[] = {
+    {"name", "", "", "name", Kind::Name},
+    {"game_name", "Canvas", kGlobal, "game_name", Kind::Value},
+    {"heading", "Canvas/Title/heading", "Text", "text", Kind::Value},
+    {"subtitle", "Canvas/Title/subtitle", "Text", "text", Kind::Value},
+    {"progress", "Canvas", kGlobal, "total_progress_count", Kind::Value},
+    {"sounds", "Canvas", "AudioManager", "sounds", Kind::Value},
+    {"rooms", "Canvas/Bg_Info", "", "", Kind::Rooms},
+    {"items", "Canvas", "", "", Kind::Items},
+    {"views", "Canvas/zoom_container", "", "", Kind::Views},
+    {"hints", "Canvas", kGlobal, "hint_arr", Kind::Value},
+    {"story", "Canvas/popups", "", "", Kind::AddRest},
+    {"cut_scenes", "Canvas/Motion_Picture", "", "", Kind::AddRest},
+    {"end_heading", "Canvas/AndroidComplete/heading", "Text", "text", Kind::Value},
+    {"end_text", "Canvas/AndroidComplete/found", "Text", "text", Kind::Value},
+};
+
+std::string parent_of(const std::string& path) { return path.substr(0, path.rfind('/')); }
+std::string leaf_of(const std::string& path) { return path.substr(path.rfind('/') + 1); }
+
+// A list field of an object ("objects", "children", "components"), or null.
+OJson* children_of(OJson& parent, const char* key) {
+  auto it = parent.find(key);
+  return it != parent.end() && it->is_array() ? &*it : nullptr;
+}
+
+OJson* named(OJson* list, const std::string& name) {
+  if (!list) return nullptr;
+  for (OJson& o : *list)
+    if (o.is_object() && o.value("name", OJson()) == name) return &o;
+  return nullptr;
+}
+
+OJson* find_object(OJson& doc, const std::string& path) {
+  OJson* at = nullptr;
+  std::stringstream ss(path);
+  for (std::string part; std::getline(ss, part, '/');) {
+    at = named(at ? children_of(*at, "children") : children_of(doc, "objects"), part);
+    if (!at) return nullptr;
+  }
+  return at;
+}
+
+// The object or component that holds a Value row's field.
+OJson* holder(OJson& doc, const Row& r) {
+  OJson* o = find_object(doc, r.object);
+  if (!o || !*r.component) return o;
+  OJson* comps = children_of(*o, "components");
+  if (!comps) return nullptr;
+  for (OJson& c : *comps)
+    if (c.is_object() && c.value("type", OJson()) == r.component) return &c;
+  return nullptr;
+}
+
+// A Value row's field, null when absent.
+OJson field_value(OJson& doc, const Row& r) {
+  OJson* h = holder(doc, r);
+  if (!h) return nullptr;
+  auto it = h->find(r.field);
+  return it == h->end() ? OJson() : *it;
+}
+
+bool remove_object(OJson& doc, const std::string& path) {
+  OJson* p = path.find('/') == std::string::npos ? &doc : find_object(doc, parent_of(path));
+  OJson* list = p ? children_of(*p, p == &doc ? "objects" : "children") : nullptr;
+  if (!list) return false;
+  const std::string leaf = leaf_of(path);
+  for (auto it = list->begin(); it != list->end(); ++it)
+    if (it->is_object() && it->value("name", OJson()) == leaf) {
+      list->erase(it);
+      return true;
+    }
+  return false;
+}
+
+bool append_child(OJson& doc, const std::string& parent, OJson child, std::string& error) {
+  OJson* p = find_object(doc, parent);
+  if (!p) {
+    error = "the template has no object " + parent;
+    return false;
+  }
+  if (!p->contains("children")) (*p)["children"] = OJson::array();
+  OJson* list = children_of(*p, "children");
+  if (!list) {
+    error = parent + ": its children are not a list";
+    return false;
+  }
+  list->push_back(std::move(child));
+  return true;
+}
+
+// A field of the hub, which every scene has.
+OJson* hub_field(OJson& doc, const char* field) {
+  OJson* h = holder(doc, {"", "Canvas", kGlobal, field, Kind::Value});
+  return h ? &(*h)[field] : nullptr;
+}
+
+// A scene or copy name that is a plain file name: letters, digits, '_' and '-'.
+bool plain_name(const OJson& v) {
+  if (!v.is_string() || v.get<std::string>().empty()) return false;
+  for (char c : v.get<std::string>())
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_' && c != '-') return false;
+  return true;
+}
+
+bool is_number_pair(const OJson& v) { return v.is_array() && v.size() == 2 && v[0].is_number() && v[1].is_number(); }
+
+// Rooms: {"name": "Hall", "left": 1, "right": 3, "objects": [...]}, as Bg1, Bg2.. before `before`.
+bool add_rooms(OJson& doc, const OJson& rooms, const std::string& before, std::string& error) {
+  OJson* parent = find_object(doc, parent_of(before));
+  OJson* list = parent ? children_of(*parent, "children") : nullptr;
+  OJson* mark = named(list, leaf_of(before));
+  if (!mark) {
+    error = "the frame has no object " + before;
+    return false;
+  }
+  if (!rooms.is_array() || rooms.empty()) {
+    error = "\"rooms\" is a list of one room or more";
+    return false;
+  }
+  std::size_t at = static_cast<std::size_t>(mark - &(*list)[0]);
+  OJson names = OJson::array();
+  for (std::size_t i = 0; i < rooms.size(); ++i) {
+    const OJson& room = rooms[i];
+    const std::string which = "room " + std::to_string(i + 1);
+    if (!room.is_object() || !room.value("name", OJson()).is_string() || !room.value("objects", OJson()).is_array()) {
+      error = which + " is an object with a \"name\" and its \"objects\"";
+      return false;
+    }
+    OJson enter = {{"type", "Bg_Enter"}};
+    for (const auto& [side, field] : {std::pair{"left", "left_bg_num"}, std::pair{"right", "right_bg_num"}}) {
+      if (!room.contains(side)) continue;
+      const OJson& n = room[side];
+      if (!n.is_number_integer() || n.get<long long>() < 1 || n.get<long long>() > static_cast<long long>(rooms.size())) {
+        error = which + ": \"" + side + "\" is the number of a room, 1.." + std::to_string(rooms.size());
+        return false;
+      }
+      enter[field] = n;
+    }
+    for (auto f = room.begin(); f != room.end(); ++f)
+      if (f.key() != "name" && f.key() != "objects" && f.key() != "left" && f.key() != "right") {
+        error = which + ": unknown field \"" + f.key() + "\"";
+        return false;
+      }
+    names.push_back(room["name"]);
+    OJson bg = {{"name", "Bg" + std::to_string(i + 1)}, {"active", false}, {"components", {enter}},
+                {"children", room["objects"]}};
+    list->insert(list->begin() + static_cast<std::ptrdiff_t>(at + i), std::move(bg));
+  }
+  OJson* room_names = hub_field(doc, "room_names");
+  if (!room_names) {
+    error = "the frame has no hub";
+    return false;
+  }
+  *room_names = std::move(names);
+  return true;
+}
+
+// Items: {"name": "Brass key", "sprite": "brass_key", "cell": [w, h], "size": [w, h]}, numbered from 1:
+// the hub's name, the picture in the strip's box (cell) and the one that flies there (size).
+bool add_items(OJson& doc, const OJson& items, std::string& error) {
+  OJson* boxes = find_object(doc, "Canvas/iBox");
+  OJson* flights = find_object(doc, "Canvas/tween");
+  OJson* names = hub_field(doc, "obj_names");
+  if (!boxes || !flights || !names || !names->is_array() || names->size() != 1) {
+    error = "the frame has no Canvas/iBox, Canvas/tween or hub obj_names [\"\"]";
+    return false;
+  }
+  if (!items.is_array()) {
+    error = "\"items\" is a list of items";
+    return false;
+  }
+  if (!boxes->contains("children")) (*boxes)["children"] = OJson::array();
+  OJson& flying = (*flights)["children"];
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const OJson& item = items[i];
+    const std::string n = std::to_string(i + 1);
+    if (!item.is_object() || item.size() != 4 || !item.value("name", OJson()).is_string() ||
+        !item.value("sprite", OJson()).is_string() || !is_number_pair(item.value("cell", OJson())) ||
+        !is_number_pair(item.value("size", OJson()))) {
+      error = "item " + n + " is {\"name\", \"sprite\", \"cell\": [w, h], \"size\": [w, h]}";
+      return false;
+    }
+    names->push_back(item["name"]);
+    const auto picture = [&](const char* size) {
+      return OJson{{"type", "SpriteRenderer"}, {"sprite", item["sprite"]}, {"size", item[size]}, {"sorting_order", 40}};
+    };
+    (*boxes)["children"].push_back(
+        {{"name", n}, {"active", false}, {"components", {{{"type", "Inventory_Script"}}, picture("cell")}}});
+    OJson flight = {{"name", n}, {"active", false}, {"components", {picture("size")}}};
+    auto effect = flying.end();
+    for (auto c = flying.begin(); c != flying.end(); ++c)
+      if (c->value("name", OJson()) == "effect") effect = c;
+    flying.insert(effect, std::move(flight));
+  }
+  return true;
+}
+
+// Views: objects without their name, numbered zoom1, zoom2..; "copy" names the
+// copy whose board (from its board file) is the view's last child "board".
+bool add_views(OJson& doc, const OJson& views, const std::string& container, const fs::path& content,
+               std::string& error) {
+  if (!views.is_array()) {
+    error = "\"views\" is a list of views";
+    return false;
+  }
+  for (std::size_t i = 0; i < views.size(); ++i) {
+    const std::string name = "zoom" + std::to_string(i + 1);
+    const OJson& v = views[i];
+    if (!v.is_object() || v.contains("name") || v.contains("active")) {
+      error = "view " + std::to_string(i + 1) + " is an object without a name (it is " + name + ") or \"active\"";
+      return false;
+    }
+    OJson view = {{"name", name}, {"active", false}};
+    for (auto f = v.begin(); f != v.end(); ++f)
+      if (f.key() != "copy") view[f.key()] = f.value();
+    if (v.contains("copy")) {
+      OJson board;
+      const OJson& copy = v["copy"];
+      if (!plain_name(copy) || !read_json(board_file(content, copy.get<std::string>()), board, error) ||
+          !board.contains("board")) {
+        error = name + ": its copy " + copy.dump() + " has no board file with a board" + (error.empty() ? "" : ": " + error);
+        return false;
+      }
+      if (!view.contains("children")) view["children"] = OJson::array();
+      if (!view["children"].is_array() || named(&view["children"], "board")) {
+        error = name + ": the copy's board goes beside children of other names";
+        return false;
+      }
+      view["children"].push_back(std::move(board["board"]));
+    }
+    if (!append_child(doc, container, std::move(view), error)) return false;
+  }
+  return true;
+}
+
+// Puts what the source says for one row into the scene being built.
+bool apply_row(OJson& doc, const Row& r, const OJson& source, std::string& error, const fs::path& content = {}) {
+  auto it = source.find(r.key);
+  const bool given = it != source.end();
+  const std::string key = std::string("\"") + r.key + "\"";
+  switch (r.kind) {
+    case Kind::Name:
+      if (!given || !plain_name(*it)) {
+        error = key + " is the level's scene name (letters, digits, _ and -)";
+        return false;
+      }
+      doc["name"] = *it;
+      return true;
+    case Kind::Rooms:
+      if (!given) {
+        error = "a level has its " + key;
+        return false;
+      }
+      return add_rooms(doc, *it, r.object, error);
+    case Kind::Items:
+      return !given || add_items(doc, *it, error);
+    case Kind::Views:
+      return !given || add_views(doc, *it, r.object, content, error);
+    case Kind::Value: {
+      if (!given) return true;
+      OJson* h = holder(doc, r);
+      if (!h) {
+        error = key + ": the template has no " + r.object + (*r.component ? std::string(" ") + r.component : "");
+        return false;
+      }
+      if (it->is_null()) h->erase(r.field);
+      else (*h)[r.field] = *it;
+      return true;
+    }
+    case Kind::Keep:
+      if (given && !it->is_boolean()) {
+        error = key + " is true or false";
+        return false;
+      }
+      if (given && it->get<bool>()) return true;
+      if (!remove_object(doc, r.object)) {
+        error = "the room has no object " + std::string(r.object);
+        return false;
+      }
+      return true;
+    case Kind::Add:
+      if (!given) return true;
+      if (!it->is_object() || it->value("name", OJson()) != leaf_of(r.object)) {
+        error = key + " is an object named \"" + leaf_of(r.object) + "\"";
+        return false;
+      }
+      return append_child(doc, parent_of(r.object), *it, error);
+    case Kind::AddRest:
+      if (!given) return true;
+      if (!it->is_array()) {
+        error = key + " is a list of objects";
+        return false;
+      }
+      for (const OJson& o : *it)
+        if (!append_child(doc, r.object, o, error)) return false;
+      return true;
+  }
+  return true;
+}
+
+template <std::size_t N>
+bool known_keys(const OJson& source, const Row (&rows)[N], const char* what, std::string& error) {
+  if (!source.is_object()) {
+    error = std::string(what) + " is an object";
+    return false;
+  }
+  for (auto it = source.begin(); it != source.end(); ++it) {
+    bool known = false;
+    for (const Row& r : rows) known = known || it.key() == r.key;
+    if (!known) {
+      error = "unknown field \"" + it.key() + "\" in " + what;
+      return false;
+    }
+  }
+  return true;
+}
+
+bool set_name(OJson& view, const std::string& name, std::string& error) {
+  view["name"] = name;
+  OJson* canvas = find_object(view, "Canvas");
+  OJson* comps = canvas ? children_of(*canvas, "components") : nullptr;
+  if (comps)
+    for (OJson& c : *comps)
+      if (c.is_object() && c.value("type", OJson()) == "Global") {
+        c["game_name"] = name;
+        return true;
+      }
+  error = "the room has no Canvas with a Global";
+  return false;
+}
+
+// Extends a path for a message: children and components by name or type.
+void note_place(std::string& path, const OJson& parent, const std::string& key, const OJson& child) {
+  const auto label = [&](const char* k) { return child.is_object() && child.contains(k) && child[k].is_string(); };
+  if (parent.is_array() && label("name"))
+    path += "/" + child["name"].get<std::string>();
+  else if (parent.is_array() && label("type"))
+    path += "/" + child["type"].get<std::string>();
+  else if (parent.is_array())
+    path += "[" + key + "]";
+  else
+    path += (path.empty() ? "" : ".") + key;
+}
+
+// Runs a build, a template or source with a value of an unexpected kind
+// somewhere the checks above do not look reported as an error.
+template <class F>
+bool guarded(std::string& error, F&& build) {
+  try {
+    return build();
+  } catch (const OJson::exception& e) {
+    error = std::string("a value of an unexpected kind: ") + e.what();
+    return false;
+  }
+}
+
+}  // namespace
+
+constexpr std::string_view kBoardSuffix = ".board.json";
+constexpr std::string_view kLevelSuffix = ".level.json";
+
+fs::path frame_file(const fs::path& content) { return content / "levels" / "level_frame.json"; }
+fs::path level_file(const fs::path& content, const std::string& name) { return content / "scenes" / (name + ".json"); }
+
+fs::path content_of_description(const fs::path& path) {
+  const std::string file = path.filename().string();
+  if (file.size() <= kLevelSuffix.size() || !file.ends_with(kLevelSuffix) || path.parent_path().filename() != "levels")
+    return {};
+  const fs::path content = path.parent_path().parent_path();
+  return content.empty() ? fs::path(".") : content;
+}
+
+fs::path room_file(const fs::path& content) { return content / "views" / "view_room.json"; }
+fs::path board_file(const fs::path& content, const std::string& copy) {
+  return content / "views" / (copy + std::string(kBoardSuffix));
+}
+fs::path views_dir(const fs::path& content) { return content / "scenes" / "views"; }
+fs::path view_file(const fs::path& content, const std::string& copy) { return views_dir(content) / (copy + ".json"); }
+
+std::vector<std::string> board_names(const fs::path& content) {
+  std::vector<std::string> out;
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(content / "views", ec)) {
+    std::string copy = copy_of_board(e.path());
+    if (!copy.empty() && e.is_regular_file(ec)) out.push_back(std::move(copy));
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+bool read_json(const fs::path& path, OJson& out, std::string& error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    error = path.string() + ": cannot be read";
+    return false;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  out = parse_bounded<OJson>(text.str());
+  if (out.is_discarded() || !out.is_object()) {
+    error = path.string() + ": is not a JSON object (or nests deeper than " + std::to_string(kMaxJsonDepth) + ")";
+    return false;
+  }
+  return true;
+}
+
+bool write_json(const fs::path& path, const OJson& doc, std::string& error) {
+  const std::string text = doc.dump(2) + "\n";
+  if (files::write_atomic(path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()), error))
+    return true;
+  error = path.string() + ": " + error;
+  return false;
+}
+
+bool build_view(const OJson& room, const OJson& board, const std::string& name, OJson& view, std::string& error) {
+  return guarded(error, [&] {
+    if (!known_keys(board, kViewRows, "a board file", error)) return false;
+    if (!board.contains("board")) {
+      error = "a board file holds its \"board\"";
+      return false;
+    }
+    OJson out = room;
+    if (!set_name(out, name, error)) return false;
+    for (const Row& r : kViewRows)
+      if (!apply_row(out, r, board, error)) return false;
+    view = std::move(out);
+    return true;
+  });
+}
+
+bool split_view(const OJson& room_in, const OJson& view_in, OJson& board, std::string& error) {
+  return guarded(error, [&] {
+    OJson room = room_in, view = view_in;
+    const OJson name = view.value("name", OJson());
+    if (!name.is_string() || name.get<std::string>().empty()) {
+      error = "the scene has no name";
+      return false;
+    }
+    OJson out = OJson::object();
+    for (const Row& r : kViewRows) {
+      switch (r.kind) {
+        case Kind::Value: {
+          OJson mine = field_value(view, r);
+          if (mine != field_value(room, r)) out[r.key] = std::move(mine);
+          break;
+        }
+        case Kind::Keep:
+          if (find_object(view, r.object)) out[r.key] = true;
+          break;
+        case Kind::Add:
+          if (OJson* o = find_object(view, r.object)) out[r.key] = *o;
+          break;
+        case Kind::Name:
+        case Kind::Rooms:
+        case Kind::Items:
+        case Kind::Views:
+          break;  // level descriptions only
+        case Kind::AddRest: {
+          // The object's children that neither the room nor an Add row puts there.
+          OJson* mine = find_object(view, r.object);
+          OJson* theirs = find_object(room, r.object);
+          OJson* list = mine ? children_of(*mine, "children") : nullptr;
+          if (!list) break;
+          OJson rest = OJson::array();
+          for (const OJson& c : *list) {
+            const OJson cname = c.is_object() ? c.value("name", OJson()) : OJson();
+            bool placed = cname.is_string() && theirs && named(children_of(*theirs, "children"), cname.get<std::string>());
+            for (const Row& a : kViewRows)
+              placed = placed || (a.kind == Kind::Add && parent_of(a.object) == r.object && cname == leaf_of(a.object));
+            if (!placed) rest.push_back(c);
+          }
+          if (!rest.empty()) out[r.key] = std::move(rest);
+          break;
+        }
+      }
+    }
+    if (!out.contains("board")) {
+      error = std::string("the scene has no ") + kViewRows[std::size(kViewRows) - 1].object;
+      return false;
+    }
+    OJson built;
+    if (!build_view(room, out, name.get<std::string>(), built, error)) return false;
+    const std::string diff = first_difference(view, built);
+    if (!diff.empty()) {
+      error = "it differs from the room where a board file cannot say so (the scene vs the room), at " + diff;
+      return false;
+    }
+    board = std::move(out);
+    return true;
+  });
+}
+
+bool build_level(const OJson& frame, const OJson& description, const fs::path& content, OJson& level,
+                 std::string& error) {
+  return guarded(error, [&] {
+    if (!known_keys(description, kLevelRows, "a level description", error)) return false;
+    OJson out = frame;
+    for (const Row& r : kLevelRows)
+      if (!apply_row(out, r, description, error, content)) return false;
+    level = std::move(out);
+    return true;
+  });
+}
+
+std::string built_level_problem(const fs::path& path) {
+  const fs::path content = content_of_description(path);
+  OJson frame, description, have, want;
+  std::string error;
+  if (!read_json(frame_file(content), frame, error) || !read_json(path, description, error)) return error;
+  if (!build_level(frame, description, content, want, error)) return path.string() + ": " + error;
+  const fs::path built = level_file(content, want["name"].get<std::string>());
+  if (!read_json(built, have, error)) return error + " (build it: level_builder levels)";
+  const std::string diff = first_difference(want, have);
+  if (diff.empty()) return {};
+  return built.string() + " is not what its description builds (edit " + path.filename().string() +
+         " and run level_builder levels; built vs the file), at " + diff;
+}
+
+std::string built_view_problem(const fs::path& content, const std::string& copy) {
+  const fs::path board_path = board_file(content, copy), built = view_file(content, copy);
+  OJson room, board, have, want;
+  std::string error;
+  if (!read_json(room_file(content), room, error) || !read_json(board_path, board, error)) return error;
+  if (!build_view(room, board, copy, want, error)) return board_path.string() + ": " + error;
+  if (!read_json(built, have, error)) return error + " (build it: level_builder views)";
+  const std::string diff = first_difference(want, have);
+  if (diff.empty()) return {};
+  return built.string() + " is not what its board builds (edit " + board_path.filename().string() +
+         " and run level_builder views; built vs the file), at " + diff;
+}
+
+std::string copy_of_board(const fs::path& path) {
+  const std::string file = path.filename().string();
+  if (file.size() <= kBoardSuffix.size() || !file.ends_with(kBoardSuffix)) return {};
+  return file.substr(0, file.size() - kBoardSuffix.size());
+}
+
+fs::path content_of_board(const fs::path& path) {
+  if (copy_of_board(path).empty() || path.parent_path().filename() != "views") return {};
+  const fs::path content = path.parent_path().parent_path();
+  return content.empty() ? fs::path(".") : content;
+}
+
+bool is_room_file(const fs::path& path) {
+  const fs::path folder = path.parent_path().filename();
+  return (path.filename() == "view_room.json" && folder == "views") ||
+         (path.filename() == "level_frame.json" && folder == "levels");
+}
+
+std::string first_difference(const OJson& want, const OJson& got) {
+  struct Step {
+    const OJson* want;
+    const OJson* got;
+    std::string path;
+  };
+  std::vector<Step> todo{{&want, &got, ""}};
+  while (!todo.empty()) {
+    Step s = std::move(todo.back());
+    todo.pop_back();
+    const OJson& a = *s.want;
+    const OJson& b = *s.got;
+    const std::string where = s.path.empty() ? "the top" : s.path;
+    if (a.type() != b.type() && !(a.is_number() && b.is_number())) return where + ": " + a.type_name() + " vs " + b.type_name();
+    if (a.is_object()) {
+      for (auto it = a.begin(); it != a.end(); ++it)
+        if (!b.contains(it.key())) return where + ": no \"" + it.key() + "\"";
+      for (auto it = b.begin(); it != b.end(); ++it)
+        if (!a.contains(it.key())) return where + ": an extra \"" + it.key() + "\"";
+      for (auto it = a.rbegin(); it != a.rend(); ++it) {
+        std::string p = s.path;
+        note_place(p, a, it.key(), it.value());
+        todo.push_back({&it.value(), &b.at(it.key()), std::move(p)});
+      }
+    } else if (a.is_array()) {
+      if (a.size() != b.size())
+        return where + ": " + std::to_string(a.size()) + " entries vs " + std::to_string(b.size());
+      for (std::size_t i = a.size(); i-- > 0;) {
+        std::string p = s.path;
+        note_place(p, a, std::to_string(i), a[i]);
+        todo.push_back({&a[i], &b[i], std::move(p)});
+      }
+    } else if (a != b) {
+      return where + ": " + a.dump() + " vs " + b.dump();
+    }
+  }
+  return {};
+}
+
+}  // namespace er::level_build
