@@ -1,5 +1,6 @@
 #include "puzzles/register_all.h"
 
+#include "puzzles/align_fragments/align_fragments.h"
 #include "puzzles/arrow_graph_tour/arrow_graph_tour.h"
 #include "puzzles/box_lifter/box_lifter.h"
 #include "puzzles/button_move/button_move.h"
@@ -62,6 +63,7 @@ void register_puzzle_components() {
   register_crate_push_components();
   register_photo_swap_components();
   register_light_lock_components();
+  register_align_fragments_components();
 }
 
 }  // namespace er

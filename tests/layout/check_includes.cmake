@@ -39,6 +39,7 @@ set(rules
   "puzzles/crate_push|platform level puzzles/common puzzles/crate_push"
   "puzzles/photo_swap|platform level puzzles/common puzzles/photo_swap"
   "puzzles/light_locks|platform level puzzles/common puzzles/light_locks"
+  "puzzles/align_fragments|platform level puzzles/common puzzles/align_fragments"
   "puzzles|platform level puzzles"
   "shell|platform level shell"
   "shell/manager|platform level shell/manager"
