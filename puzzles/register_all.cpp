@@ -17,6 +17,7 @@
 #include "puzzles/grid_rotator/grid_rotator.h"
 #include "puzzles/grid_walk/grid_walk.h"
 #include "puzzles/knight_walk/knight_walk.h"
+#include "puzzles/lamp_drum/lamp_drum.h"
 #include "puzzles/light_locks/light_locks.h"
 #include "puzzles/old_swap_all_in_one/old_swap_all_in_one.h"
 #include "puzzles/peg_jump/peg_jump.h"
@@ -64,6 +65,7 @@ void register_puzzle_components() {
   register_photo_swap_components();
   register_light_lock_components();
   register_align_fragments_components();
+  register_lamp_drum_components();
 }
 
 }  // namespace er

@@ -40,6 +40,7 @@ set(rules
   "puzzles/photo_swap|platform level puzzles/common puzzles/photo_swap"
   "puzzles/light_locks|platform level puzzles/common puzzles/light_locks"
   "puzzles/align_fragments|platform level puzzles/common puzzles/align_fragments"
+  "puzzles/lamp_drum|platform level puzzles/common puzzles/lamp_drum"
   "puzzles|platform level puzzles"
   "shell|platform level shell"
   "shell/manager|platform level shell/manager"
