@@ -31,6 +31,7 @@
 #include "puzzles/swap_move/swap_move.h"
 #include "puzzles/token_walk/token_walk.h"
 #include "puzzles/twin_walk/twin_walk.h"
+#include "puzzles/wave_match/wave_match.h"
 
 namespace er {
 
@@ -66,6 +67,7 @@ void register_puzzle_components() {
   register_light_lock_components();
   register_align_fragments_components();
   register_lamp_drum_components();
+  register_wave_match_components();
 }
 
 }  // namespace er

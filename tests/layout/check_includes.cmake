@@ -41,6 +41,7 @@ set(rules
   "puzzles/light_locks|platform level puzzles/common puzzles/light_locks"
   "puzzles/align_fragments|platform level puzzles/common puzzles/align_fragments"
   "puzzles/lamp_drum|platform level puzzles/common puzzles/lamp_drum"
+  "puzzles/wave_match|platform level puzzles/common puzzles/wave_match"
   "puzzles|platform level puzzles"
   "shell|platform level shell"
   "shell/manager|platform level shell/manager"
