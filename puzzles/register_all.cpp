@@ -11,6 +11,7 @@
 #include "puzzles/dice_board/dice_board.h"
 #include "puzzles/drag_light/drag_light.h"
 #include "puzzles/edge_launcher/edge_launcher.h"
+#include "puzzles/flyer/flyer.h"
 #include "puzzles/gated_path/gated_path.h"
 #include "puzzles/graph_walk/graph_walk.h"
 #include "puzzles/grid_slide/grid_slide.h"
@@ -68,6 +69,7 @@ void register_puzzle_components() {
   register_align_fragments_components();
   register_lamp_drum_components();
   register_wave_match_components();
+  register_flyer_components();
 }
 
 }  // namespace er

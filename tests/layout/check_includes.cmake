@@ -42,6 +42,7 @@ set(rules
   "puzzles/align_fragments|platform level puzzles/common puzzles/align_fragments"
   "puzzles/lamp_drum|platform level puzzles/common puzzles/lamp_drum"
   "puzzles/wave_match|platform level puzzles/common puzzles/wave_match"
+  "puzzles/flyer|platform level puzzles/common puzzles/flyer"
   "puzzles|platform level puzzles"
   "shell|platform level shell"
   "shell/manager|platform level shell/manager"
