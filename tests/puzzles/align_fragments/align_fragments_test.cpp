@@ -58,6 +58,10 @@ class AlignFragments : public PuzzleScene {
 };
 
 TEST_F(AlignFragments, ScrambledAtStartWithFragmentsUpright) {
+  // The upright holder a level scene places itself, under its own name.
+  auto held = component_registry().create("Auto_Rotate_G3_L10");
+  ASSERT_NE(held, nullptr);
+  EXPECT_TRUE(held->own_class_desc().is_a(PolyPiece::class_desc()));
   open();
   const Vec3 e = piece->local_euler_angles();
   for (float a : {e.x, e.y, e.z}) EXPECT_FALSE(std::fabs(a) < 1 || std::fabs(a - 360) < 1) << a;
