@@ -6,6 +6,7 @@
 #include "platform/motion/animation.h"
 #include "platform/motion/camera.h"
 #include "platform/draw/effects.h"
+#include "platform/draw/mesh.h"
 #include "platform/motion/physics2d.h"
 #include "platform/motion/physics3d.h"
 #include "platform/motion/pointer_events.h"
@@ -18,6 +19,7 @@
 namespace er {
 
 void register_effect_drawing();  // effects_draw.cpp
+void register_mesh_drawing();    // mesh.cpp
 
 // The engine's own component types, by the names scenes use.
 void register_platform_components() {
@@ -26,6 +28,7 @@ void register_platform_components() {
   done = true;
   auto& r = component_registry();
   register_effect_drawing();
+  register_mesh_drawing();
   install_collider_looks();
   r.add<Camera>();
   r.add<SpriteRenderer>();
@@ -36,6 +39,7 @@ void register_platform_components() {
   r.add<Animation>();
   r.add<ParticleSystem>();
   r.add<LineRenderer>();
+  r.add<MeshRenderer>();
   r.add<SpriteMask>();
   set_picture_size_lookup(&picture_catalog_size);
   r.add<RectTransform>();

@@ -1,5 +1,6 @@
 #include "puzzles/register_all.h"
 
+#include "puzzles/align_fragments/align_fragments.h"
 #include "puzzles/arrow_graph_tour/arrow_graph_tour.h"
 #include "puzzles/beam_board/beam_board.h"
 #include "puzzles/box_lifter/box_lifter.h"
@@ -14,12 +15,14 @@
 #include "puzzles/drag_light/drag_light.h"
 #include "puzzles/edge_launcher/edge_launcher.h"
 #include "puzzles/frog_jump/frog_jump.h"
+#include "puzzles/flyer/flyer.h"
 #include "puzzles/gated_path/gated_path.h"
 #include "puzzles/graph_walk/graph_walk.h"
 #include "puzzles/grid_slide/grid_slide.h"
 #include "puzzles/grid_rotator/grid_rotator.h"
 #include "puzzles/grid_walk/grid_walk.h"
 #include "puzzles/knight_walk/knight_walk.h"
+#include "puzzles/lamp_drum/lamp_drum.h"
 #include "puzzles/light_locks/light_locks.h"
 #include "puzzles/memory_pairs/memory_pairs.h"
 #include "puzzles/line_draw/line_draw.h"
@@ -44,6 +47,7 @@
 #include "puzzles/twin_walk/twin_walk.h"
 #include "puzzles/wheel_locks/wheel_locks.h"
 #include "puzzles/wheel_lock/wheel_lock.h"
+#include "puzzles/wave_match/wave_match.h"
 
 namespace er {
 
@@ -92,6 +96,10 @@ void register_puzzle_components() {
   register_piece_fit_components();
   register_stick_tiles_components();
   register_cupboard_lock_components();
+  register_align_fragments_components();
+  register_lamp_drum_components();
+  register_wave_match_components();
+  register_flyer_components();
 }
 
 }  // namespace er

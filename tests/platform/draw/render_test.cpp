@@ -403,3 +403,39 @@ TEST_F(RenderTest, ASpriteMeetsTheMaskWhoseRangeHoldsItsOrder) {
 
 }  // namespace
 }  // namespace er
+
+namespace er {
+namespace {
+
+// A quad whose texture scrolled by half its width shows the picture's right
+// half on its left; a turned box shows two faces, the more turned one darker.
+TEST_F(RenderTest, MeshRenderersDrawScrolledQuadsAndTurnedBoxes) {
+  ASSERT_NE(h.load_json(R"({"objects": [
+    {"name": "cam", "position": [0, 0, -10],
+     "components": [{"type": "Camera", "orthographic_size": 3.2, "background": [0, 0, 0]}]},
+    {"name": "sky", "position": [-3, 0, 0], "scale": 2,
+     "components": [{"type": "MeshRenderer", "material": {"texture": "quads", "offset": [0.5, 0]}}]},
+    {"name": "crate", "position": [2, 0, 0], "rotation": [0, 30, 0], "scale": 2,
+     "components": [{"type": "MeshRenderer", "shape": "box", "material": {"color": [1, 0, 0]}}]}
+  ]})"),
+            nullptr);
+  h.step();
+  PixelImage img = frame();
+  if (const char* out = std::getenv("ER_MESH_SHOT")) renderer().backend().save_png(img, out);
+  expect_pixels(img, {
+      {"scrolled: right half's top on the left", 290, 270, {0, 1, 0}},
+      {"scrolled: right half's bottom on the left", 290, 370, {1, 1, 1}},
+      {"scrolled: left half's top on the right", 390, 270, {1, 0, 0}},
+      {"scrolled: left half's bottom on the right", 390, 370, {0, 0, 1}},
+      {"beside the quad", 230, 320, {0, 0, 0}},
+  });
+  // The box: the front face (turned 30 degrees) on the left, the side (turned 60) on the right.
+  Color front = img.at(780, 320), side = img.at(930, 320);
+  EXPECT_GT(front.r, 0.8f);
+  EXPECT_GT(side.r, 0.5f);
+  EXPECT_LT(side.r, front.r - 0.1f);
+  EXPECT_LT(front.g + side.g, 0.05f);
+}
+
+}  // namespace
+}  // namespace er

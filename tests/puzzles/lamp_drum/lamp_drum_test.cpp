@@ -1,0 +1,251 @@
+// The 3D lamp drum on a small level (the press rule, the drum's turn and
+// the facing bricks, refusals, the skip, hiding mid-press, the solved drum)
+// and in its own view scene, solved by its twelve presses through the
+// camera's ray.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "level/hub/property.h"
+#include "platform/draw/mesh.h"
+#include "puzzles/lamp_drum/lamp_drum.h"
+#include "tests/puzzles/puzzle_scene.h"
+#include "tests/puzzles/view_scene.h"
+
+namespace er::test {
+namespace {
+
+constexpr const char* kBoard = "Canvas/zoom_container/zoom1/board";
+// The shortest way from the start to all eight lamps in.
+constexpr int kSolution[12] = {1, 2, 1, 1, 3, 5, 7, 2, 8, 2, 4, 6};
+
+// Playing the drum: turning it by drags and pressing lamps through the ray.
+class DrumPlay {
+ public:
+  explicit DrumPlay(Headless& h) : h_(h) {}
+  GameObject* board() const { return h_.world().find_path(kBoard); }
+  Rotate_3D_Puzzle* drum() const { return board()->get_component<Rotate_3D_Puzzle>(); }
+  GameObject* bulb(int i) const { return drum()->lamp(i)->find_child("Lamp"); }
+  bool in(int i) const { return bulb(i)->local_position().z <= drum()->b1_start_pos.z; }
+  bool brick_in(int i) const { return drum()->brick(i)->local_position().z <= drum()->brick_start_pos.z; }
+  Vec2 screen(const GameObject* o) const {
+    const Vec3 s = Camera::main()->world_to_screen(o->position());
+    return {s.x, s.y};
+  }
+  // Degrees of lamp i from straight towards the camera.
+  float off_front(int i) const {
+    const Vec3 d = bulb(i)->position() - drum()->game_object().find_child("panel")->position();
+    return std::atan2(d.x, -d.z) * 57.29578f;
+  }
+  // Drags the panel round until lamp i faces the camera.
+  void turn_to(int i) {
+    float step = 30;
+    for (int k = 0; k < 40 && std::fabs(off_front(i)) > 25; ++k) {
+      const float before = std::fabs(off_front(i));
+      const Vec2 at{200, 200};
+      h_.world().service<Input>().drag(at, at + Vec2{step, 0}, 3);
+      h_.step(5);
+      if (std::fabs(off_front(i)) > before) step = -step;
+    }
+    ASSERT_LE(std::fabs(off_front(i)), 25.0f) << "lamp " << i;
+  }
+  // A press on lamp i (a tap over it), and the time for the drum's turn and check.
+  void press(int i) {
+    h_.world().service<Input>().tap(screen(bulb(i)));
+    h_.step(2);
+    h_.run_seconds(0.6f);
+  }
+
+ private:
+  Headless& h_;
+};
+
+class LampDrum : public PuzzleScene {
+ protected:
+  void SetUp() override {
+    PuzzleScene::SetUp();
+    register_lamp_drum_components();
+    h.set_dt(1.0f / 30.0f);
+  }
+  void open() {
+    ASSERT_TRUE(load_level(view_board("Rotate_3D_Puzzle")));
+    open_view(1);
+    find("Canvas/Menu/skip")->set_active(true);
+  }
+  Color lamp_color(int i) const { return play.bulb(i)->get_component<MeshRenderer>()->material.color; }
+  DrumPlay play{h};
+};
+
+// A release that turned the panel by more than a degree presses nothing;
+// up to a degree presses the lamp under the pointer.
+TEST_F(LampDrum, OnlyAReleaseThatBarelyTurnedPresses) {
+  for (auto [pixels, presses] : {std::pair{0.0f, true}, {1.0f, true}, {2.0f, false}}) {
+    SCOPED_TRACE(pixels);
+    fresh();
+    open();
+    const Vec2 at = play.screen(play.bulb(1));
+    h.world().service<Input>().drag(at, at + Vec2{pixels, 0}, 1);
+    h.step(3);
+    EXPECT_EQ(Global::mouse_enabled, !presses);  // a press takes input until its check
+    run(0.6f);
+    EXPECT_EQ(play.in(1), presses);
+  }
+}
+
+// The first press moves lamp 1 and brick 1 in, turns the drum an eighth and
+// lights the lamp; lamp 8 then faces brick 1, and a press there is refused.
+TEST_F(LampDrum, APressTurnsTheDrumAndTheFacingBricksFollow) {
+  open();
+  Rotate_3D_Puzzle* d = play.drum();
+  play.press(1);
+  EXPECT_TRUE(play.in(1));
+  EXPECT_TRUE(play.brick_in(1));
+  EXPECT_EQ(lamp_color(1), d->glow_lamp.color);
+  EXPECT_EQ(lamp_color(2), d->normal_lamp.color);
+  EXPECT_NEAR(play.board()->find("panel/bricks")->local_euler_angles().y, 315.0f, 0.01f);
+  for (int i = 1; i <= 8; ++i) EXPECT_EQ(d->brick_entry_arr[static_cast<std::size_t>(i)], i % 8 + 1) << i;
+  EXPECT_TRUE(Global::mouse_enabled);
+
+  play.turn_to(8);
+  play.press(8);
+  EXPECT_FALSE(play.in(8));
+  EXPECT_TRUE(Global::mouse_enabled);
+  EXPECT_EQ(d->brick_rot_cnt, 2);
+
+  // Lamp 1 in, its facing brick 2 out: refused too; lamp 2 with brick 3 goes in.
+  play.turn_to(1);
+  play.press(1);
+  EXPECT_TRUE(play.in(1));
+  play.turn_to(2);
+  play.press(2);
+  EXPECT_TRUE(play.in(2));
+  EXPECT_TRUE(play.brick_in(3));
+  // Lamp 1 and brick 3 (its facing brick now) are both in: back out together, the lamp unlit at once.
+  play.turn_to(1);
+  Input& input = h.world().service<Input>();
+  input.tap(play.screen(play.bulb(1)));
+  h.step(3);
+  EXPECT_EQ(lamp_color(1), d->normal_lamp.color);
+  run(0.6f);
+  EXPECT_FALSE(play.in(1));
+  EXPECT_FALSE(play.brick_in(3));
+  EXPECT_EQ(d->brick_rot_cnt, 4);
+}
+
+// The skip: refused without coins, else it solves whatever the lamps; the
+// view stays open, input returns after 5 s and the panel turns no more.
+TEST_F(LampDrum, SkipSolvesInPlaceAndTheDrumStaysSolved) {
+  open();
+  Global::Skip_need_Coin = 10;
+  Global::Coin = 0;
+  tap("Canvas/Menu/skip");
+  EXPECT_FALSE(Global::code_arr[1]);
+  EXPECT_TRUE(log::contains("Low..Coin"));
+  run(1.2f);  // the alert's pause
+  Global::Coin = 100;
+  log::clear();
+  tap("Canvas/Menu/skip");
+  EXPECT_TRUE(Global::code_arr[1]);
+  EXPECT_EQ(log::count("sucesss"), 1u);
+  EXPECT_FALSE(Global::mouse_enabled);
+  EXPECT_TRUE(play.board()->find("panel")->get_component<Animation>()->is_playing());
+  run(4.5f);
+  EXPECT_FALSE(Global::mouse_enabled);
+  run(0.6f);
+  EXPECT_TRUE(Global::mouse_enabled);
+  EXPECT_TRUE(view(1)->active_self());
+  EXPECT_TRUE(FakeZoomTouch::calls.empty());
+  const float y = play.drum()->yRotation;
+  h.world().service<Input>().drag({200, 200}, {300, 200}, 3);
+  h.step(5);
+  EXPECT_EQ(play.drum()->yRotation, y);
+  // Closed and opened again, it shows as solved.
+  close_view();
+  open_view(1);
+  EXPECT_TRUE(play.board()->find("object")->active_self());
+  EXPECT_FALSE(play.board()->find("panel")->active_self());
+}
+
+// Closed mid-press, the drum is back at its start, input back; covered by an
+// item close-up, it keeps everything.
+TEST_F(LampDrum, HidingMidPressResetsUnlessCovered) {
+  open();
+  play.press(1);
+  Input& input = h.world().service<Input>();
+  input.tap(play.screen(play.bulb(3)));
+  h.step(3);
+  cover();
+  uncover();
+  run(0.6f);
+  EXPECT_TRUE(play.in(3));
+  EXPECT_EQ(play.drum()->brick_rot_cnt, 3);
+
+  play.turn_to(5);
+  input.tap(play.screen(play.bulb(5)));
+  h.step(3);  // mid-move
+  close_view();
+  open_view(1);
+  run(0.6f);
+  Rotate_3D_Puzzle* d = play.drum();
+  for (int i = 1; i <= 8; ++i) {
+    EXPECT_FALSE(play.in(i)) << i;
+    EXPECT_FALSE(play.brick_in(i)) << i;
+  }
+  EXPECT_EQ(d->brick_rot_cnt, 1);
+  EXPECT_NEAR(play.board()->find("panel/bricks")->local_euler_angles().y, 0.0f, 0.01f);
+  EXPECT_TRUE(Global::mouse_enabled);
+  EXPECT_FALSE(d->mclip1);
+  play.turn_to(2);
+  play.press(2);
+  EXPECT_TRUE(play.in(2));
+}
+
+// Rotate_Y turns any object by horizontal drags, with no gate and no goal.
+TEST(RotateY, HorizontalDragsTurnItsObject) {
+  register_lamp_drum_components();
+  log::clear();
+  Headless h(1280, 640, 1.0f / 30.0f);
+  ASSERT_TRUE(h.load_json(R"({"objects": [
+    {"name": "cam", "position": [0, 0, -10], "components": [{"type": "Camera", "orthographic_size": 3.2}]},
+    {"name": "globe", "components": [{"type": "Rotate_Y"}]}]})"));
+  h.step();
+  h.world().service<Input>().drag({100, 100}, {130, 140}, 3);  // 3 units of "Mouse X" over 0.1 s
+  h.step(5);
+  EXPECT_NEAR(h.world().find_path("globe")->euler_angles().y, 335.0f, 0.01f);
+  EXPECT_TRUE(log::contains("Mouse Down Angle: 0, Mouse Up Angle: -25"));
+}
+
+class LampDrumView : public ViewScene {
+ protected:
+  void SetUp() override {
+    ViewScene::SetUp();
+    register_lamp_drum_components();
+  }
+};
+
+TEST_F(LampDrumView, SolvedByTwelvePressesAndLeftOpen) {
+  open_copy("Rotate_3D_Puzzle");
+  ASSERT_NE(board_as<Rotate_3D_Puzzle>(), nullptr);
+  DrumPlay p(h);
+  for (int lamp : kSolution) {
+    SCOPED_TRACE(lamp);
+    p.turn_to(lamp);
+    const bool was = p.in(lamp);
+    p.press(lamp);
+    ASSERT_NE(p.in(lamp), was);
+  }
+  EXPECT_EQ(log::count("sucesss"), 1u);
+  EXPECT_TRUE(Global::code_arr[1]);
+  EXPECT_TRUE(shown(view(1)));
+  h.run_seconds(5.1f);
+  EXPECT_TRUE(Global::mouse_enabled);
+  EXPECT_TRUE(shown(view(1)));
+  auto rec = read_record(copy_);
+  ASSERT_TRUE(rec.has_value());
+  EXPECT_TRUE(rec->code_arr[1]);
+  for (const LogLine& l : log::lines())
+    if (l.level != LogLevel::Info) ADD_FAILURE() << l.text;
+}
+
+}  // namespace
+}  // namespace er::test
