@@ -1,22 +1,17 @@
 #pragma once
-// The Garden Maze's boards played by taps: the stored moves of its walk and
-// its rotator (the same ones their own view scenes are solved by), and the
-// photo boards' tiles swapped home from the order they were dealt in.
+// The Garden Maze's boards played by taps: the stored moves of
+// garden_moves.h, and the photo boards' tiles swapped home from the order
+// they were dealt in.
 #include <string>
 #include <vector>
 
 #include "level/hub/property.h"
 #include "puzzles/common/grid.h"
 #include "puzzles/grid_rotator/grid_rotator.h"
+#include "tests/support/garden_moves.h"
 #include "tests/support/level_play.h"
 
 namespace er::test::garden {
-
-// start_to_end_G6_L1: the cells the token steps onto after its start, one
-// stroke through every open cell.
-inline const std::vector<int> kWalkG6L1 = {5, 9, 10, 11, 7, 3, 4, 8, 12};
-// move_puzzle2_G6_L1: the blocks turned in order.
-inline const std::vector<int> kTurnsG6L1 = {2, 3};
 
 // The arrow that moves a rotator's cursor one block towards block `to`
 // (nullptr once it is there).
@@ -63,6 +58,20 @@ class GardenPlay : public LevelPlay {
       }
       tap_now(board + "/button/bg");
       h.run_seconds(0.55f);
+    }
+  }
+  // Buttons pressed in order, each press's move awaited.
+  void press(const std::string& buttons, const std::vector<int>& order, float wait) {
+    for (int k : order) {
+      tap_now(buttons + "/btn" + std::to_string(k));
+      h.run_seconds(wait);
+    }
+  }
+  // The spots b1..bn found in order.
+  void find_spots(const std::string& board, int n) {
+    for (int i = 1; i <= n; ++i) {
+      tap_now(board + "/b" + std::to_string(i));
+      h.run_seconds(0.62f);
     }
   }
   // The photo's tiles swapped home, two taps a swap (a swap away and back

@@ -1,6 +1,7 @@
 // The Garden Maze's levels as shipped, played from the title page to the
 // completion page by taps and drags, every board solved by its stored moves,
 // with a save and resume half way.
+#include <algorithm>
 #include <functional>
 
 #include "puzzles/register_all.h"
@@ -99,6 +100,38 @@ TEST_F(GardenLevel, Level1PlaysToItsEndWithAResumeHalfWay) {
   tap("Canvas/inventory/left_arw");
   ASSERT_TRUE(shown("Canvas/Bg1"));
   drop(4, "Canvas/Bg1/board1");
+  leave_by_the_door("Canvas/Bg1/door1");
+  EXPECT_TRUE(quiet_log());
+}
+
+// Hedge walk: the spot-the-difference holds the gem the loop board uses up,
+// the fountain's photo the stone that brings the loop board out; its blue
+// stone opens the conveyor, which holds the maze's key.
+TEST_F(GardenLevel, Level2PlaysToItsEndWithAResumeHalfWay) {
+  start("garden_L2");
+  tap("Canvas/Title/Play_Page/Play");
+  ASSERT_TRUE(shown("Canvas/Bg1"));
+  solve_view("Canvas/Bg1/zoom2", 2, [&](const std::string& b) { play.find_spots(b, 6); }, 18);
+  tap("Canvas/inventory/right_arw");
+  solve_view("Canvas/Bg2/zoom3", 3, [&](const std::string& b) { play.restore_photo(b, 15); }, 1);
+  tap("Canvas/inventory/left_arw");
+  EXPECT_FALSE(shown("Canvas/Bg1/zoom1"));
+  drop(1, "Canvas/Bg1/board2");
+  EXPECT_EQ(Global::progress_count, 5);
+
+  resume();
+  ASSERT_TRUE(shown("Canvas/Bg1"));
+  EXPECT_TRUE(Global::obj_arr[18]);
+  // The loop board's view is its own clue; solved, it takes the gem.
+  solve_view("Canvas/Bg1/zoom1", 1, [&](const std::string& b) { play.press(b, garden::kLoopsG6L2, 0.55f); }, 2);
+  EXPECT_TRUE(Global::seen_arr[1]);
+  EXPECT_EQ(std::count(Global::inv_arr.begin(), Global::inv_arr.end(), 18), 0);
+  tap("Canvas/inventory/right_arw");
+  drop(2, "Canvas/Bg2/board3");
+  solve_view("Canvas/Bg2/zoom4", 4,
+             [&](const std::string& b) { play.press(b + "/buttons", garden::kConveyorG6L2, 0.35f); }, 3);
+  tap("Canvas/inventory/left_arw");
+  drop(3, "Canvas/Bg1/board1");
   leave_by_the_door("Canvas/Bg1/door1");
   EXPECT_TRUE(quiet_log());
 }
