@@ -9,6 +9,7 @@
 #include "puzzles/common/scene_values.h"
 #include "puzzles/conveyor/conveyor.h"
 #include "tests/puzzles/view_scene.h"
+#include "tests/support/garden_moves.h"
 
 namespace er::test {
 namespace {
@@ -27,7 +28,7 @@ const std::vector<Copy>& copies() {
       {"Arrow_Move2_G5_L14", {1, 11, 13, 4, 13, 17, 19}},
       {"Arrow_Move2_G5_L3", {2, 7, 11, 6, 10, 16, 2, 9}},
       {"Arrow_Move2_G5_L8", {3, 10, 12, 14, 2, 2}},
-      {"Arrow_Move2_G6_L2", {1, 13, 15, 3, 8, 10, 6}},
+      {"Arrow_Move2_G6_L2", garden::kConveyorG6L2},
       {"Arrow_Move2_G8_L5", {1, 2, 10, 2, 2, 8, 13}},
       {"Arrow_Move4_G5_L2", {2, 9, 16, 3, 9, 7, 11}},
       {"Arrow_Move4_G8_L4", {5, 10, 12, 6, 16, 18, 2}},  // a step count per button

@@ -10,6 +10,7 @@
 #include "puzzles/token_walk/token_walk.h"
 #include "tests/puzzles/puzzle_scene.h"
 #include "tests/puzzles/view_scene.h"
+#include "tests/support/garden_moves.h"
 
 namespace er::test {
 namespace {
@@ -327,7 +328,7 @@ struct CopyTurns {
 };
 const CopyTurns kCopies[] = {
     {"move_puzzle2_G1_L17", {1, 4}}, {"move_puzzle2_G1_L6", {1, 1}},  {"move_puzzle2_G3_L1", {1, 2, 2}},
-    {"move_puzzle2_G3_L20", {5, 1, 9}}, {"move_puzzle2_G5_L17", {2, 1}}, {"move_puzzle2_G6_L1", {2, 3}},
+    {"move_puzzle2_G3_L20", {5, 1, 9}}, {"move_puzzle2_G5_L17", {2, 1}}, {"move_puzzle2_G6_L1", garden::kTurnsG6L1},
 };
 
 class GridRotatorCopies : public ViewScene {};

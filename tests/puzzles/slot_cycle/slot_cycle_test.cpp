@@ -14,6 +14,7 @@
 #include "puzzles/common/copies.h"
 #include "puzzles/common/scene_values.h"
 #include "puzzles/slot_cycle/slot_cycle.h"
+#include "tests/support/garden_moves.h"
 #include "tests/puzzles/puzzle_scene.h"
 #include "tests/puzzles/view_scene.h"
 
@@ -39,7 +40,7 @@ const std::map<std::string, Presses>& solutions() {
       {"move_puzzle1_G5_L11", {2, 5, 3, 1, 1, 6, 8}},
       {"move_puzzle1_G5_L19", {1, 3, 5, 3, 4, 2, 5, 3, 4, 2, 5, 3, 4, 2, 5, 2, 5, 1, 2,
                                5, 1, 2, 5, 1, 3, 5, 3, 5, 5, 4, 5, 5, 5, 5, 5, 5, 5}},
-      {"move_puzzle1_G6_L2", {3, 2, 2, 3, 1}},
+      {"move_puzzle1_G6_L2", garden::kLoopsG6L2},
       {"move_puzzle1_G8_L9", {1, 2, 7, 4, 7, 5, 7}},
       {"move_puzzle1_G1_L2", {2, 4, 1, 1, 4}},
       {"move_puzzle1_G1_L4", {4, 1, 3, 4, 1, 3, 1}},

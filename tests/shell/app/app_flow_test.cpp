@@ -231,11 +231,12 @@ TEST_F(AppFlow, BootToTheEndOfTheFirstLevelAndAgainAfterARestart) {
   const int keys = GameManager::Player_Info->Player_Key;
   const int coins = GameManager::Player_Info->Player_Coin;
 
-  // The games menu: the other games are coming soon and open nothing.
+  // The games menu: the garden maze is out, the others but the first are
+  // coming soon and open nothing.
   tap("Canvas/Home/Play");
   ASSERT_TRUE(shown("Canvas/Games"));
   for (int g = 2; g <= 7; ++g)
-    EXPECT_TRUE(shown("Canvas/Games/Container/Game" + std::to_string(g) + "/coming_soon")) << g;
+    EXPECT_EQ(shown("Canvas/Games/Container/Game" + std::to_string(g) + "/coming_soon"), g != 6) << g;
   EXPECT_FALSE(shown("Canvas/Games/Container/Game1/coming_soon"));
   tap("Canvas/Games/Container/Game2");
   EXPECT_FALSE(shown("Canvas/Levels"));
