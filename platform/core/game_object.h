@@ -2,6 +2,7 @@
 // Scene objects: name, activity, hierarchy, transform, tag, layer and the
 // components attached to them.
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -69,12 +70,16 @@ class GameObject : public Lifetime {
 
   // Transform.
   Vec3 local_position() const { return local_position_; }
+  // Setting the value a transform already holds (bit for bit) is no change:
+  // the clock below stays, and so do the caches that read it.
   void set_local_position(Vec3 p) {
+    if (same_bits(p, local_position_)) return;
     local_position_ = p;
     touch();
   }
   Quat local_rotation() const { return local_rotation_; }
   void set_local_rotation(Quat q) {
+    if (same_bits(q, local_rotation_)) return;
     local_rotation_ = q;
     touch();
   }
@@ -82,6 +87,7 @@ class GameObject : public Lifetime {
   void set_local_euler_angles(Vec3 e) { set_local_rotation(Quat::from_euler(e)); }
   Vec3 local_scale() const { return local_scale_; }
   void set_local_scale(Vec3 s) {
+    if (same_bits(s, local_scale_)) return;
     local_scale_ = s;
     touch();
   }
@@ -132,6 +138,10 @@ class GameObject : public Lifetime {
   friend class Scene;
   void run_activation(bool becoming_active);
   void touch() { transform_stamp_ = ++transform_clock_; }
+  template <class T>
+  static bool same_bits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+  }
   void mark_destroyed() {
     destroyed_ = true;
     end_life();
@@ -236,6 +246,34 @@ T* GameObject::get_component_in_parent() const {
 
 // Shows or hides `o`; nothing when it is null.
 void show(GameObject* o, bool on);
+
+// The world points of a local rect's corners (lower-left, upper-left,
+// upper-right, lower-right), kept between calls while neither the rect nor a
+// transform at or above the object changes. The points are the ones
+// transform_point gives.
+class WorldCorners {
+ public:
+  const Vec3* of(const GameObject& o, const Rect& local) {
+    const std::uint64_t now = GameObject::transform_clock();
+    if (!valid_ || !(local == rect_) || (clock_ != now && o.moved_since(clock_))) {
+      const float x1 = local.x + local.w, y1 = local.y + local.h;
+      p_[0] = o.transform_point({local.x, local.y, 0});
+      p_[1] = o.transform_point({local.x, y1, 0});
+      p_[2] = o.transform_point({x1, y1, 0});
+      p_[3] = o.transform_point({x1, local.y, 0});
+      rect_ = local;
+      valid_ = true;
+    }
+    clock_ = now;
+    return p_;
+  }
+
+ private:
+  Vec3 p_[4];
+  Rect rect_{};
+  std::uint64_t clock_ = 0;
+  bool valid_ = false;
+};
 
 // World-space axis-aligned box around a rectangle of the object's local space.
 Rect world_rect(const GameObject& o, const Rect& local);

@@ -534,10 +534,11 @@ void Renderer::draw_item(const Item& it, const View& v) {
   auto px = [&](Vec3 w) { return v.to_pixels(w); };
   const GameObject& o = it.c->game_object();
   // Textured or flat quad or fill over a local rect; placeholder when the picture is missing.
-  auto draw_rect = [&](const std::string& tex, const Rect& r, float u0, float v0, float u1, float v1, Color color,
-                       FillMethod fm, float amount, int origin, bool cw) {
+  auto draw_rect = [&](WorldCorners& kept, const std::string& tex, const Rect& r, float u0, float v0, float u1,
+                       float v1, Color color, FillMethod fm, float amount, int origin, bool cw) {
     Vec2 corners[4];
-    project_rect(o, r, px, corners);
+    const Vec3* world = kept.of(o, r);
+    for (int i = 0; i < 4; ++i) corners[i] = px(world[i]);
     int tw = 0, th = 0;
     bool missing = !tex.empty() && !backend_->texture_size(tex, tw, th);
     static thread_local std::vector<Vec2> tris;
@@ -573,19 +574,19 @@ void Renderer::draw_item(const Item& it, const View& v) {
     }
     if (sr->flip_x) std::swap(u0, u1);
     if (sr->flip_y) std::swap(v0, v1);
-    draw_rect(sr->sprite, r, u0, v0, u1, v1, sr->color, FillMethod::None, 1, 0, true);
+    draw_rect(sr->drawn_corners, sr->sprite, r, u0, v0, u1, v1, sr->color, FillMethod::None, 1, 0, true);
   } else if (it.kind == Item::Kind::Image) {
     auto* img = static_cast<const Image*>(it.c);
     Rect r = ui_local_rect(o, img->natural_size());
-    draw_rect(img->sprite, r, 0, 0, 1, 1, img->draw_color(), img->fill_method, img->fill_amount, img->fill_origin,
-              img->fill_clockwise);
+    draw_rect(img->drawn_corners, img->sprite, r, 0, 0, 1, 1, img->draw_color(), img->fill_method, img->fill_amount,
+              img->fill_origin, img->fill_clockwise);
   } else if (it.kind == Item::Kind::RawImage) {
     auto* raw = static_cast<const RawImage*>(it.c);
     Rect r = ui_local_rect(o, {100, 100});
     const Rect& uv = raw->uv_rect;
     // uv_rect is y up from the bottom; textures run v down.
-    draw_rect(raw->texture, r, uv.x, 1 - (uv.y + uv.h), uv.x + uv.w, 1 - uv.y, raw->draw_color(), FillMethod::None, 1,
-              0, true);
+    draw_rect(raw->drawn_corners, raw->texture, r, uv.x, 1 - (uv.y + uv.h), uv.x + uv.w, 1 - uv.y, raw->draw_color(),
+              FillMethod::None, 1, 0, true);
   } else if (it.kind == Item::Kind::Text) {
     draw_label(*static_cast<const Text*>(it.c), v);
   } else if (it.drawer >= 0) {

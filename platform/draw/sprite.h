@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/core/component.h"
+#include "platform/core/game_object.h"
 #include "platform/core/math.h"
 
 namespace er {
@@ -43,6 +44,9 @@ class SpriteRenderer : public Component {
   Rect world_bounds() const;
   // What the renderer covers: the same box.
   Rect draw_bounds() const { return world_bounds(); }
+
+  // The renderer's: the world corners of the drawn rect, kept between frames.
+  mutable WorldCorners drawn_corners;
 };
 
 // Pixel size of a picture by name, when the picture catalogue knows it. The

@@ -92,6 +92,9 @@ class Graphic : public Component {
   Color draw_color() const { return {color.r * tint.r, color.g * tint.g, color.b * tint.b, color.a * tint.a}; }
   // Nearest canvas above (or on) this object; null outside any canvas.
   Canvas* canvas() const;
+
+  // The renderer's: the world corners of the drawn rect, kept between frames.
+  mutable WorldCorners drawn_corners;
 };
 
 enum class FillMethod { None, Horizontal, Vertical, Radial };

@@ -144,12 +144,18 @@ const Rect& Collider2D::cached_bounds() {
   return bounds_;
 }
 
-bool Collider2D::may_hold(Vec2 p) {
+PickBox Collider2D::hold_box() {
   const Rect& b = cached_bounds();
   // A hair wider than the box: a turned shape's exact test rounds its own way.
   const float m = 1e-5f * (std::fabs(b.x) + std::fabs(b.y) + b.w + b.h) + 1e-6f;
-  return p.x >= b.x - m && p.x <= b.x + b.w + m && p.y >= b.y - m && p.y <= b.y + b.h + m;
+  return {b.x - m, b.y - m, b.x + b.w + m, b.y + b.h + m};
 }
+
+namespace {
+bool in_box(const PickBox& b, Vec2 p) { return p.x >= b.x0 && p.x <= b.x1 && p.y >= b.y0 && p.y <= b.y1; }
+}  // namespace
+
+bool Collider2D::may_hold(Vec2 p) { return in_box(hold_box(), p); }
 
 bool Collider2D::overlap_point(Vec2 world) const {
   Rect r = local_rect();
@@ -188,7 +194,7 @@ void BoxCollider2D::awake() {
   Rect r;
   if (drawn_box(game_object(), false, r)) {
     size = {r.w, r.h};
-    offset = offset + r.center();
+    offset = offset.get() + r.center();
   } else {
     size = {1, 1};
   }
@@ -240,6 +246,7 @@ void Physics2D::add(Collider2D* c) {
   c->enable_order_ = ++next_enable_;
   c->slot_ = static_cast<int>(colliders_.size());
   colliders_.push_back(c);
+  ++members_;
 }
 
 void Physics2D::remove(Collider2D* c) {
@@ -249,6 +256,7 @@ void Physics2D::remove(Collider2D* c) {
   last->slot_ = c->slot_;
   colliders_.pop_back();
   c->slot_ = -1;
+  ++members_;
 }
 
 void Physics2D::on_component_destroyed(Component& c) {
@@ -293,15 +301,152 @@ bool Physics2D::in_front(const Collider2D& a, const Collider2D& b) {
   return later_in_draw_order(oa, ob);
 }
 
+bool Physics2D::picks(Collider2D& c, Vec2 p, unsigned layer_mask) const {
+  if (!c.may_hold(p) || !c.overlap_point(p)) return false;
+  if (!hit_triggers && c.is_trigger) return false;
+  if (layer_mask != ~0u && !(layer_mask & layer_bit(c.game_object().layer()))) return false;
+  return !ignores_rays(c.game_object());
+}
+
+namespace {
+// A cell coordinate: monotonic in v, so a point within a box falls in one of
+// the cells the box was entered in.
+int cell_of(float v, float origin, float scale, int cells) {
+  const float f = (v - origin) * scale;
+  if (!(f > 0)) return 0;  // also NaN
+  return f >= static_cast<float>(cells) ? cells - 1 : static_cast<int>(f);
+}
+
+bool finite(const PickBox& b) {
+  return std::isfinite(b.x0) && std::isfinite(b.y0) && std::isfinite(b.x1) && std::isfinite(b.y1);
+}
+}  // namespace
+
+void Physics2D::build_pick_grid() const {
+  const std::size_t n = colliders_.size();
+  always_.clear();
+  cell_items_.clear();
+  std::vector<GridItem> boxed;
+  boxed.reserve(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    Collider2D* c = colliders_[i];
+    GridItem it{c->hold_box(), static_cast<std::uint32_t>(i)};
+    if (!c->shape_in_fields() || !finite(it.box)) always_.push_back(it.slot);
+    else boxed.push_back(it);
+  }
+  // Cells about half the median box's side, over the span of the boxes, at
+  // most a few per collider.
+  float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+  std::vector<float> ws, hs;
+  ws.reserve(boxed.size());
+  hs.reserve(boxed.size());
+  for (const GridItem& it : boxed) {
+    x0 = std::min(x0, it.box.x0);
+    y0 = std::min(y0, it.box.y0);
+    x1 = std::max(x1, it.box.x1);
+    y1 = std::max(y1, it.box.y1);
+    ws.push_back(it.box.x1 - it.box.x0);
+    hs.push_back(it.box.y1 - it.box.y0);
+  }
+  int cols = 1, rows = 1;
+  if (!boxed.empty()) {
+    auto median = [](std::vector<float>& v) {
+      std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
+      return v[v.size() / 2];
+    };
+    const float cw = median(ws) * 0.5f, ch = median(hs) * 0.5f;
+    constexpr float kMaxSide = 1024;
+    auto count = [&](float span, float cell) {
+      const float k = cell > 0 ? std::ceil(span / cell) : kMaxSide;
+      return k >= kMaxSide ? static_cast<int>(kMaxSide) : std::max(1, static_cast<int>(k));
+    };
+    cols = count(x1 - x0, cw);
+    rows = count(y1 - y0, ch);
+    const long long cap = 4 * static_cast<long long>(boxed.size()) + 64;
+    while (static_cast<long long>(cols) * rows > cap) {
+      if (cols >= rows) cols = (cols + 1) / 2;
+      else rows = (rows + 1) / 2;
+    }
+  }
+  grid_cols_ = cols;
+  grid_rows_ = rows;
+  grid_x0_ = boxed.empty() ? 0 : x0;
+  grid_y0_ = boxed.empty() ? 0 : y0;
+  grid_sx_ = x1 > x0 ? static_cast<float>(cols) / (x1 - x0) : 0;
+  grid_sy_ = y1 > y0 ? static_cast<float>(rows) / (y1 - y0) : 0;
+  // A box over a large part of the grid (a backdrop, say) is tested on
+  // every pick rather than entered in every cell.
+  const long long cells = static_cast<long long>(cols) * rows;
+  const long long huge = std::max<long long>(64, cells / 4);
+  struct Span {
+    int c0, r0, c1, r1;
+  };
+  std::vector<Span> spans;
+  spans.reserve(boxed.size());
+  cell_start_.assign(static_cast<std::size_t>(cells) + 1, 0);
+  std::vector<GridItem> kept;
+  kept.reserve(boxed.size());
+  for (const GridItem& it : boxed) {
+    Span s{cell_of(it.box.x0, grid_x0_, grid_sx_, cols), cell_of(it.box.y0, grid_y0_, grid_sy_, rows),
+           cell_of(it.box.x1, grid_x0_, grid_sx_, cols), cell_of(it.box.y1, grid_y0_, grid_sy_, rows)};
+    if (static_cast<long long>(s.c1 - s.c0 + 1) * (s.r1 - s.r0 + 1) > huge) {
+      always_.push_back(it.slot);
+      continue;
+    }
+    kept.push_back(it);
+    spans.push_back(s);
+    for (int r = s.r0; r <= s.r1; ++r)
+      for (int c = s.c0; c <= s.c1; ++c) ++cell_start_[static_cast<std::size_t>(r) * cols + c + 1];
+  }
+  std::sort(always_.begin(), always_.end());
+  for (std::size_t i = 1; i < cell_start_.size(); ++i) cell_start_[i] += cell_start_[i - 1];
+  cell_items_.resize(cell_start_.back());
+  // Filled in list order, so each cell's items stay in it.
+  std::vector<std::uint32_t> fill(cell_start_.begin(), cell_start_.end() - 1);
+  for (std::size_t k = 0; k < kept.size(); ++k) {
+    const Span& s = spans[k];
+    for (int r = s.r0; r <= s.r1; ++r)
+      for (int c = s.c0; c <= s.c1; ++c) cell_items_[fill[static_cast<std::size_t>(r) * cols + c]++] = kept[k];
+  }
+  grid_valid_ = true;
+  grid_state_ = pick_state();
+}
+
+const std::vector<std::uint32_t>& Physics2D::candidates(Vec2 p) const {
+  candidates_.clear();
+  const PickState now = pick_state();
+  if (!grid_valid_ || !(grid_state_ == now)) {
+    grid_valid_ = false;
+    if (!last_pick_seen_ || !(last_pick_state_ == now)) {
+      // Things move: test every box, as building the grid would.
+      last_pick_state_ = now;
+      last_pick_seen_ = true;
+      for (std::size_t i = 0; i < colliders_.size(); ++i)
+        if (colliders_[i]->may_hold(p)) candidates_.push_back(static_cast<std::uint32_t>(i));
+      return candidates_;
+    }
+    build_pick_grid();
+  }
+  const std::size_t cell = static_cast<std::size_t>(cell_of(p.y, grid_y0_, grid_sy_, grid_rows_)) * grid_cols_ +
+                           cell_of(p.x, grid_x0_, grid_sx_, grid_cols_);
+  for (std::uint32_t k = cell_start_[cell]; k < cell_start_[cell + 1]; ++k)
+    if (in_box(cell_items_[k].box, p)) candidates_.push_back(cell_items_[k].slot);
+  const std::size_t from_cell = candidates_.size();
+  for (std::uint32_t slot : always_)
+    if (colliders_[slot]->may_hold(p)) candidates_.push_back(slot);
+  if (from_cell != 0 && from_cell != candidates_.size())
+    std::inplace_merge(candidates_.begin(), candidates_.begin() + static_cast<std::ptrdiff_t>(from_cell),
+                       candidates_.end());
+  return candidates_;
+}
+
 Collider2D* Physics2D::raycast_point(Vec2 p, unsigned layer_mask) const {
   Collider2D* best = nullptr;
   float best_z = 0;
   SortKey best_key;
-  for (Collider2D* c : colliders_) {
-    if (!c->may_hold(p) || !c->overlap_point(p)) continue;
-    if (!hit_triggers && c->is_trigger) continue;
-    if (layer_mask != ~0u && !(layer_mask & layer_bit(c->game_object().layer()))) continue;
-    if (ignores_rays(c->game_object())) continue;
+  for (std::uint32_t slot : candidates(p)) {
+    Collider2D* c = colliders_[slot];
+    if (!picks(*c, p, layer_mask)) continue;
     const GameObject& o = c->game_object();
     float z = o.position().z;
     SortKey key = sort_key_of(o);
@@ -321,13 +466,8 @@ Collider2D* Physics2D::raycast_point(Vec2 p, unsigned layer_mask) const {
 
 std::vector<Collider2D*> Physics2D::raycast_point_all(Vec2 p, unsigned layer_mask) const {
   std::vector<Collider2D*> out;
-  for (Collider2D* c : colliders_) {
-    if (!c->may_hold(p) || !c->overlap_point(p)) continue;
-    if (!hit_triggers && c->is_trigger) continue;
-    if (layer_mask != ~0u && !(layer_mask & layer_bit(c->game_object().layer()))) continue;
-    if (ignores_rays(c->game_object())) continue;
-    out.push_back(c);
-  }
+  for (std::uint32_t slot : candidates(p))
+    if (picks(*colliders_[slot], p, layer_mask)) out.push_back(colliders_[slot]);
   std::stable_sort(out.begin(), out.end(), [](Collider2D* a, Collider2D* b) { return in_front(*a, *b); });
   return out;
 }

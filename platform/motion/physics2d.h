@@ -30,6 +30,7 @@
 // A collider that is disabled or whose object goes inactive ends its
 // contacts at the next trigger step; a destroyed one ends them silently.
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "platform/core/component.h"
@@ -55,12 +56,101 @@ struct ColliderLooks {
 };
 void set_collider_looks(const ColliderLooks& looks);
 
+// The fields that make up a collider's shape advance one clock on every
+// assignment (scene data, animations, copies and game code alike), so that
+// boxes kept between picks know when to look at the shapes again.
+class ShapeClock {
+ public:
+  static std::uint64_t now() { return now_; }
+  static void advance() { ++now_; }
+
+ private:
+  inline static std::uint64_t now_ = 0;
+};
+
+// A number of a shape: reads as a float.
+class ShapeNumber {
+ public:
+  constexpr ShapeNumber(float v = 0) : v_(v) {}
+  ShapeNumber(const ShapeNumber&) = default;
+  ShapeNumber& operator=(float v) {
+    v_ = v;
+    ShapeClock::advance();
+    return *this;
+  }
+  ShapeNumber& operator=(const ShapeNumber& o) { return *this = o.v_; }
+  operator float() const { return v_; }
+
+ private:
+  float v_;
+};
+
+// A point or size of a shape: reads as a Vec2, and so do its x and y.
+struct ShapeVec2 {
+  ShapeNumber x, y;
+  constexpr ShapeVec2() = default;
+  constexpr ShapeVec2(Vec2 v) : x(v.x), y(v.y) {}
+  ShapeVec2& operator=(Vec2 v) {
+    x = v.x;
+    y = v.y;
+    return *this;
+  }
+  Vec2 get() const { return {x, y}; }
+  operator Vec2() const { return get(); }
+};
+
+// A polygon's points: replaced whole, read as the list.
+class ShapePoints {
+ public:
+  ShapePoints() = default;
+  ShapePoints(const ShapePoints&) = default;
+  ShapePoints(std::vector<Vec2> v) : v_(std::move(v)) {}
+  ShapePoints& operator=(std::vector<Vec2> v) {
+    v_ = std::move(v);
+    ShapeClock::advance();
+    return *this;
+  }
+  ShapePoints& operator=(const ShapePoints& o) { return *this = o.v_; }
+  const std::vector<Vec2>& get() const { return v_; }
+  operator const std::vector<Vec2>&() const { return v_; }
+  bool empty() const { return v_.empty(); }
+  std::size_t size() const { return v_.size(); }
+  std::vector<Vec2>::const_iterator begin() const { return v_.begin(); }
+  std::vector<Vec2>::const_iterator end() const { return v_.end(); }
+
+ private:
+  std::vector<Vec2> v_;
+};
+
+// Shape fields read and write as the values they hold.
+template <class Shape, class V>
+struct ShapeCodec {
+  static constexpr const char* type_name = FieldCodec<V>::type_name;
+  static bool load(Shape& s, const Json& j, LoadContext& ctx) {
+    V v{};
+    if (!FieldCodec<V>::load(v, j, ctx)) return false;
+    s = std::move(v);
+    return true;
+  }
+  static void copy(Shape& d, const Shape& s, const CloneContext&) { d = s; }
+  static Json save(const Shape& s) { return FieldCodec<V>::save(s.get()); }
+};
+template <>
+struct FieldCodec<ShapeVec2> : ShapeCodec<ShapeVec2, Vec2> {};
+template <>
+struct FieldCodec<ShapePoints> : ShapeCodec<ShapePoints, std::vector<Vec2>> {};
+
+// World-space corners of a box a pick looks in.
+struct PickBox {
+  float x0, y0, x1, y1;
+};
+
 // Subclasses (a UI widget's rect, say) give local_rect(); one that overrides
 // on_enable or on_disable calls these first.
 class Collider2D : public Component {
   ER_COMPONENT(Collider2D, Component)
  public:
-  Vec2 offset{0, 0};
+  ShapeVec2 offset;
   bool is_trigger = false;
 
   static void describe(Describe<Collider2D>& d);
@@ -73,6 +163,9 @@ class Collider2D : public Component {
   void world_outline(std::vector<Vec2>& out) const;
   // Whether the shape is local_rect() itself.
   virtual bool plain_box() const { return true; }
+  // Whether local_rect() depends on the shape fields alone (and so changes
+  // only when ShapeClock advances).
+  virtual bool shape_in_fields() const { return false; }
   // World-space axis-aligned bounding box.
   Rect bounds() const;
   bool overlap_point(Vec2 world) const;
@@ -91,6 +184,8 @@ class Collider2D : public Component {
   // Whether the point is in (or within rounding of) cached_bounds(): picks
   // test the exact shape only then.
   bool may_hold(Vec2 p);
+  // The box may_hold() tests: cached_bounds() widened by the rounding margin.
+  PickBox hold_box();
   std::uint64_t serial_ = 0;
   std::uint64_t enable_order_ = 0;
   int slot_ = -1;  // index in Physics2D's list
@@ -106,18 +201,19 @@ class BoxCollider2D : public Collider2D {
   // Local units; 0 x 0: taken when the collider wakes from the object's
   // SpriteRenderer, else from its RectTransform (the rect, pivot included),
   // else 1 x 1.
-  Vec2 size{0, 0};
+  ShapeVec2 size;
 
   static void describe(Describe<BoxCollider2D>& d);
   void awake() override;
   Rect local_rect() const override;
+  bool shape_in_fields() const override { return true; }
 };
 
 class PolygonCollider2D : public Collider2D {
   ER_COMPONENT(PolygonCollider2D, Collider2D)
  public:
   // Local points; none: the sprite's box.
-  std::vector<Vec2> points;
+  ShapePoints points;
   // More points than this: the box that bounds them.
   static constexpr std::size_t kMaxPoints = 64;
 
@@ -125,6 +221,7 @@ class PolygonCollider2D : public Collider2D {
   Rect local_rect() const override;
   void local_outline(std::vector<Vec2>& out) const override;
   bool plain_box() const override;
+  bool shape_in_fields() const override { return !points.empty(); }
 };
 
 class Physics2D : public Service {
@@ -155,14 +252,49 @@ class Physics2D : public Service {
     Collider2D* b;
     bool operator==(const Contact&) const = default;
   };
+  // What the boxes of the colliders depend on: while none of these moves,
+  // every cached box stays as it is.
+  struct PickState {
+    std::uint64_t transforms = 0, shapes = 0, members = 0;
+    bool operator==(const PickState&) const = default;
+  };
+  PickState pick_state() const {
+    return {GameObject::transform_clock(), ShapeClock::now(), members_};
+  }
+  // The colliders that may hold p (their hold boxes do), in list order.
+  const std::vector<std::uint32_t>& candidates(Vec2 p) const;
+  void build_pick_grid() const;
+  // Whether the collider passes the pick's filters and holds p.
+  bool picks(Collider2D& c, Vec2 p, unsigned layer_mask) const;
+
   World& world_;
   std::vector<Collider2D*> colliders_;
+  std::uint64_t members_ = 0;  // advanced by every add and remove
   std::uint64_t next_serial_ = 0;
   std::uint64_t next_enable_ = 0;
   std::vector<Contact> contacts_;  // sorted by serials
   // Scratch of step_triggers: the boxes of the colliders, by coordinate.
   std::vector<float> x0_, y0_, x1_, y1_;
   std::vector<Collider2D*> triggers_;
+
+  // Picks: the hold boxes laid out in a grid of cells, kept while the state
+  // it was built in holds. It is built on the second pick in one state
+  // (while things move, each pick tests every box, as building would).
+  struct GridItem {
+    PickBox box;
+    std::uint32_t slot;
+  };
+  mutable PickState grid_state_;
+  mutable PickState last_pick_state_;
+  mutable bool grid_valid_ = false;
+  mutable bool last_pick_seen_ = false;
+  mutable float grid_x0_ = 0, grid_y0_ = 0, grid_sx_ = 0, grid_sy_ = 0;
+  mutable int grid_cols_ = 0, grid_rows_ = 0;
+  mutable std::vector<std::uint32_t> cell_start_;  // cols * rows + 1 offsets into cell_items_
+  mutable std::vector<GridItem> cell_items_;
+  // Tested on every pick: shapes not made of fields alone, huge or unbounded boxes.
+  mutable std::vector<std::uint32_t> always_;
+  mutable std::vector<std::uint32_t> candidates_;
 };
 
 }  // namespace er

@@ -7,6 +7,7 @@
 #include <functional>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/headless.h"
@@ -332,6 +333,42 @@ TEST_F(CoreTest, PathLookupAndTransforms) {
   other.set_sibling_index(0);
   EXPECT_EQ(canvas.child(0), &other);
   EXPECT_EQ(inv.sibling_index(), 1);
+}
+
+TEST_F(CoreTest, KeptWorldCornersFollowEveryChangeUpTheChain) {
+  GameObject& root = w.create_object("root");
+  GameObject& mid = w.create_object("mid", &root);
+  GameObject& leaf = w.create_object("leaf", &mid);
+  root.set_local_scale({0.01f, 0.01f, 1});
+  mid.set_local_position({30, -12.5f, 0});
+  leaf.set_local_euler_angles({0, 0, 20});
+  WorldCorners kept;
+  Rect r{-20, -10, 40, 20};
+  auto expect_fresh = [&](const char* after) {
+    const Vec3* p = kept.of(leaf, r);
+    const Vec2 local[4] = {{r.x, r.y}, {r.x, r.y + r.h}, {r.x + r.w, r.y + r.h}, {r.x + r.w, r.y}};
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(p[i], leaf.transform_point({local[i].x, local[i].y, 0})) << after << " " << i;
+  };
+  expect_fresh("first");
+  const std::uint64_t clock = GameObject::transform_clock();
+  // Setting what is already there (bit for bit) is no change; -0 is.
+  root.set_local_scale({0.01f, 0.01f, 1});
+  mid.set_local_position({30, -12.5f, 0});
+  leaf.set_local_rotation(leaf.local_rotation());
+  EXPECT_EQ(GameObject::transform_clock(), clock);
+  mid.set_local_position({30, -12.5f, -0.0f});
+  EXPECT_GT(GameObject::transform_clock(), clock);
+  const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+      {"root scaled", [&] { root.set_local_scale({0.02f, 0.01f, 1}); }},
+      {"mid moved", [&] { mid.set_local_position({31, -12.5f, 0}); }},
+      {"leaf turned", [&] { leaf.set_local_euler_angles({0, 0, 25}); }},
+      {"rect changed", [&] { r.w = 41; }},
+      {"leaf moved to another parent", [&] { leaf.set_parent(&root); }},
+  };
+  for (const auto& [what, change] : changes) {
+    change();
+    expect_fresh(what);
+  }
 }
 
 TEST_F(CoreTest, EulerAnglesReadBackInRange) {
