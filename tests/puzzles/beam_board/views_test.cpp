@@ -1,12 +1,12 @@
 // Every beam board in its own view scene: the start layout unsolved, then
-// solved by the taps a search over the tiles' angles found, with the
-// success steps and the hand-over seen.
+// solved by its stored taps, with the success steps and the hand-over seen.
 #include <gtest/gtest.h>
 
 #include "level/hub/property.h"
 #include "platform/draw/effects.h"
 #include "puzzles/beam_board/beam_board.h"
 #include "tests/puzzles/view_scene.h"
+#include "tests/support/beam_solutions.h"
 
 namespace er::test {
 namespace {
@@ -18,11 +18,12 @@ struct Solution {
 void PrintTo(const Solution& s, std::ostream* os) { *os << s.copy; }
 
 const std::vector<Solution>& solutions() {
-  static const std::vector<Solution> v = {
-      {"laser_light_puzzle", {11, 11, 13, 23, 23, 23, 25, 25, 37, 41, 41}},
-      {"laser_light_puzzle_G2_L2", {3, 3, 42, 48}},
-      {"laser_light_puzzle_G1_L12", {7, 9, 9, 22}},
-  };
+  static const std::vector<Solution> v = [] {
+    std::vector<Solution> out;
+    for (const char* copy : {"laser_light_puzzle", "laser_light_puzzle_G2_L2", "laser_light_puzzle_G1_L12"})
+      out.push_back({copy, beam_solution(copy)});
+    return out;
+  }();
   return v;
 }
 

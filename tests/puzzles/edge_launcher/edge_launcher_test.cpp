@@ -11,6 +11,7 @@
 #include "puzzles/common/scene_values.h"
 #include "puzzles/edge_launcher/edge_launcher.h"
 #include "tests/puzzles/view_scene.h"
+#include "tests/support/edge_launcher_solutions.h"
 
 namespace er::test {
 namespace {
@@ -18,8 +19,7 @@ namespace {
 constexpr const char* kCopy = "Swap_Move3_G2_L1";
 using Ints = std::vector<int>;
 
-// The launchers in an order that fills every open cell.
-const Ints kSolution = {5, 8, 1, 2, 2, 3, 4, 4, 4, 6, 9, 7, 7};
+const Ints kSolution = edge_launcher_solution(kCopy);
 
 class EdgeLauncher : public ViewScene {
  protected:

@@ -15,6 +15,7 @@
 #include "puzzles/peg_jump/peg_jump.h"
 #include "tests/puzzles/puzzle_scene.h"
 #include "tests/puzzles/view_scene.h"
+#include "tests/support/peg_jump_solutions.h"
 
 namespace er::test {
 namespace {
@@ -448,7 +449,9 @@ TEST_P(PegJumpScenes, SolvesItsSceneByTaps) {
   // Every cell is an object, left-out ones too; the start has a jump.
   for (int k = 1; k <= b->total_objects; ++k) ASSERT_NE(part(numbered("b", k)), nullptr) << k;
   EXPECT_GT(b->legal_jumps(), 0);
-  const auto moves = find_solution(*b);
+  // A copy a level plays replays its stored jumps; the others are searched.
+  auto moves = peg_jump_solution(GetParam());
+  if (moves.empty()) moves = find_solution(*b);
   ASSERT_FALSE(moves.empty());
   for (std::size_t i = 0; i < moves.size(); ++i) {
     ASSERT_EQ(log::count("sucesss"), 0u) << "before jump " << i;

@@ -231,14 +231,12 @@ TEST_F(AppFlow, BootToTheEndOfTheFirstLevelAndAgainAfterARestart) {
   const int keys = GameManager::Player_Info->Player_Key;
   const int coins = GameManager::Player_Info->Player_Coin;
 
-  // The games menu: the garden maze is out, the others but the first are
-  // coming soon and open nothing.
+  // The games menu: the games not yet live are coming soon and open nothing.
   tap("Canvas/Home/Play");
   ASSERT_TRUE(shown("Canvas/Games"));
-  for (int g = 2; g <= 7; ++g)
-    EXPECT_EQ(shown("Canvas/Games/Container/Game" + std::to_string(g) + "/coming_soon"), g != 6) << g;
-  EXPECT_FALSE(shown("Canvas/Games/Container/Game1/coming_soon"));
-  tap("Canvas/Games/Container/Game2");
+  for (int g = 1; g <= 7; ++g)  // live: The Old Cell, The Lighthouse, The Garden Maze
+    EXPECT_EQ(shown("Canvas/Games/Container/Game" + std::to_string(g) + "/coming_soon"), g > 2 && g != 6) << g;
+  tap("Canvas/Games/Container/Game3");
   EXPECT_FALSE(shown("Canvas/Levels"));
   tap("Canvas/Games/Container/Game1");
   ASSERT_TRUE(shown("Canvas/Levels"));
