@@ -450,16 +450,20 @@ std::vector<Problem> check_level(const std::string& file, const Json& doc, Level
   std::vector<Problem> out;
   if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array())
     return {{file, "is not a scene (an object with an \"objects\" list)"}};
-  Level level;
-  level.read(doc);
-  Records records;
-  for (const Copy& c : copies)
-    if (c.clue) records[c.name] = c.clue;
-  lens_clues(level);
-  record_clues(level, records);
-  Checker check(file, level, records, out);
-  for (const Copy& c : copies)
-    if (auto r = level_of(c.name); r && r->game == ref.game && r->level == ref.level) check.copy(c, ref);
+  try {
+    Level level;
+    level.read(doc);
+    Records records;
+    for (const Copy& c : copies)
+      if (c.clue) records[c.name] = c.clue;
+    lens_clues(level);
+    record_clues(level, records);
+    Checker check(file, level, records, out);
+    for (const Copy& c : copies)
+      if (auto r = level_of(c.name); r && r->game == ref.game && r->level == ref.level) check.copy(c, ref);
+  } catch (const Json::exception& e) {
+    out.push_back({file, std::string("the level check stopped on a value of an unexpected kind: ") + e.what()});
+  }
   return out;
 }
 
