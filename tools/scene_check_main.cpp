@@ -1,6 +1,8 @@
 // scene_check: checks level scene files for a level author.
 //   scene_check [--content DIR] [--quiet-warnings] SCENE.json|FOLDER...
-// A folder is searched for .json scenes. Each finding is one line,
+// A folder is searched for .json scenes; a content folder (one holding
+// scenes/main_scene.json, or that scenes folder itself) has its games'
+// levels checked against the per-level copies too. Each finding is one line,
 // "<file>: error: ..." or "<file>: warning: ...". Exits with 1 when any file
 // has an error, 2 on bad usage, else 0.
 #include <algorithm>
@@ -15,12 +17,28 @@
 #include "platform/files/content_files.h"
 #include "puzzles/register_all.h"
 #include "shell/register.h"
+#include "tools/level_check.h"
 #include "tools/scene_check.h"
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// The content folder a folder argument is, or empty.
+fs::path content_folder(fs::path dir) {
+  std::error_code ec;
+  dir = dir.lexically_normal();
+  if (dir.filename().empty()) dir = dir.parent_path();
+  if (fs::is_regular_file(dir / "scenes" / "main_scene.json", ec)) return dir;
+  if (dir.filename() == "scenes" && fs::is_regular_file(dir / "main_scene.json", ec)) return dir.parent_path();
+  return {};
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   std::vector<std::string> files;
+  std::vector<fs::path> contents;
   bool warnings = true;
   if (!std::getenv("ER_CONTENT_DIR")) er::set_content_root(ER_CONTENT_DIR);
   for (int i = 1; i < argc; ++i) {
@@ -33,6 +51,7 @@ int main(int argc, char** argv) {
       std::fputs("usage: scene_check [--content DIR] [--quiet-warnings] SCENE.json|FOLDER...\n", stderr);
       return 2;
     } else if (fs::is_directory(a)) {
+      if (fs::path c = content_folder(a); !c.empty()) contents.push_back(c);
       std::vector<std::string> found;
       for (const auto& e : fs::recursive_directory_iterator(a))
         if (e.is_regular_file() && e.path().extension() == ".json") found.push_back(e.path().string());
@@ -58,6 +77,16 @@ int main(int argc, char** argv) {
       std::printf("%s: %s: %s\n", f.c_str(), finding.error ? "error" : "warning", finding.text.c_str());
       errors += finding.error;
     }
+  }
+  const std::vector<er::level_check::Copy> copies = er::level_check::registered_copies();
+  for (const fs::path& c : contents) {
+    int levels = 0;
+    for (const auto& p : er::level_check::check_content(c, copies, &levels)) {
+      std::printf("%s: error: %s\n", p.file.c_str(), p.text.c_str());
+      ++errors;
+    }
+    std::printf("%d level%s of the games menu in %s checked against their copies\n", levels, levels == 1 ? "" : "s",
+                c.string().c_str());
   }
   std::printf("%zu scene%s checked, %d error%s\n", files.size(), files.size() == 1 ? "" : "s", errors,
               errors == 1 ? "" : "s");

@@ -1,8 +1,25 @@
 #include "puzzles/common/copies.h"
 
+#include <map>
+
 #include "level/hub/global.h"
 
 namespace er {
+namespace {
+
+std::map<std::string, RegisteredClue>& clue_table() {
+  static std::map<std::string, RegisteredClue> table;
+  return table;
+}
+
+}  // namespace
+
+const RegisteredClue* registered_clue(const std::string& name) {
+  auto it = clue_table().find(name);
+  return it == clue_table().end() ? nullptr : &it->second;
+}
+
+void note_registered_clue(const std::string& name, RegisteredClue clue) { clue_table()[name] = clue; }
 
 std::vector<std::string> clue_faults(const PuzzleClue& c) {
   std::vector<std::string> out;

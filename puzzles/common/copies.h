@@ -29,6 +29,16 @@ struct CopyRecord {
 // Faults of a copy's clue values (flag numbers out of range).
 std::vector<std::string> clue_faults(const PuzzleClue& c);
 
+// The clue of every copy registered from a record, by its registered name
+// (for the tools that check levels against the records).
+struct RegisteredClue {
+  const PuzzleClue* clue;
+  bool seen_val_switch;  // see CopyKind
+};
+// nullptr for a name registered otherwise.
+const RegisteredClue* registered_clue(const std::string& name);
+void note_registered_clue(const std::string& name, RegisteredClue clue);
+
 // A class registered beside every copy, under its prefix and the copy's
 // suffix (the copy's name less the kind's family): "My_Part" with the copy
 // "My_Kind_G1_L3" of the family "My_Kind" is "My_Part_G1_L3".
@@ -47,6 +57,9 @@ struct CopyKind {
   std::function<const ClassDesc&(const Record&)> cls;
   std::function<std::unique_ptr<Component>(const Record&)> make;
   std::vector<Companion> companions;
+  // The records' seen_val only switches the clue gate (on the view the board
+  // sits in) and is no view's number.
+  bool seen_val_switch = false;
 };
 
 // A kind of one class constructed from its record.
@@ -91,6 +104,7 @@ int register_copies(const std::vector<Record>& records, const CopyKind<Record>& 
     auto make = kind.make;
     auto& reg = component_registry();
     reg.add(r.name, kind.cls(r), [rec, make] { return make(*rec); });
+    note_registered_clue(r.name, {&r.clue, kind.seen_val_switch});
     for (const Companion& c : kind.companions) reg.add(c.prefix + suffix, *c.cls, c.make);
     ++n;
   }

@@ -232,6 +232,7 @@ void register_slot_cycle_components() {
         return std::make_unique<move_puzzle1>(d);
       },
       {}};
+  kind.seen_val_switch = true;
   register_copies(slot_cycle::level_tables(), kind);
 }
 

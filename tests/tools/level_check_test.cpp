@@ -1,0 +1,232 @@
+// The level check: a level against the names its copies' suffixes give it
+// and what their records name, and the games menu's levels, in a small
+// level each fault is made in and in a content folder of the menu's cases.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "level/register.h"
+#include "tools/level_check.h"
+
+namespace er::level_check {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(LevelCheck, TheSuffixNamesTheLevel) {
+  struct Case {
+    const char* name;
+    int game = -1, level = 0;  // game -1: no level
+  };
+  const Case cases[] = {
+      {"Photo_5_3_G2_L1", 2, 1},  {"Swap_Move_G5_L12_P1", 5, 12}, {"Hand_Rot_Swap_Move_G0_L0", 0, 0},
+      {"laser_light_puzzle", -1}, {"Board_G2_Lx", -1},            {"Board_G2_L3x", -1},
+      {"Board_G_L3", -1},         {"Board_G1234567890_L1", -1},   {"Two_G1_L2_G3_L4", 3, 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto ref = level_of(c.name);
+    ASSERT_EQ(ref.has_value(), c.game >= 0);
+    if (ref) {
+      EXPECT_EQ(std::pair(ref->game, ref->level), std::pair(c.game, c.level));
+    }
+  }
+}
+
+std::string joined(const std::vector<Problem>& ps) {
+  std::string s;
+  for (const Problem& p : ps) s += p.file + ": " + p.text + "\n";
+  return s;
+}
+
+// Game 2's level 1: a room with the hotspots of views 1 and 2, item 1's
+// pick-up and door 1; view 1 holds board A, view 2 board B, board C (whose
+// seen_val only switches its gate on), item 2's pick-up and A's companion.
+Json small_level() {
+  return Json::parse(R"({"objects": [{"name": "Canvas",
+    "components": [{"type": "Global", "zoom_container": "Canvas/zoom_container", "obj_names": ["", "Key", "Gem"]}],
+    "children": [
+      {"name": "Bg1", "children": [
+        {"name": "zoom1", "components": [{"type": "Zoom_Touch", "seen_true": "1"}]},
+        {"name": "zoom2", "components": [{"type": "Zoom_Touch", "seen_true": "2", "zoom_end_conditions": "seen5"}]},
+        {"name": "obj1", "components": [{"type": "Object_Collect"}]},
+        {"name": "door1", "components": [{"type": "Door_script"}]}]},
+      {"name": "zoom_container", "children": [
+        {"name": "zoom1", "children": [{"name": "board", "components": [{"type": "Board_A_G2_L1"}]}]},
+        {"name": "zoom2", "children": [
+          {"name": "board", "components": [{"type": "Board_B_G2_L1"}, {"type": "Board_C_G2_L1"}]},
+          {"name": "obj2", "components": [{"type": "Object_Collect"}]},
+          {"name": "part", "components": [{"type": "Part_A_G2_L1"}]}]}]}]}]})");
+}
+
+Json& object(Json& doc, std::initializer_list<const char*> path) {
+  Json* at = &doc["objects"];
+  Json* found = nullptr;
+  for (const char* name : path) {
+    found = nullptr;
+    for (Json& o : *at)
+      if (o["name"] == name) found = &o;
+    if (!found) throw std::runtime_error(std::string("no ") + name);
+    at = &(*found)["children"];
+  }
+  return *found;
+}
+Json& component(Json& doc, std::initializer_list<const char*> path, std::size_t i = 0) {
+  return object(doc, path)["components"][i];
+}
+
+TEST(LevelCheck, ReportsWhatALevelLacksOfItsCopiesAndTheirRecords) {
+  register_level_components();
+  PuzzleClue a, b, switched;
+  a.seen_val = 1;
+  a.need_conditions = "code2,seen2,obj1,door1";
+  a.iobj_remove = "2";
+  a.iobj_conditions = "code1";
+  b.seen_val = 2;
+  b.saw_another_hint = 5;
+  switched.seen_val = 1;
+  const std::vector<Copy> copies = {{"Board_A_G2_L1", &a},     {"Board_B_G2_L1", &b}, {"Board_C_G2_L1", &switched, true},
+                                    {"Part_A_G2_L1", nullptr}, {"Board_D_G2_L2", &a}, {"Board_E_G3_L1", &b}};
+  using Edit = std::function<void(Json&)>;
+  struct Case {
+    const char* what;
+    Edit edit;
+    std::vector<std::string> reports;
+  };
+  const char* a_at = "Board_A_G2_L1 (Canvas/zoom_container/zoom1/board): ";
+  const Case cases[] = {
+      {"the level as it should be", [](Json&) {}, {}},
+      {"a companion missing",
+       [](Json& d) { object(d, {"Canvas", "zoom_container", "zoom2", "part"})["components"] = Json::array(); },
+       {"the level has no Part_A_G2_L1 (its name puts it in game 2's level 1)"}},
+      {"a copy outside its seen_val's view (the scene's value)",
+       [](Json& d) { component(d, {"Canvas", "zoom_container", "zoom1", "board"})["seen_val"] = 2; },
+       {std::string(a_at) + "its seen_val 2 puts it in the view zoom2, but it sits in zoom1"}},
+      {"a copy's view clue that nothing sets",
+       [](Json& d) { component(d, {"Canvas", "Bg1", "zoom1"})["seen_true"] = ""; },
+       {std::string(a_at) + "its gate needs the clue seen1, which nothing in the level sets"}},
+      {"a self-gated copy needs no view clue",
+       [](Json& d) {
+         component(d, {"Canvas", "Bg1", "zoom1"})["seen_true"] = "";
+         component(d, {"Canvas", "zoom_container", "zoom1", "board"})["selfpuzzle"] = true;
+       },
+       {}},
+      {"a view a condition names missing",
+       [](Json& d) { component(d, {"Canvas", "zoom_container", "zoom1", "board"})["need_conditions"] = "code3"; },
+       {std::string(a_at) + "its need_conditions \"code3\" names the view zoom3, which the level does not have"}},
+      {"a clue a condition names that nothing sets",
+       [](Json& d) { component(d, {"Canvas", "zoom_container", "zoom1", "board"})["need_conditions"] = "seen9"; },
+       {std::string(a_at) + "its need_conditions \"seen9\" names the clue seen9, which nothing in the level sets"}},
+      {"an item a condition names that nothing collects",
+       [](Json& d) { object(d, {"Canvas", "Bg1", "obj1"})["name"] = "obj9"; },
+       {std::string(a_at) + "its need_conditions \"code2,seen2,obj1,door1\" names the item obj1, which nothing"}},
+      {"a door a condition names missing",
+       [](Json& d) { object(d, {"Canvas", "Bg1", "door1"})["name"] = "door7"; },
+       {std::string(a_at) + "its need_conditions \"code2,seen2,obj1,door1\" names door1, which the level does not have"}},
+      {"a removed item the level does not have",
+       [](Json& d) { component(d, {"Canvas"})["obj_names"] = {"", "Key"}; },
+       {std::string(a_at) + "it removes item 2, which the level does not have"}},
+      {"a removed item nothing puts in the inventory",
+       [](Json& d) { object(d, {"Canvas", "zoom_container", "zoom2", "obj2"})["name"] = "obj8"; },
+       {std::string(a_at) + "it removes item 2, which nothing in the level puts in the inventory (no obj2)"}},
+      {"a removal condition that is no condition",
+       [](Json& d) { component(d, {"Canvas", "zoom_container", "zoom1", "board"})["iobj_conditions"] = "lamp1"; },
+       {std::string(a_at) + "iobj_conditions: condition \"lamp1\": token \"lamp1\" names no kind"}},
+      {"a clue handed out that nothing uses",
+       [](Json& d) { component(d, {"Canvas", "Bg1", "zoom2"})["zoom_end_conditions"] = "seen6"; },
+       {"Board_B_G2_L1 (Canvas/zoom_container/zoom2/board): it hands out the clue seen5 (saw_another_hint), which no "
+        "other step of the level uses"}},
+      {"a clue handed out that another copy's condition uses",
+       [](Json& d) {
+         component(d, {"Canvas", "Bg1", "zoom2"})["zoom_end_conditions"] = "seen6";
+         component(d, {"Canvas", "zoom_container", "zoom1", "board"})["need_conditions"] = "seen5";
+       },
+       {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Json doc = small_level();
+    c.edit(doc);
+    const auto found = check_level("fx_L1.json", doc, {2, 1}, copies);
+    const std::string text = joined(found);
+    EXPECT_EQ(found.size(), c.reports.size()) << text;
+    for (const std::string& r : c.reports) EXPECT_NE(text.find("fx_L1.json: " + r), std::string::npos) << r << "\nin:\n" << text;
+  }
+  // Game 2's level 2 is another level: its copy is what it lacks there.
+  const std::string other = joined(check_level("fx_L2.json", small_level(), {2, 2}, copies));
+  EXPECT_EQ(other, "fx_L2.json: the level has no Board_D_G2_L2 (its name puts it in game 2's level 2)\n");
+  EXPECT_EQ(joined(check_level("fx.json", Json::array(), {2, 1}, copies)),
+            "fx.json: is not a scene (an object with an \"objects\" list)\n");
+}
+
+std::string run(const std::string& cmd, int& status) {
+  std::unique_ptr<FILE, int (*)(FILE*)> p(popen((cmd + " 2>&1").c_str(), "r"), pclose);
+  std::string out;
+  if (!p) return out;
+  std::array<char, 4096> buf;
+  while (std::fgets(buf.data(), buf.size(), p.get())) out += buf.data();
+  status = pclose(p.release());
+  return out;
+}
+
+// The menu's games: a live game's missing level is reported unless it is
+// blocked, a game to come may lack its levels, an unreadable level and a bad
+// button are reported; the tool, with the game's own copies, says the same.
+TEST(LevelCheck, TheLevelsOfTheGamesMenu) {
+  register_level_components();
+  const fs::path dir = fs::temp_directory_path() / ("er_level_check_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "scenes");
+  const auto button = [](const std::string& fields) {
+    return R"({"name": "Game", "components": [{"type": "Game_Property", )" + fields + "}]}";
+  };
+  std::ofstream(dir / "scenes" / "main_scene.json")
+      << R"({"objects": [{"name": "Canvas", "children": [{"name": "Games", "children": [)"
+      << button(R"("Game_ID": "2", "Total_Levels": 3, "Game_Status": "Live", "Scene_Name": "fx_L", "Block_Levels": ",3,")")
+      << "," << button(R"("Game_ID": "4", "Total_Levels": 2, "Game_Status": "coming_soon", "Scene_Name": "later_L")")
+      << "," << button(R"("Game_ID": "5", "Total_Levels": 1, "Game_Status": "Live", "Scene_Name": "gone_L")")
+      << "," << button(R"("Game_ID": "6", "Total_Levels": "many", "Game_Status": "Live", "Scene_Name": "x_L")")
+      << "," << button(R"("Game_ID": "7", "Total_Levels": 1, "Game_Status": "Live", "Scene_Name": "../up")")
+      << "]}]}]}";
+  std::ofstream(dir / "scenes" / "fx_L1.json") << small_level().dump();
+  std::ofstream(dir / "scenes" / "fx_L2.json") << std::string(100000, '[') << std::string(100000, ']');
+  PuzzleClue none;
+  const std::vector<Copy> copies = {{"Board_A_G2_L1", &none}, {"Board_Z_G2_L1", &none}};
+  int levels = -1;
+  const std::string text = joined(check_content(dir, copies, &levels));
+  const std::string scenes = (dir / "scenes").string() + "/";
+  const std::string want[] = {
+      scenes + "fx_L1.json: the level has no Board_Z_G2_L1",
+      scenes + "fx_L2.json: is not valid JSON: nested deeper than 256 levels",
+      scenes + "gone_L1.json: game 5 is live, but its level 1 of 1 has no scene",
+      scenes + "main_scene.json: the game button Game (Game_ID \"6\"): Total_Levels is not a count of 0..1000",
+      scenes + "main_scene.json: the game button Game (Game_ID \"7\"): Scene_Name \"../up\" is not a scene name",
+  };
+  for (const std::string& w : want) EXPECT_NE(text.find(w), std::string::npos) << w << "\nin:\n" << text;
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), static_cast<long>(std::size(want))) << text;
+  EXPECT_EQ(levels, 1);
+
+  int status = -1;
+  const std::string out = run(std::string(ER_SCENE_CHECK) + " --quiet-warnings " + dir.string(), status);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << out;
+  for (const char* w : {"fx_L1.json: error: the level has no Photo_5_3_G2_L1",
+                        "fx_L1.json: error: the level has no Telescopt_G2_L1",
+                        "gone_L1.json: error: game 5 is live", "1 level of the games menu in "})
+    EXPECT_NE(out.find(w), std::string::npos) << w << "\nin:\n" << out;
+  EXPECT_EQ(out.find("fx_L3.json"), std::string::npos) << out;
+  EXPECT_EQ(out.find("later_L"), std::string::npos) << out;
+  fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace er::level_check
