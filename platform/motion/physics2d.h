@@ -264,8 +264,9 @@ class Physics2D : public Service {
   // The colliders that may hold p (their hold boxes do), in list order.
   const std::vector<std::uint32_t>& candidates(Vec2 p) const;
   void build_pick_grid() const;
-  // Whether the collider passes the pick's filters and holds p.
-  bool picks(Collider2D& c, Vec2 p, unsigned layer_mask) const;
+  // Whether the candidate in that slot passes the trigger and layer filters
+  // and its shape holds p; z: its depth.
+  bool holds(std::uint32_t slot, Vec2 p, unsigned layer_mask, float& z) const;
 
   World& world_;
   std::vector<Collider2D*> colliders_;
@@ -292,6 +293,15 @@ class Physics2D : public Service {
   mutable int grid_cols_ = 0, grid_rows_ = 0;
   mutable std::vector<std::uint32_t> cell_start_;  // cols * rows + 1 offsets into cell_items_
   mutable std::vector<GridItem> cell_items_;
+  // By slot, with the grid: each collider's depth and what its exact test
+  // comes to (a box without rotation is its world box).
+  struct PickFacts {
+    enum Test : std::uint8_t { kNone, kBox, kShape };
+    Rect exact;
+    float z;
+    Test test;
+  };
+  mutable std::vector<PickFacts> facts_;
   // Tested on every pick: shapes not made of fields alone, huge or unbounded boxes.
   mutable std::vector<std::uint32_t> always_;
   mutable std::vector<std::uint32_t> candidates_;
