@@ -1,7 +1,6 @@
 #include "platform/draw/collider_looks.h"
 
 #include "platform/core/game_object.h"
-#include "platform/core/layers.h"
 #include "platform/draw/sprite.h"
 #include "platform/draw/ui.h"
 #include "platform/motion/physics2d.h"
@@ -40,14 +39,14 @@ bool drawn_box(const GameObject& o, bool sprite_only, Rect& out) {
 }
 
 // The sprite's, else the enclosing canvas's.
-bool sort_key(const GameObject& o, int& layer, int& order) {
+bool sort_key(const GameObject& o, const std::string*& layer, int& order) {
   if (auto* sr = first_of<SpriteRenderer>(o)) {
-    layer = sorting_layer_index(sr->sorting_layer);
+    layer = &sr->sorting_layer;
     order = sr->sorting_order;
     return true;
   }
   if (auto* cv = first_in_parent<Canvas>(o)) {
-    layer = sorting_layer_index(cv->sorting_layer);
+    layer = &cv->sorting_layer;
     order = cv->sorting_order;
     return true;
   }

@@ -76,17 +76,25 @@ bool scaled_flat(const GameObject& o) {
 }
 
 // Sorting layer and order as drawn: the sprite's, else the enclosing canvas's.
+// Layers compare by name first: names that match have one index, so the
+// index is looked up only for two different layers.
+const std::string kDefaultLayer = "Default";
+
 struct SortKey {
-  int layer = 0;
+  const std::string* layer = &kDefaultLayer;
   int order = 0;
-  bool operator==(const SortKey&) const = default;
-  bool operator>(const SortKey& o) const { return layer != o.layer ? layer > o.layer : order > o.order; }
+  bool same_layer(const SortKey& o) const { return layer == o.layer || *layer == *o.layer; }
+  bool operator==(const SortKey& o) const { return order == o.order && same_layer(o); }
+  bool operator>(const SortKey& o) const {
+    if (!same_layer(o)) return sorting_layer_index(*layer) > sorting_layer_index(*o.layer);
+    return order > o.order;
+  }
 };
 
 SortKey sort_key_of(const GameObject& o) {
   SortKey k;
   if (g_looks.sort_key && g_looks.sort_key(o, k.layer, k.order)) return k;
-  return {sorting_layer_index("Default"), 0};
+  return {};
 }
 
 int depth_of(const GameObject* o) {

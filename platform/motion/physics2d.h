@@ -30,6 +30,7 @@
 // A collider that is disabled or whose object goes inactive ends its
 // contacts at the next trigger step; a destroyed one ends them silently.
 #include <cstdint>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -49,8 +50,9 @@ struct ColliderLooks {
   // Local box of the object's picture, else (unless sprite_only) its UI rect;
   // false when it has neither.
   bool (*drawn_box)(const GameObject& o, bool sprite_only, Rect& out) = nullptr;
-  // Sorting layer index and order the object is drawn with; false: "Default", 0.
-  bool (*sort_key)(const GameObject& o, int& layer, int& order) = nullptr;
+  // Sorting layer (its name, alive while the object is as it is) and order
+  // the object is drawn with; false: "Default", 0.
+  bool (*sort_key)(const GameObject& o, const std::string*& layer, int& order) = nullptr;
   // Whether the object's drawing asks not to be picked (raycast_target off).
   bool (*ignores_rays)(const GameObject& o) = nullptr;
 };
