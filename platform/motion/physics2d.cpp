@@ -237,7 +237,7 @@ void PolygonCollider2D::local_outline(std::vector<Vec2>& out) const {
 
 // ---------------------------------------------------------------- service
 
-Physics2D::Physics2D(World& w) : world_(w) {
+Physics2D::Physics2D(World& w) {
   w.add_phase_hook(Phase::Triggers, [this] { step_triggers(); });
   w.service<PointerEvents>();
 }

@@ -270,7 +270,6 @@ class Physics2D : public Service {
   // and its shape holds p; z: its depth.
   bool holds(std::uint32_t slot, Vec2 p, unsigned layer_mask, float& z) const;
 
-  World& world_;
   std::vector<Collider2D*> colliders_;
   std::uint64_t members_ = 0;  // advanced by every add and remove
   std::uint64_t next_serial_ = 0;
