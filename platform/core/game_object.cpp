@@ -117,9 +117,16 @@ void GameObject::set_parent(GameObject* p, bool keep_world) {
 int GameObject::sibling_index() const {
   const auto* v = siblings();
   if (!v) return 0;
-  for (std::size_t i = 0; i < v->size(); ++i)
-    if ((*v)[i].get() == this) return static_cast<int>(i);
-  return 0;
+  const auto hint = static_cast<std::size_t>(sibling_hint_);
+  if (hint < v->size() && (*v)[hint].get() == this) return sibling_hint_;
+  // Stale (the list changed): note every sibling's place while walking it.
+  int found = 0;
+  for (std::size_t i = 0; i < v->size(); ++i) {
+    GameObject* s = (*v)[i].get();
+    s->sibling_hint_ = static_cast<int>(i);
+    if (s == this) found = static_cast<int>(i);
+  }
+  return found;
 }
 
 void GameObject::set_sibling_index(int i) {

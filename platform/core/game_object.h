@@ -54,6 +54,7 @@ class GameObject : public Lifetime {
   void set_parent(GameObject* p, bool keep_world = false);
   std::size_t child_count() const { return children_.size(); }
   GameObject* child(std::size_t i) const { return i < children_.size() ? children_[i].get() : nullptr; }
+  // One compare while the list it is in has not changed around it.
   int sibling_index() const;
   void set_sibling_index(int i);
   void set_as_first_sibling() { set_sibling_index(0); }
@@ -162,6 +163,7 @@ class GameObject : public Lifetime {
   bool destroyed_ = false;
   GameObject* parent_ = nullptr;
   std::vector<std::unique_ptr<GameObject>> children_;
+  mutable int sibling_hint_ = -1;  // where sibling_index() last found it; checked before use
   std::vector<std::unique_ptr<Component>> components_;
   Vec3 local_position_{};
   Quat local_rotation_{};

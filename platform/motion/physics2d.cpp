@@ -76,17 +76,25 @@ bool scaled_flat(const GameObject& o) {
 }
 
 // Sorting layer and order as drawn: the sprite's, else the enclosing canvas's.
+// Layers compare by name first: names that match have one index, so the
+// index is looked up only for two different layers.
+const std::string kDefaultLayer = "Default";
+
 struct SortKey {
-  int layer = 0;
+  const std::string* layer = &kDefaultLayer;
   int order = 0;
-  bool operator==(const SortKey&) const = default;
-  bool operator>(const SortKey& o) const { return layer != o.layer ? layer > o.layer : order > o.order; }
+  bool same_layer(const SortKey& o) const { return layer == o.layer || *layer == *o.layer; }
+  bool operator==(const SortKey& o) const { return order == o.order && same_layer(o); }
+  bool operator>(const SortKey& o) const {
+    if (!same_layer(o)) return sorting_layer_index(*layer) > sorting_layer_index(*o.layer);
+    return order > o.order;
+  }
 };
 
 SortKey sort_key_of(const GameObject& o) {
   SortKey k;
   if (g_looks.sort_key && g_looks.sort_key(o, k.layer, k.order)) return k;
-  return {sorting_layer_index("Default"), 0};
+  return {};
 }
 
 int depth_of(const GameObject* o) {
@@ -103,20 +111,14 @@ int scene_index(const GameObject& o) {
 }
 
 // Which of two siblings (same parent, or both top-level in one scene) comes first.
-bool sibling_before(const GameObject* a, const GameObject* b) {
-  if (const GameObject* p = a->parent()) {
-    for (std::size_t i = 0; i < p->child_count(); ++i) {
-      if (p->child(i) == a) return true;
-      if (p->child(i) == b) return false;
-    }
-    return false;
-  }
-  if (const Scene* s = a->scene())
-    for (std::size_t i = 0; i < s->root_count(); ++i) {
-      if (s->root(i) == a) return true;
-      if (s->root(i) == b) return false;
-    }
-  return false;
+bool sibling_before(const GameObject* a, const GameObject* b) { return a->sibling_index() < b->sibling_index(); }
+
+// Rule 3 between two colliders of equal depth and sorting.
+bool later_of_equals(const Collider2D& a, const Collider2D& b) {
+  const GameObject& oa = a.game_object();
+  const GameObject& ob = b.game_object();
+  if (&oa == &ob) return a.enable_order() > b.enable_order();
+  return Physics2D::later_in_draw_order(oa, ob);
 }
 
 }  // namespace
@@ -235,7 +237,7 @@ void PolygonCollider2D::local_outline(std::vector<Vec2>& out) const {
 
 // ---------------------------------------------------------------- service
 
-Physics2D::Physics2D(World& w) : world_(w) {
+Physics2D::Physics2D(World& w) {
   w.add_phase_hook(Phase::Triggers, [this] { step_triggers(); });
   w.service<PointerEvents>();
 }
@@ -297,15 +299,22 @@ bool Physics2D::in_front(const Collider2D& a, const Collider2D& b) {
   if (za != zb) return za < zb;
   SortKey sa = sort_key_of(oa), sb = sort_key_of(ob);
   if (!(sa == sb)) return sa > sb;
-  if (&oa == &ob) return a.enable_order() > b.enable_order();
-  return later_in_draw_order(oa, ob);
+  return later_of_equals(a, b);
 }
 
-bool Physics2D::picks(Collider2D& c, Vec2 p, unsigned layer_mask) const {
-  if (!c.may_hold(p) || !c.overlap_point(p)) return false;
+bool Physics2D::holds(std::uint32_t slot, Vec2 p, unsigned layer_mask, float& z) const {
+  const Collider2D& c = *colliders_[slot];
   if (!hit_triggers && c.is_trigger) return false;
   if (layer_mask != ~0u && !(layer_mask & layer_bit(c.game_object().layer()))) return false;
-  return !ignores_rays(c.game_object());
+  if (grid_valid_) {
+    const PickFacts& f = facts_[slot];
+    z = f.z;
+    if (f.test == PickFacts::kNone) return false;
+    if (f.test == PickFacts::kBox) return f.exact.contains(p);
+  } else {
+    z = c.game_object().position().z;
+  }
+  return c.overlap_point(p);
 }
 
 namespace {
@@ -333,6 +342,19 @@ void Physics2D::build_pick_grid() const {
     GridItem it{c->hold_box(), static_cast<std::uint32_t>(i)};
     if (!c->shape_in_fields() || !finite(it.box)) always_.push_back(it.slot);
     else boxed.push_back(it);
+  }
+  // What overlap_point() and the depth come to while this state holds.
+  facts_.resize(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    const Collider2D& c = *colliders_[i];
+    const GameObject& o = c.game_object();
+    PickFacts& f = facts_[i];
+    f.z = o.position().z;
+    f.test = PickFacts::kShape;
+    if (!c.shape_in_fields()) continue;
+    const Rect r = c.local_rect();
+    if (!(r.w > 0 && r.h > 0) || scaled_flat(o)) f.test = PickFacts::kNone;
+    else if (c.plain_box() && unturned_world_rect(o, r, f.exact)) f.test = PickFacts::kBox;
   }
   // Cells about half the median box's side, over the span of the boxes, at
   // most a few per collider.
@@ -441,34 +463,60 @@ const std::vector<std::uint32_t>& Physics2D::candidates(Vec2 p) const {
 }
 
 Collider2D* Physics2D::raycast_point(Vec2 p, unsigned layer_mask) const {
+  // A candidate behind the best so far cannot win whatever its filters say,
+  // so the sorting keys and the raycast-target check are looked up only for
+  // the ones that would come in front.
   Collider2D* best = nullptr;
   float best_z = 0;
   SortKey best_key;
+  bool best_keyed = false;
   for (std::uint32_t slot : candidates(p)) {
+    float z;
+    if (!holds(slot, p, layer_mask, z)) continue;
     Collider2D* c = colliders_[slot];
-    if (!picks(*c, p, layer_mask)) continue;
     const GameObject& o = c->game_object();
-    float z = o.position().z;
-    SortKey key = sort_key_of(o);
-    bool front = !best || z < best_z ||
-                 (z == best_z && (key > best_key ||
-                                  (key == best_key && (&o == &best->game_object()
-                                                               ? c->enable_order() > best->enable_order()
-                                                               : later_in_draw_order(o, best->game_object())))));
-    if (front) {
-      best = c;
-      best_z = z;
-      best_key = key;
+    SortKey key;
+    bool keyed = false;
+    if (best) {
+      if (!(z <= best_z)) continue;
+      if (z == best_z) {
+        if (!best_keyed) best_key = sort_key_of(best->game_object());
+        best_keyed = true;
+        key = sort_key_of(o);
+        keyed = true;
+        if (!(key > best_key || (key == best_key && later_of_equals(*c, *best)))) continue;
+      }
     }
+    if (ignores_rays(o)) continue;
+    best = c;
+    best_z = z;
+    best_key = key;
+    best_keyed = keyed;
   }
   return best;
 }
 
 std::vector<Collider2D*> Physics2D::raycast_point_all(Vec2 p, unsigned layer_mask) const {
+  struct Hit {
+    Collider2D* c;
+    float z;
+    SortKey key;
+  };
+  std::vector<Hit> hits;
+  for (std::uint32_t slot : candidates(p)) {
+    float z;
+    if (holds(slot, p, layer_mask, z) && !ignores_rays(colliders_[slot]->game_object()))
+      hits.push_back({colliders_[slot], z, sort_key_of(colliders_[slot]->game_object())});
+  }
+  // As in_front(), on the depths and keys looked up once.
+  std::stable_sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) {
+    if (a.z != b.z) return a.z < b.z;
+    if (!(a.key == b.key)) return a.key > b.key;
+    return later_of_equals(*a.c, *b.c);
+  });
   std::vector<Collider2D*> out;
-  for (std::uint32_t slot : candidates(p))
-    if (picks(*colliders_[slot], p, layer_mask)) out.push_back(colliders_[slot]);
-  std::stable_sort(out.begin(), out.end(), [](Collider2D* a, Collider2D* b) { return in_front(*a, *b); });
+  out.reserve(hits.size());
+  for (const Hit& h : hits) out.push_back(h.c);
   return out;
 }
 

@@ -30,6 +30,7 @@
 // A collider that is disabled or whose object goes inactive ends its
 // contacts at the next trigger step; a destroyed one ends them silently.
 #include <cstdint>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -49,8 +50,9 @@ struct ColliderLooks {
   // Local box of the object's picture, else (unless sprite_only) its UI rect;
   // false when it has neither.
   bool (*drawn_box)(const GameObject& o, bool sprite_only, Rect& out) = nullptr;
-  // Sorting layer index and order the object is drawn with; false: "Default", 0.
-  bool (*sort_key)(const GameObject& o, int& layer, int& order) = nullptr;
+  // Sorting layer (its name, alive while the object is as it is) and order
+  // the object is drawn with; false: "Default", 0.
+  bool (*sort_key)(const GameObject& o, const std::string*& layer, int& order) = nullptr;
   // Whether the object's drawing asks not to be picked (raycast_target off).
   bool (*ignores_rays)(const GameObject& o) = nullptr;
 };
@@ -264,10 +266,10 @@ class Physics2D : public Service {
   // The colliders that may hold p (their hold boxes do), in list order.
   const std::vector<std::uint32_t>& candidates(Vec2 p) const;
   void build_pick_grid() const;
-  // Whether the collider passes the pick's filters and holds p.
-  bool picks(Collider2D& c, Vec2 p, unsigned layer_mask) const;
+  // Whether the candidate in that slot passes the trigger and layer filters
+  // and its shape holds p; z: its depth.
+  bool holds(std::uint32_t slot, Vec2 p, unsigned layer_mask, float& z) const;
 
-  World& world_;
   std::vector<Collider2D*> colliders_;
   std::uint64_t members_ = 0;  // advanced by every add and remove
   std::uint64_t next_serial_ = 0;
@@ -292,6 +294,15 @@ class Physics2D : public Service {
   mutable int grid_cols_ = 0, grid_rows_ = 0;
   mutable std::vector<std::uint32_t> cell_start_;  // cols * rows + 1 offsets into cell_items_
   mutable std::vector<GridItem> cell_items_;
+  // By slot, with the grid: each collider's depth and what its exact test
+  // comes to (a box without rotation is its world box).
+  struct PickFacts {
+    enum Test : std::uint8_t { kNone, kBox, kShape };
+    Rect exact;
+    float z;
+    Test test;
+  };
+  mutable std::vector<PickFacts> facts_;
   // Tested on every pick: shapes not made of fields alone, huge or unbounded boxes.
   mutable std::vector<std::uint32_t> always_;
   mutable std::vector<std::uint32_t> candidates_;

@@ -335,6 +335,49 @@ TEST_F(CoreTest, PathLookupAndTransforms) {
   EXPECT_EQ(inv.sibling_index(), 1);
 }
 
+TEST_F(CoreTest, SiblingIndexFollowsEveryChangeOfTheList) {
+  // Each change keeps the ones before it; after each, every object of both
+  // lists (a parent's children and the scene's top level) reads its place.
+  GameObject& box = w.create_object("box");
+  GameObject& shelf = w.create_object("shelf");
+  for (const char* n : {"a", "b", "c", "d", "e"}) w.create_object(n, &box);
+  auto place = [&](const char* path) { return w.find_path(path); };
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+  };
+  const std::vector<Case> cases = {
+      {"child added", [&] { w.create_object("f", &box); }},
+      {"first moved to the end", [&] { place("box/a")->set_as_last_sibling(); }},
+      {"last moved to the front", [&] { place("box/a")->set_as_first_sibling(); }},
+      {"middle one moved up", [&] { place("box/d")->set_sibling_index(1); }},
+      {"one taken to another parent", [&] { place("box/b")->set_parent(&shelf); }},
+      {"one taken to the top level", [&] { place("box/c")->set_parent(nullptr); }},
+      {"top-level one taken below", [&] { place("shelf")->set_parent(place("box")); }},
+      {"one destroyed", [&] { w.destroy_immediate(place("box/a")); }},
+      {"one copied in", [&] { w.instantiate(*place("box/e"), place("box")); }},
+      {"top-level one added and one moved first", [&] {
+         w.create_object("g");
+         place("c")->set_as_first_sibling();
+       }},
+  };
+  auto check = [&](const char* after) {
+    for (std::size_t i = 0; i < box.child_count(); ++i)
+      EXPECT_EQ(box.child(i)->sibling_index(), static_cast<int>(i)) << after << ": " << box.child(i)->name();
+    Scene& s = *box.scene();
+    for (std::size_t i = 0; i < s.root_count(); ++i)
+      EXPECT_EQ(s.root(i)->sibling_index(), static_cast<int>(i)) << after << ": " << s.root(i)->name();
+  };
+  check("start");
+  for (const Case& c : cases) {
+    c.change();
+    check(c.what);
+  }
+  std::string order;
+  for (std::size_t i = 0; i < box.child_count(); ++i) order += box.child(i)->name() + " ";
+  EXPECT_EQ(order, "d e f shelf e ");
+}
+
 TEST_F(CoreTest, KeptWorldCornersFollowEveryChangeUpTheChain) {
   GameObject& root = w.create_object("root");
   GameObject& mid = w.create_object("mid", &root);

@@ -3,12 +3,15 @@
 // seen by the next pick.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/core/log.h"
+#include "platform/core/layers.h"
 #include "platform/draw/sprite.h"
+#include "platform/draw/ui.h"
 #include "platform/headless.h"
 #include "platform/motion/physics2d.h"
 
@@ -23,10 +26,19 @@ std::string front_at(Physics2D& phys, Vec2 p) {
 class PickGridTest : public ::testing::Test {
  protected:
   void SetUp() override { log::clear(); }
+  // Every hit, front-most first, then "|" and those of a pick that leaves out layer 5.
   std::vector<std::string> hits(Vec2 p) {
     std::vector<std::string> out;
-    for (Collider2D* c : phys.raycast_point_all(p)) out.push_back(c->game_object().path());
-    EXPECT_EQ(front_at(phys, p), out.empty() ? "-" : out.front()) << p.x << ", " << p.y;
+    for (unsigned mask : {~0u, ~layer_bit(5)}) {
+      const std::vector<Collider2D*> all = phys.raycast_point_all(p, mask);
+      EXPECT_TRUE(std::is_sorted(all.begin(), all.end(),
+                                 [](Collider2D* a, Collider2D* b) { return Physics2D::in_front(*a, *b); }))
+          << p.x << ", " << p.y;
+      Collider2D* front = phys.raycast_point(p, mask);
+      EXPECT_EQ(front, all.empty() ? nullptr : all.front()) << p.x << ", " << p.y;
+      for (Collider2D* c : all) out.push_back(c->game_object().path());
+      out.push_back("|");
+    }
     return out;
   }
   // The same with every collider tested: a new state has no grid yet.
@@ -41,7 +53,9 @@ class PickGridTest : public ::testing::Test {
 
 TEST_F(PickGridTest, SameHitsAsTestingEveryCollider) {
   // A scaled room of overlapping boxes in rows, some turned, some zero-sized,
-  // a backdrop over all of it, polygons with and without points, a trigger.
+  // a backdrop over all of it, polygons with and without points, triggers,
+  // some on layer 5, some with raycast_target off, and a canvas of boxes
+  // without sprites that take its sorting.
   GameObject& canvas = w.create_object("Canvas");
   canvas.set_local_scale({0.01f, 0.01f, 1});
   GameObject& room = w.create_object("room", &canvas);
@@ -51,6 +65,8 @@ TEST_F(PickGridTest, SameHitsAsTestingEveryCollider) {
                           static_cast<float>(i % 3 == 0 ? -1 : 0)});
     if (i % 11 == 0) o.set_local_euler_angles({0, 0, 30});
     o.add_component<SpriteRenderer>()->sorting_order = i % 4;
+    if (i % 23 == 0) o.add_component<Image>()->raycast_target = false;
+    if (i % 29 == 0) o.set_layer(5);
     const float side = i % 17 == 0 ? 0 : 20 + static_cast<float>(i % 6) * 15;
     if (i % 13 == 0) {
       o.get_component<SpriteRenderer>()->size = {40, 25};
@@ -62,6 +78,13 @@ TEST_F(PickGridTest, SameHitsAsTestingEveryCollider) {
       b->size = {side, side};
       b->is_trigger = i % 19 == 0;
     }
+  }
+  GameObject& ui = w.create_object("ui", &room);
+  ui.add_component<Canvas>()->sorting_order = 2;
+  for (int i = 0; i < 30; ++i) {
+    GameObject& o = w.create_object("u" + std::to_string(i), &ui);
+    o.set_local_position({static_cast<float>(i % 6) * 45 - 150, static_cast<float>(i / 6) * 40 - 100, 0});
+    o.add_component<BoxCollider2D>()->size = {50, 50};
   }
   GameObject& backdrop = w.create_object("backdrop", &room);
   backdrop.set_local_position({0, 0, 5});
@@ -77,7 +100,7 @@ TEST_F(PickGridTest, SameHitsAsTestingEveryCollider) {
   std::size_t several = 0;
   for (std::size_t i = 0; i < points.size(); ++i) {
     EXPECT_EQ(hits(points[i]), want[i]) << points[i].x << ", " << points[i].y;
-    several += want[i].size() > 2;
+    several += want[i].size() > 4;
   }
   EXPECT_GT(several, 50u);  // the points do land on overlaps
 }
