@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "level/hub/property.h"
+#include "puzzles/common/register_once.h"
 #include "puzzles/conveyor/conveyor.h"
 #include "tests/puzzles/puzzle_scene.h"
 
@@ -22,12 +23,11 @@ ConveyorData record(std::string name, bool self_puzzle = true) {
 
 void register_test_boards() {
   register_conveyor_components();
-  static bool done = false;
-  if (done) return;
-  done = true;
-  static const std::vector<ConveyorData> v = {record("Arrow_Move2_T1")}, gaps = {record("Arrow_Move4_T1")};
-  register_copies(v, copies_of<Arrow_Move2, ConveyorData>("Arrow_Move2", conveyor_faults));
-  register_copies(gaps, copies_of<Arrow_Move4, ConveyorData>("Arrow_Move4", conveyor_faults));
+  register_once([] {
+    static const std::vector<ConveyorData> v = {record("Arrow_Move2_T1")}, gaps = {record("Arrow_Move4_T1")};
+    register_copies(v, copies_of<Arrow_Move2, ConveyorData>("Arrow_Move2", conveyor_faults));
+    register_copies(gaps, copies_of<Arrow_Move4, ConveyorData>("Arrow_Move4", conveyor_faults));
+  });
 }
 
 // A board of `rows` x `cols` cells 60 apart, pieces with the ids given (a

@@ -6,6 +6,7 @@
 
 #include "level/hub/property.h"
 #include "platform/motion/input.h"
+#include "puzzles/common/register_once.h"
 #include "puzzles/crate_push/crate_push.h"
 #include "tests/puzzles/puzzle_scene.h"
 
@@ -27,11 +28,10 @@ const CrateData kOpen = record("Sukoban_Auto1_T2", {".$o", "P..", "..."});
 
 void register_test_boards() {
   register_crate_push_components();
-  static bool done = false;
-  if (done) return;
-  done = true;
-  static const std::vector<CrateData> v = {kRoom, kOpen};
-  register_copies(v, copies_of<Sukoban_Auto1, CrateData>("Sukoban_Auto1", crate_faults));
+  register_once([] {
+    static const std::vector<CrateData> v = {kRoom, kOpen};
+    register_copies(v, copies_of<Sukoban_Auto1, CrateData>("Sukoban_Auto1", crate_faults));
+  });
 }
 
 Json board_doc(const std::string& type, Json fields = Json::object()) {
