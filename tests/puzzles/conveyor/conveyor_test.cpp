@@ -258,15 +258,10 @@ TEST_F(Conveyor, ClosingMidShiftPutsPiecesHomeAndDropsTheCheckButKeepsGlows) {
 TEST_F(Conveyor, APaidSkipSolvesAfterATenthWithTapsOffAndLowCoinsOnlyAlert) {
   ASSERT_NE(open("2,6,12", "1,5,4"), nullptr);
   EXPECT_TRUE(find("Canvas/Menu/skip")->active_self());
-  Global::Coin = 0;
-  Global::Skip_need_Coin = 5;
-  tap("Canvas/Menu/skip");
-  EXPECT_TRUE(log::contains("Low..Coin"));
-  EXPECT_TRUE(board->move);
-  EXPECT_FALSE(board->skip_val);
-  run(1.2f);
-  Global::Skip_need_Coin = 0;
-  tap("Canvas/Menu/skip");
+  refused_then_paid_skip([&] {
+    EXPECT_TRUE(board->move);
+    EXPECT_FALSE(board->skip_val);
+  });
   EXPECT_FALSE(board->move);
   EXPECT_TRUE(Global::mouse_enabled);
   tap(part("buttons/btn1"));

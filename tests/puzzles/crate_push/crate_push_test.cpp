@@ -255,14 +255,7 @@ TEST_F(CratePush, APaidSkipTakesInputAndSolvesWithoutCounting) {
   ASSERT_NE(open(kRoom), nullptr);
   run(0.05f);
   EXPECT_TRUE(find("Canvas/Menu/skip")->active_self());
-  Global::Coin = 0;
-  Global::Skip_need_Coin = 5;
-  tap("Canvas/Menu/skip");
-  EXPECT_TRUE(log::contains("Low..Coin"));
-  EXPECT_TRUE(board->move);
-  run(1.2f);
-  Global::Skip_need_Coin = 0;
-  tap("Canvas/Menu/skip");
+  refused_then_paid_skip([&] { EXPECT_TRUE(board->move); });
   EXPECT_FALSE(board->move);
   EXPECT_FALSE(Global::mouse_enabled);
   run(0.15f);
