@@ -9,6 +9,7 @@
 #include "platform/motion/physics3d.h"
 #include "platform/motion/pointer_events.h"
 #include "platform/motion/tween.h"
+#include "puzzles/common/register_once.h"
 
 namespace er {
 
@@ -130,11 +131,13 @@ void PolyRotatePiece::reset_board() {
 }
 
 void register_align_fragments_components() {
-  register_puzzle_common();
-  auto& r = component_registry();
-  r.add<PolyRotatePiece>();
-  r.add<PolyPiece>();
-  r.add("Auto_Rotate_G3_L10", PolyPiece::class_desc(), [] { return std::make_unique<PolyPiece>(); });
+  register_once([] {
+    register_puzzle_common();
+    auto& r = component_registry();
+    r.add<PolyRotatePiece>();
+    r.add<PolyPiece>();
+    r.add("Auto_Rotate_G3_L10", PolyPiece::class_desc(), [] { return std::make_unique<PolyPiece>(); });
+  });
 }
 
 }  // namespace er

@@ -8,6 +8,7 @@
 #include "platform/motion/physics2d.h"
 #include "platform/motion/tween.h"
 #include "puzzles/common/copies.h"
+#include "puzzles/common/register_once.h"
 #include "puzzles/common/scene_values.h"
 
 namespace er {
@@ -168,12 +169,11 @@ void arrow_puzzle_G5_L4::reset_board() {
 }
 
 void register_arrow_graph_tour_components() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  register_puzzle_common();
-  static const std::vector<ArrowGraphTourData> copies = {{"arrow_puzzle_G5_L4", PuzzleClue{}}};
-  register_copies(copies, copies_of<arrow_puzzle_G5_L4, ArrowGraphTourData>("arrow_puzzle_G5_L4"));
+  register_once([] {
+    register_puzzle_common();
+    static const std::vector<ArrowGraphTourData> copies = {{"arrow_puzzle_G5_L4", PuzzleClue{}}};
+    register_copies(copies, copies_of<arrow_puzzle_G5_L4, ArrowGraphTourData>("arrow_puzzle_G5_L4"));
+  });
 }
 
 }  // namespace er

@@ -9,6 +9,7 @@
 #include "platform/draw/sprite.h"
 #include "platform/motion/physics2d.h"
 #include "platform/motion/tween.h"
+#include "puzzles/common/register_once.h"
 #include "puzzles/common/scene_values.h"
 
 namespace er {
@@ -373,13 +374,13 @@ void laser_light_Line::UpdateAlpha() {
 }
 
 void register_beam_board_components() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  register_puzzle_common();
-  register_copies(beam_board_copies(), copies_of<laser_light_puzzle, BeamBoardData>("laser_light_puzzle", beam_board_faults));
-  component_registry().add("laser_light_Line", laser_light_Line::class_desc(),
-                           [] { return std::unique_ptr<Component>(new laser_light_Line()); });
+  register_once([] {
+    register_puzzle_common();
+    register_copies(beam_board_copies(),
+                    copies_of<laser_light_puzzle, BeamBoardData>("laser_light_puzzle", beam_board_faults));
+    component_registry().add("laser_light_Line", laser_light_Line::class_desc(),
+                             [] { return std::unique_ptr<Component>(new laser_light_Line()); });
+  });
 }
 
 }  // namespace er

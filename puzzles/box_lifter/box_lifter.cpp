@@ -5,6 +5,7 @@
 #include "platform/core/log.h"
 #include "platform/motion/tween.h"
 #include "puzzles/common/copies.h"
+#include "puzzles/common/register_once.h"
 #include "puzzles/common/scene_values.h"
 
 namespace er {
@@ -168,11 +169,10 @@ void Box_Move::reset_board() {
 }
 
 void register_box_lifter_components() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  register_puzzle_common();
-  register_copies(copies(), copies_of<Box_Move, BoxLifterData>("Box_Move", faults));
+  register_once([] {
+    register_puzzle_common();
+    register_copies(copies(), copies_of<Box_Move, BoxLifterData>("Box_Move", faults));
+  });
 }
 
 }  // namespace er

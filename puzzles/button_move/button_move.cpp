@@ -7,6 +7,7 @@
 #include "platform/core/log.h"
 #include "platform/draw/sprite.h"
 #include "puzzles/common/copies.h"
+#include "puzzles/common/register_once.h"
 
 namespace er {
 
@@ -97,11 +98,10 @@ std::vector<std::string> button_move_faults(const ButtonMoveData& d) {
 }
 
 void register_button_move_components() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  register_puzzle_common();
-  register_copies(button_move_copies(), copies_of<Btn_Move, ButtonMoveData>("Btn_Move", button_move_faults));
+  register_once([] {
+    register_puzzle_common();
+    register_copies(button_move_copies(), copies_of<Btn_Move, ButtonMoveData>("Btn_Move", button_move_faults));
+  });
 }
 
 }  // namespace er

@@ -12,6 +12,7 @@
 #include "platform/motion/physics2d.h"
 #include "platform/motion/tween.h"
 #include "puzzles/common/copies.h"
+#include "puzzles/common/register_once.h"
 #include "puzzles/common/scene_values.h"
 
 namespace er {
@@ -326,11 +327,10 @@ void Board::move_enab_fun() {
 }
 
 void register_colour_walk_components() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  register_puzzle_common();
-  register_copies(copies(), copies_of<color_based_move_G3_L14, ColourWalkData>("color_based_move"));
+  register_once([] {
+    register_puzzle_common();
+    register_copies(copies(), copies_of<color_based_move_G3_L14, ColourWalkData>("color_based_move"));
+  });
 }
 
 }  // namespace er

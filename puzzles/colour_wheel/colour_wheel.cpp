@@ -4,6 +4,7 @@
 #include "platform/core/log.h"
 #include "platform/motion/tween.h"
 #include "puzzles/common/copies.h"
+#include "puzzles/common/register_once.h"
 #include "puzzles/common/scene_values.h"
 
 namespace er {
@@ -154,12 +155,11 @@ void Rotate_Colour_arrow_G3_L10::reset_board() {
 }
 
 void register_colour_wheel_components() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  register_puzzle_common();
-  static const std::vector<ColourWheelData> copies = {{"Rotate_Colour_arrow_G3_L10", PuzzleClue{}}};
-  register_copies(copies, copies_of<Rotate_Colour_arrow_G3_L10, ColourWheelData>("Rotate_Colour_arrow_G3_L10"));
+  register_once([] {
+    register_puzzle_common();
+    static const std::vector<ColourWheelData> copies = {{"Rotate_Colour_arrow_G3_L10", PuzzleClue{}}};
+    register_copies(copies, copies_of<Rotate_Colour_arrow_G3_L10, ColourWheelData>("Rotate_Colour_arrow_G3_L10"));
+  });
 }
 
 }  // namespace er

@@ -12,6 +12,7 @@
 #include "platform/motion/physics2d.h"
 #include "platform/motion/physics3d.h"
 #include "platform/motion/tween.h"
+#include "puzzles/common/register_once.h"
 
 namespace er {
 
@@ -58,13 +59,12 @@ void renew_class_wide_state() {
 }
 
 void register_puzzle_common() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  // Before any component of the level wakes, so state a copy sets in its
-  // start-up survives the hub's own start in the same frame.
-  World::add_scene_loading_hook([](Scene& s) {
-    if (is_level_scene(s)) renew_class_wide_state();
+  register_once([] {
+    // Before any component of the level wakes, so state a copy sets in its
+    // start-up survives the hub's own start in the same frame.
+    World::add_scene_loading_hook([](Scene& s) {
+      if (is_level_scene(s)) renew_class_wide_state();
+    });
   });
 }
 

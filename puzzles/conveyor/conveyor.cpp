@@ -8,6 +8,7 @@
 #include "platform/core/log.h"
 #include "platform/motion/physics2d.h"
 #include "platform/motion/tween.h"
+#include "puzzles/common/register_once.h"
 #include "puzzles/common/scene_values.h"
 
 namespace er {
@@ -411,12 +412,11 @@ void Arrow_Move4::move_fun() {
 }
 
 void register_conveyor_components() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  register_puzzle_common();
-  register_copies(conveyor_copies(), copies_of<Arrow_Move2, ConveyorData>("Arrow_Move2", conveyor_faults));
-  register_copies(gap_conveyor_copies(), copies_of<Arrow_Move4, ConveyorData>("Arrow_Move4", conveyor_faults));
+  register_once([] {
+    register_puzzle_common();
+    register_copies(conveyor_copies(), copies_of<Arrow_Move2, ConveyorData>("Arrow_Move2", conveyor_faults));
+    register_copies(gap_conveyor_copies(), copies_of<Arrow_Move4, ConveyorData>("Arrow_Move4", conveyor_faults));
+  });
 }
 
 }  // namespace er

@@ -6,6 +6,7 @@
 #include "platform/draw/sprite.h"
 #include "platform/motion/physics2d.h"
 #include "platform/motion/tween.h"
+#include "puzzles/common/register_once.h"
 #include "puzzles/common/scene_values.h"
 
 namespace er {
@@ -320,11 +321,10 @@ void Sukoban_Auto1::outside_pieces(std::vector<GameObject*>& out) const {
 }
 
 void register_crate_push_components() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  register_puzzle_common();
-  register_copies(crate_copies(), copies_of<Sukoban_Auto1, CrateData>("Sukoban_Auto1", crate_faults));
+  register_once([] {
+    register_puzzle_common();
+    register_copies(crate_copies(), copies_of<Sukoban_Auto1, CrateData>("Sukoban_Auto1", crate_faults));
+  });
 }
 
 }  // namespace er

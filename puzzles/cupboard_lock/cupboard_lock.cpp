@@ -8,6 +8,7 @@
 #include "platform/draw/ui.h"
 #include "platform/motion/physics2d.h"
 #include "platform/motion/tween.h"
+#include "puzzles/common/register_once.h"
 
 namespace er {
 
@@ -350,20 +351,19 @@ void caboard_puzzle_closing::press_look(GameObject& b, bool complete) {
 }
 
 void register_cupboard_lock_components() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  register_puzzle_common();
-  CopyKind<CupboardData> kind;
-  kind.family = "caboard_puzzle";
-  kind.cls = [](const CupboardData& d) -> const ClassDesc& {
-    return d.closing ? caboard_puzzle_closing::class_desc() : caboard_puzzle::class_desc();
-  };
-  kind.make = [](const CupboardData& d) -> std::unique_ptr<Component> {
-    if (d.closing) return std::make_unique<caboard_puzzle_closing>(d);
-    return std::make_unique<caboard_puzzle>(d);
-  };
-  register_copies(cupboard_lock_copies(), kind);
+  register_once([] {
+    register_puzzle_common();
+    CopyKind<CupboardData> kind;
+    kind.family = "caboard_puzzle";
+    kind.cls = [](const CupboardData& d) -> const ClassDesc& {
+      return d.closing ? caboard_puzzle_closing::class_desc() : caboard_puzzle::class_desc();
+    };
+    kind.make = [](const CupboardData& d) -> std::unique_ptr<Component> {
+      if (d.closing) return std::make_unique<caboard_puzzle_closing>(d);
+      return std::make_unique<caboard_puzzle>(d);
+    };
+    register_copies(cupboard_lock_copies(), kind);
+  });
 }
 
 }  // namespace er

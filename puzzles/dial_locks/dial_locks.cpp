@@ -10,6 +10,7 @@
 #include "platform/motion/input.h"
 #include "platform/motion/physics2d.h"
 #include "platform/motion/tween.h"
+#include "puzzles/common/register_once.h"
 #include "puzzles/common/scene_values.h"
 
 namespace er {
@@ -682,19 +683,18 @@ void Text_Puzzle::reset_board() {
 // ================================================================ registration
 
 void register_dial_lock_components() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  register_puzzle_common();
-  static const std::vector<CopyRecord> meters = {{"metter_puzzle_G0_L0", PuzzleClue{}}};
-  static const std::vector<CopyRecord> segments = {{"Deer_Puzzle_G0_L0", PuzzleClue{}}};
-  static const std::vector<CopyRecord> knobs = {{"RotatorWithStops", PuzzleClue{}}};
-  // Every keypad marks clue 4 seen when solved and removes no item.
-  static const std::vector<CopyRecord> keypads = {{"Text_Puzzle", PuzzleClue{20, false, "", 4, "", ""}}};
-  register_copies(meters, copies_of<metter_puzzle_G0_L0, CopyRecord>("metter_puzzle"));
-  register_copies(segments, copies_of<Deer_Puzzle_G0_L0, CopyRecord>("Deer_Puzzle"));
-  register_copies(knobs, copies_of<RotatorWithStops, CopyRecord>("RotatorWithStops"));
-  register_copies(keypads, copies_of<Text_Puzzle, CopyRecord>("Text_Puzzle"));
+  register_once([] {
+    register_puzzle_common();
+    static const std::vector<CopyRecord> meters = {{"metter_puzzle_G0_L0", PuzzleClue{}}};
+    static const std::vector<CopyRecord> segments = {{"Deer_Puzzle_G0_L0", PuzzleClue{}}};
+    static const std::vector<CopyRecord> knobs = {{"RotatorWithStops", PuzzleClue{}}};
+    // Every keypad marks clue 4 seen when solved and removes no item.
+    static const std::vector<CopyRecord> keypads = {{"Text_Puzzle", PuzzleClue{20, false, "", 4, "", ""}}};
+    register_copies(meters, copies_of<metter_puzzle_G0_L0, CopyRecord>("metter_puzzle"));
+    register_copies(segments, copies_of<Deer_Puzzle_G0_L0, CopyRecord>("Deer_Puzzle"));
+    register_copies(knobs, copies_of<RotatorWithStops, CopyRecord>("RotatorWithStops"));
+    register_copies(keypads, copies_of<Text_Puzzle, CopyRecord>("Text_Puzzle"));
+  });
 }
 
 }  // namespace er

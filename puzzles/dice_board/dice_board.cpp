@@ -10,6 +10,7 @@
 #include "platform/draw/sprite.h"
 #include "platform/motion/physics2d.h"
 #include "puzzles/common/copies.h"
+#include "puzzles/common/register_once.h"
 #include "puzzles/common/scene_values.h"
 
 namespace er {
@@ -222,17 +223,16 @@ void Swap_Move2_ludo::reset_board() {
 }
 
 void register_dice_board_components() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  register_puzzle_common();
-  static const std::vector<DiceBoardData> copies = [] {
-    DiceBoardData d;
-    d.name = "Swap_Move2_ludo_G3_L11";
-    d.clue.iobj_conditions = "";
-    return std::vector<DiceBoardData>{d};
-  }();
-  register_copies(copies, copies_of<Swap_Move2_ludo, DiceBoardData>("Swap_Move2_ludo", dice_faults));
+  register_once([] {
+    register_puzzle_common();
+    static const std::vector<DiceBoardData> copies = [] {
+      DiceBoardData d;
+      d.name = "Swap_Move2_ludo_G3_L11";
+      d.clue.iobj_conditions = "";
+      return std::vector<DiceBoardData>{d};
+    }();
+    register_copies(copies, copies_of<Swap_Move2_ludo, DiceBoardData>("Swap_Move2_ludo", dice_faults));
+  });
 }
 
 }  // namespace er

@@ -9,6 +9,7 @@
 #include "platform/motion/pointer_events.h"
 #include "platform/motion/tween.h"
 #include "puzzles/common/grid.h"
+#include "puzzles/common/register_once.h"
 #include "puzzles/common/scene_values.h"
 
 namespace er {
@@ -321,11 +322,10 @@ void drag_hit_puzzle::reset_board() {
 }
 
 void register_drag_light_components() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  register_puzzle_common();
-  register_copies(drag_light_copies(), copies_of<drag_hit_puzzle, DragLightData>("drag_hit_puzzle", faults));
+  register_once([] {
+    register_puzzle_common();
+    register_copies(drag_light_copies(), copies_of<drag_hit_puzzle, DragLightData>("drag_hit_puzzle", faults));
+  });
 }
 
 }  // namespace er

@@ -7,6 +7,7 @@
 #include "platform/motion/physics2d.h"
 #include "platform/motion/tween.h"
 #include "puzzles/common/copies.h"
+#include "puzzles/common/register_once.h"
 #include "puzzles/common/scene_values.h"
 
 namespace er {
@@ -230,21 +231,20 @@ void Swap_Move3::reset_board() {
 }
 
 void register_edge_launcher_components() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  register_puzzle_common();
-  static const std::vector<EdgeLauncherData> copies = [] {
-    EdgeLauncherData d;
-    d.name = "Swap_Move3_G2_L1";
-    d.clue.iobj_conditions = "";
-    d.row_cnt = 4;
-    d.level_arr = {1, 1, 1, 1, 0, 1, 1, 1, 1, 0, 0, 1, 1, 1, 1, 1};
-    d.btn = {1, 2, 3, 4, 8, 10, 12, 13, 15};
-    d.clk_cnt = {1, 2, 1, 3, 1, 1, 2, 1, 1};
-    return std::vector<EdgeLauncherData>{d};
-  }();
-  register_copies(copies, copies_of<Swap_Move3, EdgeLauncherData>("Swap_Move3", launcher_faults));
+  register_once([] {
+    register_puzzle_common();
+    static const std::vector<EdgeLauncherData> copies = [] {
+      EdgeLauncherData d;
+      d.name = "Swap_Move3_G2_L1";
+      d.clue.iobj_conditions = "";
+      d.row_cnt = 4;
+      d.level_arr = {1, 1, 1, 1, 0, 1, 1, 1, 1, 0, 0, 1, 1, 1, 1, 1};
+      d.btn = {1, 2, 3, 4, 8, 10, 12, 13, 15};
+      d.clk_cnt = {1, 2, 1, 3, 1, 1, 2, 1, 1};
+      return std::vector<EdgeLauncherData>{d};
+    }();
+    register_copies(copies, copies_of<Swap_Move3, EdgeLauncherData>("Swap_Move3", launcher_faults));
+  });
 }
 
 }  // namespace er

@@ -13,6 +13,7 @@
 #include "platform/motion/physics2d.h"
 #include "platform/motion/tween.h"
 #include "puzzles/common/puzzle.h"
+#include "puzzles/common/register_once.h"
 
 namespace er {
 
@@ -213,12 +214,14 @@ void Parallax::update() {
 }
 
 void register_flyer_components() {
-  auto& r = component_registry();
-  r.add<Floppy_Bird_Game>();
-  r.add<Player>();
-  r.add<Pipes>();
-  r.add<Spawner>();
-  r.add<Parallax>();
+  register_once([] {
+    auto& r = component_registry();
+    r.add<Floppy_Bird_Game>();
+    r.add<Player>();
+    r.add<Pipes>();
+    r.add<Spawner>();
+    r.add<Parallax>();
+  });
 }
 
 }  // namespace er

@@ -8,6 +8,7 @@
 #include "platform/core/log.h"
 #include "platform/draw/sprite.h"
 #include "platform/motion/physics2d.h"
+#include "puzzles/common/register_once.h"
 #include "puzzles/common/scene_values.h"
 
 namespace er {
@@ -169,19 +170,18 @@ void Frog_Puzzle_G5_L15::reset_board() {
 }
 
 void register_frog_jump_components() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  register_puzzle_common();
-  static const std::vector<FrogJumpData> copies = [] {
-    FrogJumpData d{"Frog_Puzzle_G5_L15", {}};
-    d.clue.seen_val = 6;
-    d.clue.saw_another_hint = 11;
-    d.clue.iobj_remove = "19";
-    d.clue.iobj_conditions = "code6,obj3";
-    return std::vector<FrogJumpData>{d};
-  }();
-  register_copies(copies, copies_of<Frog_Puzzle_G5_L15, FrogJumpData>("Frog_Puzzle"));
+  register_once([] {
+    register_puzzle_common();
+    static const std::vector<FrogJumpData> copies = [] {
+      FrogJumpData d{"Frog_Puzzle_G5_L15", {}};
+      d.clue.seen_val = 6;
+      d.clue.saw_another_hint = 11;
+      d.clue.iobj_remove = "19";
+      d.clue.iobj_conditions = "code6,obj3";
+      return std::vector<FrogJumpData>{d};
+    }();
+    register_copies(copies, copies_of<Frog_Puzzle_G5_L15, FrogJumpData>("Frog_Puzzle"));
+  });
 }
 
 }  // namespace er

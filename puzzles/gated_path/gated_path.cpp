@@ -4,6 +4,7 @@
 #include "level/hub/property.h"
 #include "platform/core/log.h"
 #include "puzzles/common/copies.h"
+#include "puzzles/common/register_once.h"
 #include "puzzles/common/scene_values.h"
 
 namespace er {
@@ -118,22 +119,22 @@ void Path_Based_Btn_Move::check_fun() {
 }
 
 void register_gated_path_components() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  register_puzzle_common();
-  static const std::vector<GatedPathData> copies = [] {
-    GatedPathData d{"", {}};
-    d.clue.saw_another_hint = 4;
-    d.clue.iobj_conditions.clear();
-    std::vector<GatedPathData> v(2, d);
-    v[0].name = "Path_Based_Btn_Move_G3_L17";
-    v[1].name = "Path_Based_Btn_Move_G5_L18";
-    return v;
-  }();
-  register_copies(copies, copies_of<Path_Based_Btn_Move, GatedPathData>(
-                                  "Path_Based_Btn_Move",
-                                  [](const GatedPathData&) { return node_move::table_faults(Path_Based_Btn_Move::move_table()); }));
+  register_once([] {
+    register_puzzle_common();
+    static const std::vector<GatedPathData> copies = [] {
+      GatedPathData d{"", {}};
+      d.clue.saw_another_hint = 4;
+      d.clue.iobj_conditions.clear();
+      std::vector<GatedPathData> v(2, d);
+      v[0].name = "Path_Based_Btn_Move_G3_L17";
+      v[1].name = "Path_Based_Btn_Move_G5_L18";
+      return v;
+    }();
+    register_copies(copies, copies_of<Path_Based_Btn_Move, GatedPathData>(
+                                "Path_Based_Btn_Move", [](const GatedPathData&) {
+                                  return node_move::table_faults(Path_Based_Btn_Move::move_table());
+                                }));
+  });
 }
 
 }  // namespace er

@@ -3,6 +3,7 @@
 #include "level/hub/property.h"
 #include "platform/core/log.h"
 #include "puzzles/common/copies.h"
+#include "puzzles/common/register_once.h"
 
 namespace er {
 
@@ -83,12 +84,11 @@ void swapp_many_posible::carry_on() {
 }
 
 void register_graph_walk_components() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  register_puzzle_common();
-  static const std::vector<GraphWalkData> copies = {{"swapp_many_posible", PuzzleClue{}}};
-  register_copies(copies, copies_of<swapp_many_posible, GraphWalkData>("swapp_many_posible"));
+  register_once([] {
+    register_puzzle_common();
+    static const std::vector<GraphWalkData> copies = {{"swapp_many_posible", PuzzleClue{}}};
+    register_copies(copies, copies_of<swapp_many_posible, GraphWalkData>("swapp_many_posible"));
+  });
 }
 
 }  // namespace er

@@ -6,6 +6,7 @@
 #include "platform/motion/tween.h"
 #include "puzzles/common/copies.h"
 #include "puzzles/common/grid.h"
+#include "puzzles/common/register_once.h"
 #include "puzzles/common/scene_values.h"
 
 namespace er {
@@ -372,11 +373,10 @@ void move_puzzle2::reset_board() {
 }
 
 void register_grid_rotator_components() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  register_puzzle_common();
-  register_copies(copies(), copies_of<move_puzzle2, GridRotatorData>("move_puzzle2"));
+  register_once([] {
+    register_puzzle_common();
+    register_copies(copies(), copies_of<move_puzzle2, GridRotatorData>("move_puzzle2"));
+  });
 }
 
 }  // namespace er

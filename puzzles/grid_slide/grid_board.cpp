@@ -6,6 +6,7 @@
 #include "platform/motion/tween.h"
 #include "puzzles/common/arrow_set.h"
 #include "puzzles/common/grid.h"
+#include "puzzles/common/register_once.h"
 #include "puzzles/common/scene_values.h"
 #include "puzzles/grid_slide/grid_slide.h"
 
@@ -234,15 +235,14 @@ int Grid_Slide::count_on_target(int upto, const std::function<void(int, bool)>& 
 }
 
 void register_grid_slide_components() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  register_puzzle_common();
-  register_copies(slide_board_copies(),
-                  copies_of<Move_Row_Col_Arrow, GridSlideData>("Move_Row_Col_Arrow", grid_slide_faults));
-  register_copies(tilt_board_copies(),
-                  copies_of<Move_Row_Col_Multi1, GridSlideData>("Move_Row_Col_Multi1", grid_slide_faults));
-  register_copies(one_row_copies(), copies_of<Move_One_Row_G1_L15, GridSlideData>("Move_One_Row", one_row_faults));
+  register_once([] {
+    register_puzzle_common();
+    register_copies(slide_board_copies(),
+                    copies_of<Move_Row_Col_Arrow, GridSlideData>("Move_Row_Col_Arrow", grid_slide_faults));
+    register_copies(tilt_board_copies(),
+                    copies_of<Move_Row_Col_Multi1, GridSlideData>("Move_Row_Col_Multi1", grid_slide_faults));
+    register_copies(one_row_copies(), copies_of<Move_One_Row_G1_L15, GridSlideData>("Move_One_Row", one_row_faults));
+  });
 }
 
 }  // namespace er

@@ -3,6 +3,7 @@
 #include "level/hub/property.h"
 #include "platform/core/log.h"
 #include "puzzles/common/copies.h"
+#include "puzzles/common/register_once.h"
 #include "puzzles/common/scene_values.h"
 
 namespace er {
@@ -117,11 +118,10 @@ void swapp_many_posible1::carry_on() {
 }
 
 void register_grid_walk_components() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  register_puzzle_common();
-  register_copies(copies(), copies_of<swapp_many_posible1, GridWalkData>("swapp_many_posible1"));
+  register_once([] {
+    register_puzzle_common();
+    register_copies(copies(), copies_of<swapp_many_posible1, GridWalkData>("swapp_many_posible1"));
+  });
 }
 
 }  // namespace er

@@ -4,6 +4,7 @@
 #include "platform/core/log.h"
 #include "platform/draw/sprite.h"
 #include "puzzles/common/copies.h"
+#include "puzzles/common/register_once.h"
 
 namespace er {
 
@@ -95,17 +96,16 @@ void ches_swapp_many_posible::show_ball(bool on) {
 }
 
 void register_knight_walk_components() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  register_puzzle_common();
-  static const std::vector<KnightWalkData> copies = [] {
-    KnightWalkData d{"ches_swapp_many_posible_G4_L2", {}};
-    d.clue.self_puzzle = true;
-    d.clue.iobj_conditions = "";
-    return std::vector<KnightWalkData>{d};
-  }();
-  register_copies(copies, copies_of<ches_swapp_many_posible, KnightWalkData>("ches_swapp_many_posible"));
+  register_once([] {
+    register_puzzle_common();
+    static const std::vector<KnightWalkData> copies = [] {
+      KnightWalkData d{"ches_swapp_many_posible_G4_L2", {}};
+      d.clue.self_puzzle = true;
+      d.clue.iobj_conditions = "";
+      return std::vector<KnightWalkData>{d};
+    }();
+    register_copies(copies, copies_of<ches_swapp_many_posible, KnightWalkData>("ches_swapp_many_posible"));
+  });
 }
 
 }  // namespace er

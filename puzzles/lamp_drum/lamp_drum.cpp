@@ -12,6 +12,7 @@
 #include "platform/motion/input.h"
 #include "platform/motion/physics3d.h"
 #include "platform/motion/tween.h"
+#include "puzzles/common/register_once.h"
 #include "puzzles/common/scene_values.h"
 
 namespace er {
@@ -280,10 +281,12 @@ void Rotate_Y::describe(Describe<Rotate_Y>& d) { d.field("rotationSpeed", &Rotat
 void Rotate_Y::update() { turn_frame(world(), rotationSpeed, yRotation, startRotation, endRotation, game_object(), false); }
 
 void register_lamp_drum_components() {
-  register_puzzle_common();
-  auto& r = component_registry();
-  r.add<Rotate_3D_Puzzle>();
-  r.add<Rotate_Y>();
+  register_once([] {
+    register_puzzle_common();
+    auto& r = component_registry();
+    r.add<Rotate_3D_Puzzle>();
+    r.add<Rotate_Y>();
+  });
 }
 
 }  // namespace er

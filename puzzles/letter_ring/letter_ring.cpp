@@ -7,6 +7,7 @@
 #include "platform/draw/sprite.h"
 #include "platform/motion/physics2d.h"
 #include "platform/motion/tween.h"
+#include "puzzles/common/register_once.h"
 #include "puzzles/common/scene_values.h"
 
 namespace er {
@@ -247,18 +248,17 @@ void Letter_Arrange_G3_L10::reset_board() {
 }
 
 void register_letter_ring_components() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  register_puzzle_common();
-  static const std::vector<LetterRingData> copies = [] {
-    LetterRingData d{"Letter_Arrange_G3_L10", {}};
-    d.clue.seen_val = 17;
-    d.clue.iobj_remove = "18";
-    d.clue.iobj_conditions = "code17";
-    return std::vector<LetterRingData>{d};
-  }();
-  register_copies(copies, copies_of<Letter_Arrange_G3_L10, LetterRingData>("Letter_Arrange"));
+  register_once([] {
+    register_puzzle_common();
+    static const std::vector<LetterRingData> copies = [] {
+      LetterRingData d{"Letter_Arrange_G3_L10", {}};
+      d.clue.seen_val = 17;
+      d.clue.iobj_remove = "18";
+      d.clue.iobj_conditions = "code17";
+      return std::vector<LetterRingData>{d};
+    }();
+    register_copies(copies, copies_of<Letter_Arrange_G3_L10, LetterRingData>("Letter_Arrange"));
+  });
 }
 
 }  // namespace er

@@ -8,6 +8,7 @@
 #include "platform/core/world.h"
 #include "platform/draw/sprite.h"
 #include "platform/motion/physics2d.h"
+#include "puzzles/common/register_once.h"
 #include "puzzles/common/scene_values.h"
 
 namespace er {
@@ -234,11 +235,10 @@ void Light_Order::reset_board() {
 }
 
 void register_light_order_components() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  register_puzzle_common();
-  register_copies(light_order_copies(), copies_of<Light_Order, LightOrderData>(kLightOrder, light_order_faults));
+  register_once([] {
+    register_puzzle_common();
+    register_copies(light_order_copies(), copies_of<Light_Order, LightOrderData>(kLightOrder, light_order_faults));
+  });
 }
 
 // ------------------------------------------------------------ lamp switches
@@ -393,11 +393,10 @@ void click_lock_pz::reset_board() {
 }
 
 void register_click_lock_components() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  register_puzzle_common();
-  register_copies(click_lock_copies(), copies_of<click_lock_pz, CopyRecord>(kClickLock));
+  register_once([] {
+    register_puzzle_common();
+    register_copies(click_lock_copies(), copies_of<click_lock_pz, CopyRecord>(kClickLock));
+  });
 }
 
 void register_light_lock_components() {

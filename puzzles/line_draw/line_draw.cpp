@@ -11,6 +11,7 @@
 #include "platform/motion/input.h"
 #include "platform/motion/physics2d.h"
 #include "platform/motion/pointer_events.h"
+#include "puzzles/common/register_once.h"
 #include "puzzles/common/scene_values.h"
 
 namespace er {
@@ -328,13 +329,12 @@ void Line_Control::on_pointer_up(const PointerEvent&) {
 }
 
 void register_line_draw_components() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  register_puzzle_common();
-  register_copies(line_draw_copies(), copies_of<Line_Puzzle, LineDrawData>("Line_Puzzle"));
-  component_registry().add("Line_Control", Line_Control::class_desc(),
-                           [] { return std::unique_ptr<Component>(new Line_Control()); });
+  register_once([] {
+    register_puzzle_common();
+    register_copies(line_draw_copies(), copies_of<Line_Puzzle, LineDrawData>("Line_Puzzle"));
+    component_registry().add("Line_Control", Line_Control::class_desc(),
+                             [] { return std::unique_ptr<Component>(new Line_Control()); });
+  });
 }
 
 }  // namespace er

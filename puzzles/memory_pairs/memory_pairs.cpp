@@ -3,6 +3,7 @@
 #include "level/hub/property.h"
 #include "platform/core/log.h"
 #include "platform/motion/physics2d.h"
+#include "puzzles/common/register_once.h"
 #include "puzzles/common/scene_values.h"
 
 namespace er {
@@ -147,11 +148,10 @@ void FindSame::reset_board() {
 }
 
 void register_memory_pairs_components() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  register_puzzle_common();
-  register_copies(memory_pairs_copies(), copies_of<FindSame, MemoryPairsData>("FindSame", memory_pairs_faults));
+  register_once([] {
+    register_puzzle_common();
+    register_copies(memory_pairs_copies(), copies_of<FindSame, MemoryPairsData>("FindSame", memory_pairs_faults));
+  });
 }
 
 }  // namespace er

@@ -6,6 +6,7 @@
 #include "level/hub/global.h"
 #include "level/hub/property.h"
 #include "platform/core/registry.h"
+#include "puzzles/common/register_once.h"
 #include "puzzles/swap_all_in_one/swap_check.h"
 
 namespace er {
@@ -98,11 +99,10 @@ void Old_Swap_All_in_One::neighbour_flip(int k) {
 }
 
 void register_old_swap_all_in_one_components() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  register_puzzle_common();
-  component_registry().add<Old_Swap_All_in_One>();
+  register_once([] {
+    register_puzzle_common();
+    component_registry().add<Old_Swap_All_in_One>();
+  });
 }
 
 }  // namespace er

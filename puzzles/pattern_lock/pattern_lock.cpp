@@ -8,6 +8,7 @@
 #include "platform/core/world.h"
 #include "platform/motion/physics2d.h"
 #include "platform/motion/pointer_events.h"
+#include "puzzles/common/register_once.h"
 #include "puzzles/common/scene_values.h"
 
 namespace er {
@@ -405,15 +406,15 @@ void line_texture1::update() {
 // ------------------------------------------------------------ registration
 
 void register_pattern_lock_components() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  register_puzzle_common();
-  register_copies(pattern_lock_copies(), copies_of<Pattern_Lock, PatternLockData>("Pattern_Lock", pattern_lock_faults));
-  register_copies(dots_lock_copies(), copies_of<Pattern_Lock2, DotsLockData>("Pattern_Lock2", dots_lock_faults));
-  auto& reg = component_registry();
-  for (const std::string& n : line_texture_names())
-    reg.add(n, line_texture1::class_desc(), [] { return std::unique_ptr<Component>(new line_texture1()); });
+  register_once([] {
+    register_puzzle_common();
+    register_copies(pattern_lock_copies(),
+                    copies_of<Pattern_Lock, PatternLockData>("Pattern_Lock", pattern_lock_faults));
+    register_copies(dots_lock_copies(), copies_of<Pattern_Lock2, DotsLockData>("Pattern_Lock2", dots_lock_faults));
+    auto& reg = component_registry();
+    for (const std::string& n : line_texture_names())
+      reg.add(n, line_texture1::class_desc(), [] { return std::unique_ptr<Component>(new line_texture1()); });
+  });
 }
 
 }  // namespace er

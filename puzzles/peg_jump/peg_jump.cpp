@@ -9,6 +9,7 @@
 #include "platform/draw/sprite.h"
 #include "platform/motion/physics2d.h"
 #include "puzzles/common/copies.h"
+#include "puzzles/common/register_once.h"
 #include "puzzles/common/scene_values.h"
 
 namespace er {
@@ -358,24 +359,23 @@ void Swap_Puzzle2::reset_board() {
 }
 
 void register_peg_jump_components() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  register_puzzle_common();
-  static const std::vector<PegJumpData> copies = [] {
-    std::vector<PegJumpData> v;
-    for (const char* level : {"G1_L2", "G1_L4", "G1_L10", "G1_L12", "G1_L17", "G1_L19", "G2_L2", "G3_L2", "G3_L6",
-                              "G3_L8", "G3_L15", "G3_L19", "G4_L1", "G4_L7", "G4_L11", "G5_L1", "G5_L5", "G5_L8",
-                              "G5_L14"}) {
-      PegJumpData d{std::string("Swap_Puzzle2_") + level, {}};
-      d.clue.self_puzzle = true;
-      d.clue.iobj_conditions = "";
-      if (d.name == "Swap_Puzzle2_G1_L10") d.clue.iobj_remove = "10";
-      v.push_back(d);
-    }
-    return v;
-  }();
-  register_copies(copies, copies_of<Swap_Puzzle2, PegJumpData>("Swap_Puzzle2"));
+  register_once([] {
+    register_puzzle_common();
+    static const std::vector<PegJumpData> copies = [] {
+      std::vector<PegJumpData> v;
+      for (const char* level : {"G1_L2", "G1_L4", "G1_L10", "G1_L12", "G1_L17", "G1_L19", "G2_L2", "G3_L2", "G3_L6",
+                                "G3_L8", "G3_L15", "G3_L19", "G4_L1", "G4_L7", "G4_L11", "G5_L1", "G5_L5", "G5_L8",
+                                "G5_L14"}) {
+        PegJumpData d{std::string("Swap_Puzzle2_") + level, {}};
+        d.clue.self_puzzle = true;
+        d.clue.iobj_conditions = "";
+        if (d.name == "Swap_Puzzle2_G1_L10") d.clue.iobj_remove = "10";
+        v.push_back(d);
+      }
+      return v;
+    }();
+    register_copies(copies, copies_of<Swap_Puzzle2, PegJumpData>("Swap_Puzzle2"));
+  });
 }
 
 }  // namespace er

@@ -5,6 +5,7 @@
 #include "platform/draw/effects.h"
 #include "platform/draw/sprite.h"
 #include "platform/motion/physics2d.h"
+#include "puzzles/common/register_once.h"
 
 namespace er {
 
@@ -201,11 +202,10 @@ void Photo_Swap::on_kept_hide() {
 }
 
 void register_photo_swap_components() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  register_puzzle_common();
-  register_copies(photo_swap_copies(), copies_of<Photo_Swap, PhotoSwapData>("Photo", photo_swap_faults));
+  register_once([] {
+    register_puzzle_common();
+    register_copies(photo_swap_copies(), copies_of<Photo_Swap, PhotoSwapData>("Photo", photo_swap_faults));
+  });
 }
 
 }  // namespace er

@@ -10,6 +10,7 @@
 #include "platform/motion/physics2d.h"
 #include "platform/motion/pointer_events.h"
 #include "platform/motion/tween.h"
+#include "puzzles/common/register_once.h"
 #include "puzzles/common/scene_values.h"
 
 namespace er {
@@ -274,19 +275,18 @@ void Piece_Fit2_G3_L18::check_fun() {
 }
 
 void register_piece_fit_components() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  register_puzzle_common();
-  static const std::vector<PieceFitData> copies = [] {
-    PieceFitData d{"Piece_Fit2_G3_L18", {}};
-    d.clue.iobj_conditions = "";
-    return std::vector<PieceFitData>{d};
-  }();
-  register_copies(copies, copies_of<Piece_Fit2_G3_L18, PieceFitData>(
-                              "Piece_Fit2", {},
-                              {{"Check_hit", &Check_hit_G3_L18::class_desc(),
-                                [] { return std::unique_ptr<Component>(new Check_hit_G3_L18()); }}}));
+  register_once([] {
+    register_puzzle_common();
+    static const std::vector<PieceFitData> copies = [] {
+      PieceFitData d{"Piece_Fit2_G3_L18", {}};
+      d.clue.iobj_conditions = "";
+      return std::vector<PieceFitData>{d};
+    }();
+    register_copies(copies, copies_of<Piece_Fit2_G3_L18, PieceFitData>(
+                                "Piece_Fit2", {},
+                                {{"Check_hit", &Check_hit_G3_L18::class_desc(),
+                                  [] { return std::unique_ptr<Component>(new Check_hit_G3_L18()); }}}));
+  });
 }
 
 }  // namespace er

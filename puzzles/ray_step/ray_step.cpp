@@ -10,6 +10,7 @@
 #include "puzzles/common/arrow_set.h"
 #include "puzzles/common/copies.h"
 #include "puzzles/common/grid.h"
+#include "puzzles/common/register_once.h"
 #include "puzzles/common/scene_values.h"
 
 namespace er {
@@ -233,11 +234,10 @@ void Move_Without_Path2_1::check_fun() {
 }
 
 void register_ray_step_components() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  register_puzzle_common();
-  register_copies(copies(), copies_of<Move_Without_Path2_1, RayStepData>("Move_Without_Path2_1"));
+  register_once([] {
+    register_puzzle_common();
+    register_copies(copies(), copies_of<Move_Without_Path2_1, RayStepData>("Move_Without_Path2_1"));
+  });
 }
 
 }  // namespace er

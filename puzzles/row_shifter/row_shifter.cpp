@@ -7,6 +7,7 @@
 #include "platform/motion/physics2d.h"
 #include "platform/motion/tween.h"
 #include "puzzles/common/copies.h"
+#include "puzzles/common/register_once.h"
 #include "puzzles/common/scene_values.h"
 
 namespace er {
@@ -301,17 +302,16 @@ void Swap_Move10::outside_pieces(std::vector<GameObject*>& out) const {
 }
 
 void register_row_shifter_components() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  register_puzzle_common();
-  static const std::vector<RowShifterData> copies = [] {
-    RowShifterData d{"Swap_Move10_G5_L17", {}};
-    d.clue.self_puzzle = true;
-    d.clue.iobj_conditions = "";
-    return std::vector<RowShifterData>{d};
-  }();
-  register_copies(copies, copies_of<Swap_Move10, RowShifterData>("Swap_Move10"));
+  register_once([] {
+    register_puzzle_common();
+    static const std::vector<RowShifterData> copies = [] {
+      RowShifterData d{"Swap_Move10_G5_L17", {}};
+      d.clue.self_puzzle = true;
+      d.clue.iobj_conditions = "";
+      return std::vector<RowShifterData>{d};
+    }();
+    register_copies(copies, copies_of<Swap_Move10, RowShifterData>("Swap_Move10"));
+  });
 }
 
 }  // namespace er

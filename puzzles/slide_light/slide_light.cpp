@@ -10,6 +10,7 @@
 #include "platform/motion/pointer_events.h"
 #include "platform/motion/tween.h"
 #include "puzzles/common/arrow_set.h"
+#include "puzzles/common/register_once.h"
 #include "puzzles/common/scene_values.h"
 
 namespace er {
@@ -381,19 +382,18 @@ void puzzle_hit::on_trigger_exit_2d(Collider2D& other) {
 // ------------------------------------------------------------ registration
 
 void register_slide_light_components() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  register_puzzle_common();
-  register_copies(copies_shaped(false),
-                  copies_of<Move_Row_Col_and_hit, SlideLightData>(
-                      kFamily, faults,
-                      {{"puzzle_hit", &puzzle_hit::class_desc(), [] { return std::make_unique<puzzle_hit>(); }}}));
-  register_copies(copies_shaped(true),
-                  copies_of<Move_Row_Col_and_hit_hexa, SlideLightData>(
-                      kHexaFamily, faults,
-                      {{"puzzle_hexa_hit", &puzzle_hexa_hit::class_desc(),
-                        [] { return std::make_unique<puzzle_hexa_hit>(); }}}));
+  register_once([] {
+    register_puzzle_common();
+    register_copies(copies_shaped(false),
+                    copies_of<Move_Row_Col_and_hit, SlideLightData>(
+                        kFamily, faults,
+                        {{"puzzle_hit", &puzzle_hit::class_desc(), [] { return std::make_unique<puzzle_hit>(); }}}));
+    register_copies(copies_shaped(true),
+                    copies_of<Move_Row_Col_and_hit_hexa, SlideLightData>(
+                        kHexaFamily, faults,
+                        {{"puzzle_hexa_hit", &puzzle_hexa_hit::class_desc(),
+                          [] { return std::make_unique<puzzle_hexa_hit>(); }}}));
+  });
 }
 
 }  // namespace er

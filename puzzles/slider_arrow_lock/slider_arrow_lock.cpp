@@ -7,6 +7,7 @@
 #include "platform/core/log.h"
 #include "platform/motion/tween.h"
 #include "puzzles/common/copies.h"
+#include "puzzles/common/register_once.h"
 #include "puzzles/common/scene_values.h"
 
 namespace er {
@@ -157,12 +158,11 @@ void Arrow_Puzzle::reset_board() {
 }
 
 void register_slider_arrow_lock_components() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  register_puzzle_common();
-  static const std::vector<SliderArrowLockData> copies = {{"Arrow_Puzzle", PuzzleClue{}}};
-  register_copies(copies, copies_of<Arrow_Puzzle, SliderArrowLockData>("Arrow_Puzzle"));
+  register_once([] {
+    register_puzzle_common();
+    static const std::vector<SliderArrowLockData> copies = {{"Arrow_Puzzle", PuzzleClue{}}};
+    register_copies(copies, copies_of<Arrow_Puzzle, SliderArrowLockData>("Arrow_Puzzle"));
+  });
 }
 
 }  // namespace er

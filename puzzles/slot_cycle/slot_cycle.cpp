@@ -6,6 +6,7 @@
 #include "platform/draw/sprite.h"
 #include "platform/motion/physics2d.h"
 #include "puzzles/common/copies.h"
+#include "puzzles/common/register_once.h"
 #include "puzzles/common/scene_values.h"
 
 namespace er {
@@ -218,22 +219,21 @@ void move_puzzle4_color::reset_board() {
 }
 
 void register_slot_cycle_components() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  register_puzzle_common();
-  CopyKind<BoardData> kind{
-      "move_puzzle", slot_cycle::validate,
-      [](const BoardData& d) -> const ClassDesc& {
-        return d.colour ? move_puzzle4_color::class_desc() : move_puzzle1::class_desc();
-      },
-      [](const BoardData& d) -> std::unique_ptr<Component> {
-        if (d.colour) return std::make_unique<move_puzzle4_color>(d);
-        return std::make_unique<move_puzzle1>(d);
-      },
-      {}};
-  kind.seen_val_switch = true;
-  register_copies(slot_cycle::level_tables(), kind);
+  register_once([] {
+    register_puzzle_common();
+    CopyKind<BoardData> kind{
+        "move_puzzle", slot_cycle::validate,
+        [](const BoardData& d) -> const ClassDesc& {
+          return d.colour ? move_puzzle4_color::class_desc() : move_puzzle1::class_desc();
+        },
+        [](const BoardData& d) -> std::unique_ptr<Component> {
+          if (d.colour) return std::make_unique<move_puzzle4_color>(d);
+          return std::make_unique<move_puzzle1>(d);
+        },
+        {}};
+    kind.seen_val_switch = true;
+    register_copies(slot_cycle::level_tables(), kind);
+  });
 }
 
 }  // namespace er

@@ -7,6 +7,7 @@
 #include "platform/draw/ui.h"
 #include "platform/motion/physics2d.h"
 #include "platform/motion/tween.h"
+#include "puzzles/common/register_once.h"
 #include "puzzles/common/scene_values.h"
 
 namespace er {
@@ -336,19 +337,18 @@ void Find_The_Difference::reset_board() {
 }
 
 void register_spot_difference_components() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  register_puzzle_common();
-  CopyKind<SpotDifferenceData> kind;
-  kind.cls = [](const SpotDifferenceData& d) -> const ClassDesc& {
-    return d.mode == SpotMode::Plain ? Find_The_Difference::class_desc() : Find_The_Difference_001::class_desc();
-  };
-  kind.make = [](const SpotDifferenceData& d) -> std::unique_ptr<Component> {
-    if (d.mode == SpotMode::Plain) return std::make_unique<Find_The_Difference>(d);
-    return std::make_unique<Find_The_Difference_001>(d);
-  };
-  register_copies(spot_difference_copies(), kind);
+  register_once([] {
+    register_puzzle_common();
+    CopyKind<SpotDifferenceData> kind;
+    kind.cls = [](const SpotDifferenceData& d) -> const ClassDesc& {
+      return d.mode == SpotMode::Plain ? Find_The_Difference::class_desc() : Find_The_Difference_001::class_desc();
+    };
+    kind.make = [](const SpotDifferenceData& d) -> std::unique_ptr<Component> {
+      if (d.mode == SpotMode::Plain) return std::make_unique<Find_The_Difference>(d);
+      return std::make_unique<Find_The_Difference_001>(d);
+    };
+    register_copies(spot_difference_copies(), kind);
+  });
 }
 
 }  // namespace er

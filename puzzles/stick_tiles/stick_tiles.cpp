@@ -8,6 +8,7 @@
 #include "platform/draw/sprite.h"
 #include "platform/motion/physics2d.h"
 #include "platform/motion/tween.h"
+#include "puzzles/common/register_once.h"
 #include "puzzles/common/scene_values.h"
 
 namespace er {
@@ -226,15 +227,14 @@ void hit_pro::on_trigger_exit_2d(Collider2D& other) {
 }
 
 void register_stick_tiles_components() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  register_puzzle_common();
-  register_copies(stick_tiles_copies(),
-                  copies_of<Stick_Move, StickTilesData>(
-                      "Stick_Move", stick_tiles_faults,
-                      {{"Stick_hit", &Stick_hit::class_desc(), [] { return std::make_unique<Stick_hit>(); }},
-                       {"hit_pro", &hit_pro::class_desc(), [] { return std::make_unique<hit_pro>(); }}}));
+  register_once([] {
+    register_puzzle_common();
+    register_copies(stick_tiles_copies(),
+                    copies_of<Stick_Move, StickTilesData>(
+                        "Stick_Move", stick_tiles_faults,
+                        {{"Stick_hit", &Stick_hit::class_desc(), [] { return std::make_unique<Stick_hit>(); }},
+                         {"hit_pro", &hit_pro::class_desc(), [] { return std::make_unique<hit_pro>(); }}}));
+  });
 }
 
 }  // namespace er

@@ -10,6 +10,7 @@
 #include "platform/core/world.h"
 #include "platform/draw/sprite.h"
 #include "platform/motion/physics2d.h"
+#include "puzzles/common/register_once.h"
 #include "puzzles/swap_all_in_one/swap_check.h"
 
 namespace er {
@@ -461,11 +462,10 @@ bool Swap_All_in_One::enough(int count) const {
 }
 
 void register_swap_all_in_one_components() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  register_puzzle_common();
-  component_registry().add<Swap_All_in_One>();
+  register_once([] {
+    register_puzzle_common();
+    component_registry().add<Swap_All_in_One>();
+  });
 }
 
 }  // namespace er

@@ -10,6 +10,7 @@
 #include "platform/core/registry.h"
 #include "platform/draw/sprite.h"
 #include "puzzles/common/copies.h"
+#include "puzzles/common/register_once.h"
 #include "puzzles/common/scene_values.h"
 
 namespace er {
@@ -491,33 +492,32 @@ void swap_path_move::swap_motion(GameObject* p, GameObject* t) {
 // ------------------------------------------------------------ registry
 
 void register_swap_move_components() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  register_puzzle_common();
-  CopyKind<swap_move::BoardData> kind;
-  kind.faults = swap_move::validate;
-  kind.cls = [](const swap_move::BoardData& d) -> const ClassDesc& {
-    switch (d.variant) {
-      case swap_move::Variant::HandRot: return Hand_Rot_Swap_Move::class_desc();
-      case swap_move::Variant::Levers: return Swap_Moveauto::class_desc();
-      case swap_move::Variant::Wheel: return swap_path_move::class_desc();
-      case swap_move::Variant::Plain:
-      case swap_move::Variant::Glow: break;
-    }
-    return Swap_Move::class_desc();
-  };
-  kind.make = [](const swap_move::BoardData& d) -> std::unique_ptr<Component> {
-    switch (d.variant) {
-      case swap_move::Variant::HandRot: return std::make_unique<Hand_Rot_Swap_Move>(d);
-      case swap_move::Variant::Levers: return std::make_unique<Swap_Moveauto>(d);
-      case swap_move::Variant::Wheel: return std::make_unique<swap_path_move>(d);
-      case swap_move::Variant::Plain:
-      case swap_move::Variant::Glow: break;
-    }
-    return std::make_unique<Swap_Move>(d);
-  };
-  register_copies(swap_move::level_tables(), kind);
+  register_once([] {
+    register_puzzle_common();
+    CopyKind<swap_move::BoardData> kind;
+    kind.faults = swap_move::validate;
+    kind.cls = [](const swap_move::BoardData& d) -> const ClassDesc& {
+      switch (d.variant) {
+        case swap_move::Variant::HandRot: return Hand_Rot_Swap_Move::class_desc();
+        case swap_move::Variant::Levers: return Swap_Moveauto::class_desc();
+        case swap_move::Variant::Wheel: return swap_path_move::class_desc();
+        case swap_move::Variant::Plain:
+        case swap_move::Variant::Glow: break;
+      }
+      return Swap_Move::class_desc();
+    };
+    kind.make = [](const swap_move::BoardData& d) -> std::unique_ptr<Component> {
+      switch (d.variant) {
+        case swap_move::Variant::HandRot: return std::make_unique<Hand_Rot_Swap_Move>(d);
+        case swap_move::Variant::Levers: return std::make_unique<Swap_Moveauto>(d);
+        case swap_move::Variant::Wheel: return std::make_unique<swap_path_move>(d);
+        case swap_move::Variant::Plain:
+        case swap_move::Variant::Glow: break;
+      }
+      return std::make_unique<Swap_Move>(d);
+    };
+    register_copies(swap_move::level_tables(), kind);
+  });
 }
 
 }  // namespace er

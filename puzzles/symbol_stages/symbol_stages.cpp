@@ -7,6 +7,7 @@
 #include "platform/draw/sprite.h"
 #include "platform/motion/physics2d.h"
 #include "platform/motion/tween.h"
+#include "puzzles/common/register_once.h"
 #include "puzzles/common/scene_values.h"
 
 namespace er {
@@ -142,16 +143,15 @@ void Match_Symbol_G3_L13::switch_page() {
 void Match_Symbol_G3_L13::check_fun() { finish_check(solved_num >= stages); }
 
 void register_symbol_stages_components() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  register_puzzle_common();
-  static const std::vector<SymbolStagesData> copies = [] {
-    SymbolStagesData d{"Match_Symbol_G3_L13", {}};
-    d.clue.iobj_conditions = "";
-    return std::vector<SymbolStagesData>{d};
-  }();
-  register_copies(copies, copies_of<Match_Symbol_G3_L13, SymbolStagesData>("Match_Symbol"));
+  register_once([] {
+    register_puzzle_common();
+    static const std::vector<SymbolStagesData> copies = [] {
+      SymbolStagesData d{"Match_Symbol_G3_L13", {}};
+      d.clue.iobj_conditions = "";
+      return std::vector<SymbolStagesData>{d};
+    }();
+    register_copies(copies, copies_of<Match_Symbol_G3_L13, SymbolStagesData>("Match_Symbol"));
+  });
 }
 
 }  // namespace er

@@ -6,6 +6,7 @@
 #include "platform/core/log.h"
 #include "platform/draw/sprite.h"
 #include "puzzles/common/copies.h"
+#include "puzzles/common/register_once.h"
 
 namespace er {
 
@@ -127,11 +128,10 @@ void start_to_end::carry_on() {
 }
 
 void register_token_walk_components() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  register_puzzle_common();
-  register_copies(copies(), copies_of<start_to_end, TokenWalkData>("start_to_end"));
+  register_once([] {
+    register_puzzle_common();
+    register_copies(copies(), copies_of<start_to_end, TokenWalkData>("start_to_end"));
+  });
 }
 
 }  // namespace er

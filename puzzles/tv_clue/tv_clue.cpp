@@ -3,6 +3,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/registry.h"
+#include "puzzles/common/register_once.h"
 
 namespace er {
 
@@ -36,10 +37,9 @@ void TV_Color_Puzzle::btn_click() {
 }
 
 void register_tv_clue_components() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  component_registry().add<TV_Color_Puzzle>();
+  register_once([] {
+    component_registry().add<TV_Color_Puzzle>();
+  });
 }
 
 }  // namespace er

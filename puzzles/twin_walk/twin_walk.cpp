@@ -10,6 +10,7 @@
 #include "puzzles/common/arrow_set.h"
 #include "puzzles/common/copies.h"
 #include "puzzles/common/grid.h"
+#include "puzzles/common/register_once.h"
 #include "puzzles/common/scene_values.h"
 
 namespace er {
@@ -237,11 +238,10 @@ void Move_Red_Blue_G3_L14::reset_board() {
 }
 
 void register_twin_walk_components() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  register_puzzle_common();
-  register_copies(copies(), copies_of<Move_Red_Blue_G3_L14, TwinWalkData>("Move_Red_Blue_G3_L14"));
+  register_once([] {
+    register_puzzle_common();
+    register_copies(copies(), copies_of<Move_Red_Blue_G3_L14, TwinWalkData>("Move_Red_Blue_G3_L14"));
+  });
 }
 
 }  // namespace er

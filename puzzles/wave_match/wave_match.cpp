@@ -10,6 +10,7 @@
 #include "platform/motion/input.h"
 #include "platform/motion/pointer_events.h"
 #include "platform/motion/tween.h"
+#include "puzzles/common/register_once.h"
 
 namespace er {
 
@@ -165,14 +166,16 @@ void WaveKnob::on_disable() {
 }
 
 void register_wave_match_components() {
-  register_puzzle_common();
-  register_copies(wave_match_copies(),
-                  copies_of<WavePuzzle, CopyRecord>(
-                      "WavePuzzle", {},
-                      {{"Wave_Roatation", &WaveKnob::class_desc(),
-                        [] { return std::make_unique<WaveKnob>(WaveKnob::Role::Phase); }},
-                       {"Wave_Skew", &WaveKnob::class_desc(),
-                        [] { return std::make_unique<WaveKnob>(WaveKnob::Role::Height); }}}));
+  register_once([] {
+    register_puzzle_common();
+    register_copies(wave_match_copies(),
+                    copies_of<WavePuzzle, CopyRecord>(
+                        "WavePuzzle", {},
+                        {{"Wave_Roatation", &WaveKnob::class_desc(),
+                          [] { return std::make_unique<WaveKnob>(WaveKnob::Role::Phase); }},
+                         {"Wave_Skew", &WaveKnob::class_desc(),
+                          [] { return std::make_unique<WaveKnob>(WaveKnob::Role::Height); }}}));
+  });
 }
 
 }  // namespace er

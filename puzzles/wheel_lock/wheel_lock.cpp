@@ -3,6 +3,7 @@
 #include "level/hub/property.h"
 #include "platform/core/log.h"
 #include "platform/motion/tween.h"
+#include "puzzles/common/register_once.h"
 #include "puzzles/common/scene_values.h"
 
 namespace er {
@@ -181,21 +182,20 @@ void Wheel_puzzle::reset_board() {
 }
 
 void register_wheel_lock_components() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  register_puzzle_common();
-  CopyKind<WheelLockData> kind;
-  kind.family = "Wheel_puzzle";
-  kind.faults = wheel_lock_faults;
-  kind.cls = [](const WheelLockData& d) -> const ClassDesc& {
-    return d.sliding ? Wheel_puzzle_slide::class_desc() : Wheel_puzzle::class_desc();
-  };
-  kind.make = [](const WheelLockData& d) -> std::unique_ptr<Component> {
-    if (d.sliding) return std::make_unique<Wheel_puzzle_slide>(d);
-    return std::make_unique<Wheel_puzzle>(d);
-  };
-  register_copies(wheel_lock_copies(), kind);
+  register_once([] {
+    register_puzzle_common();
+    CopyKind<WheelLockData> kind;
+    kind.family = "Wheel_puzzle";
+    kind.faults = wheel_lock_faults;
+    kind.cls = [](const WheelLockData& d) -> const ClassDesc& {
+      return d.sliding ? Wheel_puzzle_slide::class_desc() : Wheel_puzzle::class_desc();
+    };
+    kind.make = [](const WheelLockData& d) -> std::unique_ptr<Component> {
+      if (d.sliding) return std::make_unique<Wheel_puzzle_slide>(d);
+      return std::make_unique<Wheel_puzzle>(d);
+    };
+    register_copies(wheel_lock_copies(), kind);
+  });
 }
 
 }  // namespace er

@@ -7,6 +7,7 @@
 #include "level/hub/property.h"
 #include "platform/core/log.h"
 #include "platform/draw/ui.h"
+#include "puzzles/common/register_once.h"
 #include "puzzles/common/scene_values.h"
 
 namespace er {
@@ -390,14 +391,14 @@ void Clock_rotate::reset_board() {
 // ------------------------------------------------------------ registration
 
 void register_wheel_locks_components() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  register_puzzle_common();
-  register_copies(two_hand_clock_copies(),
-                  copies_of<Clock_two_sides, TwoHandClockData>("Clock_two_sides", two_hand_clock_faults));
-  register_copies(colour_code_copies(), copies_of<Rotate_Colour, ColourCodeData>("Rotate_Colour", colour_code_faults));
-  register_copies(angle_code_copies(), copies_of<Clock_rotate, AngleCodeData>("Clock_rotate"));
+  register_once([] {
+    register_puzzle_common();
+    register_copies(two_hand_clock_copies(),
+                    copies_of<Clock_two_sides, TwoHandClockData>("Clock_two_sides", two_hand_clock_faults));
+    register_copies(colour_code_copies(),
+                    copies_of<Rotate_Colour, ColourCodeData>("Rotate_Colour", colour_code_faults));
+    register_copies(angle_code_copies(), copies_of<Clock_rotate, AngleCodeData>("Clock_rotate"));
+  });
 }
 
 }  // namespace er

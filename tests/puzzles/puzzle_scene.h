@@ -4,6 +4,7 @@
 // opens and closes views as the room does, taps objects and steps time.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -137,6 +138,20 @@ class PuzzleScene : public LevelTest {
   void tap(const std::string& path) { tap(find(path)); }
   void run(float seconds) { h.run_seconds(seconds); }
 
+  // A skip refused for want of coins, then paid. The first press, with no
+  // coins against a price of 5, only alerts ("Low..Coin"), and `refused`
+  // checks the board then; once the alert has given input back the coins
+  // come, `before_paid` runs (a move, a log clear) and the second press pays.
+  // A press is a tap on the skip button, or with a board its skip_fun.
+  void refused_then_paid_skip(const std::function<void()>& refused = {},
+                              const std::function<void()>& before_paid = {}) {
+    skip_refused_then_paid([this] { tap("Canvas/Menu/skip"); }, refused, before_paid);
+  }
+  void refused_then_paid_skip(Puzzle& board, const std::function<void()>& refused = {},
+                              const std::function<void()>& before_paid = {}) {
+    skip_refused_then_paid([&board] { board.skip_fun(); }, refused, before_paid);
+  }
+
   // Whether the sound played since it was last asked about.
   bool played(const std::string& sound) {
     auto banks = h.world().find_all_components<AudioManager>();
@@ -151,6 +166,20 @@ class PuzzleScene : public LevelTest {
 
   Scene* scene = nullptr;
   Global* hub = nullptr;
+
+ private:
+  void skip_refused_then_paid(const std::function<void()>& press, const std::function<void()>& refused,
+                              const std::function<void()>& before_paid) {
+    Global::Coin = 0;
+    Global::Skip_need_Coin = 5;
+    press();
+    EXPECT_TRUE(log::contains("Low..Coin"));
+    if (refused) refused();
+    run(1.2f);  // the alert gives input back after 1.1 s
+    Global::Coin = Global::Skip_need_Coin;
+    if (before_paid) before_paid();
+    press();
+  }
 };
 
 }  // namespace er::test

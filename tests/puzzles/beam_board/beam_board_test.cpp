@@ -278,15 +278,13 @@ TEST_F(BeamBoard, SkipSolvesAndARefusedOneStaysPaid) {
   ASSERT_NE(open({"R..", "...", "..."}), nullptr);
   run(0.05f);
   ASSERT_TRUE(find("Canvas/Menu/skip")->active_self());
-  Global::Coin = -1;
-  tap("Canvas/Menu/skip");
-  EXPECT_TRUE(log::contains("Low..Coin"));
-  EXPECT_FALSE(board->skip_val);
-  EXPECT_TRUE(board->move);
-  Global::Coin = 0;
-  h.run_seconds(1.2f);  // the low-coin pause
-  const std::vector<Vec3> drawn = line()->positions;
-  tap("Canvas/Menu/skip");
+  std::vector<Vec3> drawn;
+  refused_then_paid_skip(
+      [&] {
+        EXPECT_FALSE(board->skip_val);
+        EXPECT_TRUE(board->move);
+      },
+      [&] { drawn = line()->positions; });
   EXPECT_FALSE(board->move);
   EXPECT_FALSE(Global::mouse_enabled);
   EXPECT_FALSE(Global::code_arr[1]);

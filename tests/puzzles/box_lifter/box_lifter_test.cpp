@@ -135,14 +135,7 @@ TEST_F(BoxLifter, TheClueGateRefusesAndAPaidSkipWaitsForTheClue) {
   EXPECT_EQ(levels(*b), (Levels{2, 2, 2, 2, 2}));
 
   // Too few coins: the alert, and no skip kept for later.
-  Global::Coin = 0;
-  Global::Skip_need_Coin = 5;
-  b->skip_fun();
-  EXPECT_FALSE(b->skip_val);
-  EXPECT_TRUE(log::contains("Low..Coin"));
-  run(1.2f);  // the alert gives input back
-  Global::Skip_need_Coin = 0;
-  b->skip_fun();
+  refused_then_paid_skip(*b, [&] { EXPECT_FALSE(b->skip_val); });
   run(0.15f);
   EXPECT_TRUE(b->skip_val);
   EXPECT_EQ(log::count("hint_false"), 2u);

@@ -306,14 +306,7 @@ TEST_F(ColourWalk, ASkipNeedsTheClueAndOnceRefusedStaysPaid) {
   open_view(1);
   run(0.6f);
   EXPECT_FLOAT_EQ(find("Canvas/Menu/skip")->local_position().x, -600.0f);
-  Global::Coin = 0;
-  Global::Skip_need_Coin = 5;
-  tap("Canvas/Menu/skip");
-  EXPECT_TRUE(log::contains("Low..Coin"));
-  EXPECT_TRUE(b->move);
-  Global::Skip_need_Coin = 0;
-  run(1.5f);
-  tap("Canvas/Menu/skip");
+  refused_then_paid_skip([&] { EXPECT_TRUE(b->move); });
   EXPECT_FALSE(b->move);
   tap_token(1);
   EXPECT_EQ(b->mclip1.get(), nullptr);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "level/hub/property.h"
+#include "puzzles/common/register_once.h"
 #include "puzzles/conveyor/conveyor.h"
 #include "tests/puzzles/puzzle_scene.h"
 
@@ -22,12 +23,11 @@ ConveyorData record(std::string name, bool self_puzzle = true) {
 
 void register_test_boards() {
   register_conveyor_components();
-  static bool done = false;
-  if (done) return;
-  done = true;
-  static const std::vector<ConveyorData> v = {record("Arrow_Move2_T1")}, gaps = {record("Arrow_Move4_T1")};
-  register_copies(v, copies_of<Arrow_Move2, ConveyorData>("Arrow_Move2", conveyor_faults));
-  register_copies(gaps, copies_of<Arrow_Move4, ConveyorData>("Arrow_Move4", conveyor_faults));
+  register_once([] {
+    static const std::vector<ConveyorData> v = {record("Arrow_Move2_T1")}, gaps = {record("Arrow_Move4_T1")};
+    register_copies(v, copies_of<Arrow_Move2, ConveyorData>("Arrow_Move2", conveyor_faults));
+    register_copies(gaps, copies_of<Arrow_Move4, ConveyorData>("Arrow_Move4", conveyor_faults));
+  });
 }
 
 // A board of `rows` x `cols` cells 60 apart, pieces with the ids given (a
@@ -258,15 +258,10 @@ TEST_F(Conveyor, ClosingMidShiftPutsPiecesHomeAndDropsTheCheckButKeepsGlows) {
 TEST_F(Conveyor, APaidSkipSolvesAfterATenthWithTapsOffAndLowCoinsOnlyAlert) {
   ASSERT_NE(open("2,6,12", "1,5,4"), nullptr);
   EXPECT_TRUE(find("Canvas/Menu/skip")->active_self());
-  Global::Coin = 0;
-  Global::Skip_need_Coin = 5;
-  tap("Canvas/Menu/skip");
-  EXPECT_TRUE(log::contains("Low..Coin"));
-  EXPECT_TRUE(board->move);
-  EXPECT_FALSE(board->skip_val);
-  run(1.2f);
-  Global::Skip_need_Coin = 0;
-  tap("Canvas/Menu/skip");
+  refused_then_paid_skip([&] {
+    EXPECT_TRUE(board->move);
+    EXPECT_FALSE(board->skip_val);
+  });
   EXPECT_FALSE(board->move);
   EXPECT_TRUE(Global::mouse_enabled);
   tap(part("buttons/btn1"));

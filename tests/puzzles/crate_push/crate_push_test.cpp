@@ -6,6 +6,7 @@
 
 #include "level/hub/property.h"
 #include "platform/motion/input.h"
+#include "puzzles/common/register_once.h"
 #include "puzzles/crate_push/crate_push.h"
 #include "tests/puzzles/puzzle_scene.h"
 
@@ -27,11 +28,10 @@ const CrateData kOpen = record("Sukoban_Auto1_T2", {".$o", "P..", "..."});
 
 void register_test_boards() {
   register_crate_push_components();
-  static bool done = false;
-  if (done) return;
-  done = true;
-  static const std::vector<CrateData> v = {kRoom, kOpen};
-  register_copies(v, copies_of<Sukoban_Auto1, CrateData>("Sukoban_Auto1", crate_faults));
+  register_once([] {
+    static const std::vector<CrateData> v = {kRoom, kOpen};
+    register_copies(v, copies_of<Sukoban_Auto1, CrateData>("Sukoban_Auto1", crate_faults));
+  });
 }
 
 Json board_doc(const std::string& type, Json fields = Json::object()) {
@@ -255,14 +255,7 @@ TEST_F(CratePush, APaidSkipTakesInputAndSolvesWithoutCounting) {
   ASSERT_NE(open(kRoom), nullptr);
   run(0.05f);
   EXPECT_TRUE(find("Canvas/Menu/skip")->active_self());
-  Global::Coin = 0;
-  Global::Skip_need_Coin = 5;
-  tap("Canvas/Menu/skip");
-  EXPECT_TRUE(log::contains("Low..Coin"));
-  EXPECT_TRUE(board->move);
-  run(1.2f);
-  Global::Skip_need_Coin = 0;
-  tap("Canvas/Menu/skip");
+  refused_then_paid_skip([&] { EXPECT_TRUE(board->move); });
   EXPECT_FALSE(board->move);
   EXPECT_FALSE(Global::mouse_enabled);
   run(0.15f);

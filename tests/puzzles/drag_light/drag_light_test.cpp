@@ -343,22 +343,18 @@ TEST_F(DragLight, EachPieceExaminesAPressUntilOneTakesTheSkip) {
   EXPECT_EQ(pprop(2)->pos, 2);
   EXPECT_FALSE(log::contains("Update fun......"));
   Global::zoom = true;
-  Global::Coin = 0;
-  Global::Skip_need_Coin = 5;
-  tap("Canvas/Menu/skip");
-  EXPECT_EQ(exact_lines("Update fun......skip"), 6u);
-  EXPECT_EQ(exact_lines("game..............skip"), 6u);
-  EXPECT_EQ(log::count("Low..Coin"), 6u);
-  EXPECT_FALSE(comp(1)->skip_static());
-  // Pieces move during the alert.
-  EXPECT_FALSE(Global::mouse_enabled);
-  drag(1, 1);
-  EXPECT_EQ(pprop(1)->pos, 1);
-  run(1.2f);
-
-  Global::Skip_need_Coin = 0;
-  log::clear();
-  tap("Canvas/Menu/skip");
+  refused_then_paid_skip(
+      [&] {
+        EXPECT_EQ(exact_lines("Update fun......skip"), 6u);
+        EXPECT_EQ(exact_lines("game..............skip"), 6u);
+        EXPECT_EQ(log::count("Low..Coin"), 6u);
+        EXPECT_FALSE(comp(1)->skip_static());
+        // Pieces move during the alert.
+        EXPECT_FALSE(Global::mouse_enabled);
+        drag(1, 1);
+        EXPECT_EQ(pprop(1)->pos, 1);
+      },
+      [] { log::clear(); });
   EXPECT_TRUE(comp(1)->skip_static());
   EXPECT_FALSE(Global::mouse_enabled);
   tap("Canvas/Menu/skip");

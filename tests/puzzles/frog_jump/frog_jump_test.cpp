@@ -151,14 +151,7 @@ TEST_F(FrogJump, TheExchangeWaitsForTheClueAndThenTheSkipSolves) {
 TEST_F(FrogJump, ASkipTheClueRefusesGivesInputBackAndStaysPaid) {
   Frogs* f = open();
   ASSERT_NE(f, nullptr);
-  Global::Skip_need_Coin = 5;
-  Global::Coin = 0;
-  f->skip_fun();
-  EXPECT_TRUE(log::contains("Low..Coin"));
-  EXPECT_FALSE(f->skip_val);
-  run(1.2f);
-  Global::Coin = 5;
-  f->skip_fun();
+  refused_then_paid_skip(*f, [&] { EXPECT_FALSE(f->skip_val); });
   EXPECT_FALSE(f->move);
   EXPECT_FALSE(Global::mouse_enabled);
   run(0.15f);

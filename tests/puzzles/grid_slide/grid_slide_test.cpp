@@ -9,6 +9,7 @@
 #include "level/hub/property.h"
 #include "platform/motion/physics2d.h"
 #include "platform/motion/tween.h"
+#include "puzzles/common/register_once.h"
 #include "puzzles/grid_slide/grid_slide.h"
 #include "tests/puzzles/grid_slide/board_doc.h"
 #include "tests/puzzles/puzzle_scene.h"
@@ -36,12 +37,11 @@ const GridSlideData& one_row() { return one_row_copies().front(); }
 
 void register_test_boards() {
   register_grid_slide_components();
-  static bool done = false;
-  if (done) return;
-  done = true;
-  static const std::vector<GridSlideData> slide = {kSlide}, tilt = {kTilt};
-  register_copies(slide, copies_of<Move_Row_Col_Arrow, GridSlideData>("Move_Row_Col_Arrow", grid_slide_faults));
-  register_copies(tilt, copies_of<Move_Row_Col_Multi1, GridSlideData>("Move_Row_Col_Multi1", grid_slide_faults));
+  register_once([] {
+    static const std::vector<GridSlideData> slide = {kSlide}, tilt = {kTilt};
+    register_copies(slide, copies_of<Move_Row_Col_Arrow, GridSlideData>("Move_Row_Col_Arrow", grid_slide_faults));
+    register_copies(tilt, copies_of<Move_Row_Col_Multi1, GridSlideData>("Move_Row_Col_Multi1", grid_slide_faults));
+  });
 }
 
 class GridSlide : public PuzzleScene {
@@ -600,16 +600,12 @@ TEST_F(GridSlideContract, ASkipSolvesWithoutCountingAndLowCoinsOnlyAlert) {
     open_case(c);
     run(0.05f);
     EXPECT_TRUE(find("Canvas/Menu/skip")->active_self());
-    Global::Coin = 0;
-    Global::Skip_need_Coin = 5;
-    tap("Canvas/Menu/skip");
-    EXPECT_TRUE(log::contains("Low..Coin"));
-    EXPECT_TRUE(board->move);
-    EXPECT_FALSE(board->skip_val);
-    run(1.2f);
-    Global::Skip_need_Coin = 0;
-    log::clear();
-    tap("Canvas/Menu/skip");
+    refused_then_paid_skip(
+        [&] {
+          EXPECT_TRUE(board->move);
+          EXPECT_FALSE(board->skip_val);
+        },
+        [] { log::clear(); });
     EXPECT_FALSE(board->move);
     EXPECT_FALSE(Global::mouse_enabled);
     run(0.1f);

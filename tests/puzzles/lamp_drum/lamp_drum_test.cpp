@@ -136,15 +136,7 @@ TEST_F(LampDrum, APressTurnsTheDrumAndTheFacingBricksFollow) {
 // view stays open, input returns after 5 s and the panel turns no more.
 TEST_F(LampDrum, SkipSolvesInPlaceAndTheDrumStaysSolved) {
   open();
-  Global::Skip_need_Coin = 10;
-  Global::Coin = 0;
-  tap("Canvas/Menu/skip");
-  EXPECT_FALSE(Global::code_arr[1]);
-  EXPECT_TRUE(log::contains("Low..Coin"));
-  run(1.2f);  // the alert's pause
-  Global::Coin = 100;
-  log::clear();
-  tap("Canvas/Menu/skip");
+  refused_then_paid_skip([] { EXPECT_FALSE(Global::code_arr[1]); }, [] { log::clear(); });
   EXPECT_TRUE(Global::code_arr[1]);
   EXPECT_EQ(log::count("sucesss"), 1u);
   EXPECT_FALSE(Global::mouse_enabled);

@@ -180,15 +180,7 @@ TEST_F(LetterRing, TheAnswerOrderWaitsForTheClueAndThenSolves) {
 TEST_F(LetterRing, ASkipKeepsTheLiftAndStaysPaidUntilTheClueIsSeen) {
   Ring* r = open();
   ASSERT_NE(r, nullptr);
-  Global::Skip_need_Coin = 5;
-  Global::Coin = 0;
-  r->skip_fun();
-  EXPECT_TRUE(log::contains("Low..Coin"));
-  EXPECT_FALSE(r->skip_val);
-  run(1.2f);  // the low-coin notice gives input back
-  Global::Coin = 10;
-  press("b0");
-  r->skip_fun();
+  refused_then_paid_skip(*r, [&] { EXPECT_FALSE(r->skip_val); }, [&] { press("b0"); });
   EXPECT_TRUE(r->skip_val);
   EXPECT_FALSE(r->move);
   EXPECT_TRUE(Global::mouse_enabled);

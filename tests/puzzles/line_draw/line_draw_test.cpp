@@ -227,13 +227,7 @@ TEST_F(LineDraw, ClueGateHoldsBackTheSolve) {
 TEST_F(LineDraw, SkipSolvesWithoutADrawing) {
   ASSERT_NE(open(3, 3), nullptr);
   run(0.6f);
-  Global::Coin = -1;
-  tap("Canvas/Menu/skip");
-  EXPECT_TRUE(log::contains("Low..Coin"));
-  EXPECT_FALSE(board->skip_val);
-  Global::Coin = 0;
-  run(1.2f);
-  tap("Canvas/Menu/skip");
+  refused_then_paid_skip([&] { EXPECT_FALSE(board->skip_val); });
   EXPECT_FALSE(Global::mouse_enabled);
   EXPECT_TRUE(board->skip_val);
   EXPECT_FALSE(Global::code_arr[1]);

@@ -161,14 +161,10 @@ TEST_F(PieceFit, HomeFollowsTheOrientation) {
 TEST_F(PieceFit, ARefusedSkipFreesTheLatchAndAPaidOneSolvesWithoutPieces) {
   ASSERT_TRUE(open());
   run(0.6f);  // the skip button slides in
-  Global::Skip_need_Coin = 5;
-  Global::Coin = 0;
-  tap("Canvas/Menu/skip");
-  EXPECT_EQ(log::count("Low..Coin"), 1u);
-  EXPECT_FALSE(comp(1)->skip_static());
-  run(1.2f);
-  Global::Coin = 5;
-  tap("Canvas/Menu/skip");
+  refused_then_paid_skip([&] {
+    EXPECT_EQ(log::count("Low..Coin"), 1u);
+    EXPECT_FALSE(comp(1)->skip_static());
+  });
   EXPECT_TRUE(comp(1)->skip_static());
   EXPECT_FALSE(Global::mouse_enabled);
   int skipped = 0;

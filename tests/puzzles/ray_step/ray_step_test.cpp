@@ -168,16 +168,11 @@ TEST_F(RayStep, TheGoalSolvesAtAnUnlitPoseAndDestroysAtPoseFour) {
 TEST_F(RayStep, ASkipStartsNoRayAndSolvesOrAlertsOnLowCoins) {
   ASSERT_NE(open(), nullptr);
   EXPECT_TRUE(find("Canvas/Menu/skip")->active_self());
-  Global::Coin = 0;
-  Global::Skip_need_Coin = 5;
-  tap("Canvas/Menu/skip");
-  EXPECT_TRUE(log::contains("Low..Coin"));
-  EXPECT_FALSE(b->skip_val);
-  EXPECT_TRUE(b->move);
-  EXPECT_EQ(b->Ray_Count, 0);
-  Global::Skip_need_Coin = 0;
-  run(1.5f);
-  tap("Canvas/Menu/skip");
+  refused_then_paid_skip([&] {
+    EXPECT_FALSE(b->skip_val);
+    EXPECT_TRUE(b->move);
+    EXPECT_EQ(b->Ray_Count, 0);
+  });
   EXPECT_TRUE(b->skip_val);
   EXPECT_FALSE(b->move);
   tap(button(2));

@@ -221,15 +221,10 @@ TEST_F(SliderLock, ArrowsDropInAnyOrderAndTheThirdSolvesWithoutADoorSound) {
 
 TEST_F(SliderLock, SkipSolvesATenthLaterOrNotAtAllWithoutCoins) {
   open_lock();
-  Global::Skip_need_Coin = 5;
-  Global::Coin = 0;
-  tap("Canvas/Menu/skip");
-  EXPECT_TRUE(log::contains("Low..Coin"));
-  EXPECT_TRUE(lock->move);
-  EXPECT_FALSE(lock->skip_val);
-  run(1.2f);  // the alert's pause of input
-  Global::Coin = 5;
-  tap("Canvas/Menu/skip");
+  refused_then_paid_skip([&] {
+    EXPECT_TRUE(lock->move);
+    EXPECT_FALSE(lock->skip_val);
+  });
   EXPECT_FALSE(Global::mouse_enabled);
   EXPECT_FALSE(log::contains("sucesss"));
   run(0.1f);

@@ -324,15 +324,10 @@ TEST_F(StickTiles, TheSkipPassesTheCountButNotTheClue) {
 
   fresh();
   ASSERT_NE(open(b, false), nullptr);
-  Global::Coin = 0;
-  Global::Skip_need_Coin = 5;
-  board->skip_fun();
-  EXPECT_TRUE(log::contains("Low..Coin"));
-  EXPECT_FALSE(board->skip_val);
-  EXPECT_TRUE(board->move);
-  run(1.2f);
-  Global::Skip_need_Coin = 0;
-  board->skip_fun();
+  refused_then_paid_skip(*board, [&] {
+    EXPECT_FALSE(board->skip_val);
+    EXPECT_TRUE(board->move);
+  });
   run(0.15f);
   EXPECT_EQ(log::count("hint_false"), 1u);
   EXPECT_TRUE(Global::mouse_enabled);

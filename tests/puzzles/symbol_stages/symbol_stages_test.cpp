@@ -196,15 +196,7 @@ TEST_F(SymbolStages, ClosingOrCoveringTheViewKeepsStageSelectionAndPage) {
 TEST_F(SymbolStages, TheSkipSolvesAfterATenthOfASecond) {
   Board* b = open();
   ASSERT_NE(b, nullptr);
-  Global::Skip_need_Coin = 5;
-  Global::Coin = 0;
-  b->skip_fun();
-  EXPECT_TRUE(log::contains("Low..Coin"));
-  EXPECT_TRUE(b->move);
-  run(1.2f);
-  Global::Coin = 5;
-  press("b1");
-  b->skip_fun();
+  refused_then_paid_skip(*b, [&] { EXPECT_TRUE(b->move); }, [&] { press("b1"); });
   EXPECT_FALSE(b->move);
   EXPECT_FALSE(Global::mouse_enabled);
   run(0.15f);

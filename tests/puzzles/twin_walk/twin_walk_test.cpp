@@ -159,14 +159,7 @@ TEST_F(TwinWalk, ASkipSolvesOrAlertsOnLowCoins) {
   ASSERT_NE(open(), nullptr);
   run(0.05f);
   EXPECT_TRUE(find("Canvas/Menu/skip")->active_self());
-  Global::Coin = 0;
-  Global::Skip_need_Coin = 5;
-  tap("Canvas/Menu/skip");
-  EXPECT_TRUE(log::contains("Low..Coin"));
-  EXPECT_TRUE(b->move);
-  Global::Skip_need_Coin = 0;
-  run(1.5f);
-  tap("Canvas/Menu/skip");
+  refused_then_paid_skip([&] { EXPECT_TRUE(b->move); });
   EXPECT_FALSE(b->move);
   tap(part("b1"));
   EXPECT_FALSE(part("arrow_mc")->active_self());

@@ -140,14 +140,7 @@ TEST_F(WheelLock, SolvedViewsRefuseAndARefusedSkipStaysPaid) {
   fresh();
   ASSERT_NE(open(kWheel), nullptr);
   lock->seen_val = 4;
-  Global::Coin = 0;
-  Global::Skip_need_Coin = 5;
-  lock->skip_fun();
-  EXPECT_TRUE(log::contains("Low..Coin"));
-  EXPECT_FALSE(lock->skip_val);
-  run(1.2f);
-  Global::Skip_need_Coin = 0;
-  lock->skip_fun();
+  refused_then_paid_skip(*lock, [&] { EXPECT_FALSE(lock->skip_val); });
   EXPECT_FALSE(lock->move);
   run(0.1f);
   EXPECT_EQ(log::count("Please Watch Hint....1", LogLevel::Error), 1u);

@@ -149,17 +149,15 @@ TEST_F(TwoHandClock, OneTapSolvesGame3Level12AtItsCheckAndHandsOverAfter) {
 
 TEST_F(TwoHandClock, APaidSkipSolvesWhateverTheHandsShowAndARefusedOneWaitsForTheClue) {
   ASSERT_NE(open(kL12), nullptr);
-  Global::Coin = 0;
-  Global::Skip_need_Coin = 5;
-  tap("Canvas/Menu/skip");
-  EXPECT_TRUE(log::contains("Low..Coin"));
-  EXPECT_TRUE(c->move);
-  EXPECT_FALSE(c->skip_val);
-  Global::Skip_need_Coin = 0;
-  h.step(70);  // the alert gives input back
-  press("btn2");
-  run(0.6f);
-  tap("Canvas/Menu/skip");
+  refused_then_paid_skip(
+      [&] {
+        EXPECT_TRUE(c->move);
+        EXPECT_FALSE(c->skip_val);
+      },
+      [&] {
+        press("btn2");
+        run(0.6f);
+      });
   EXPECT_FALSE(c->move);
   run(0.05f);
   EXPECT_EQ(log::count("sucesss"), 0u);
