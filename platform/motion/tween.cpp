@@ -1,7 +1,6 @@
 #include "platform/motion/tween.h"
 
 #include <algorithm>
-#include <bit>
 #include <cctype>
 #include <cmath>
 #include <numbers>
@@ -222,10 +221,12 @@ inline int dims(Kind k) {
   return kDims[static_cast<int>(k)];
 }
 
+inline bool plus_zero(float a) { return a == 0 && !std::signbit(a); }
+
 // Quat::from_euler, bit for bit, with the work of the zero x and y turns
 // skipped: the identity times the turn about z, written out.
 [[gnu::always_inline]] inline Quat euler_quat(Vec3 e) {
-  if (std::bit_cast<std::uint32_t>(e.x) != 0 || std::bit_cast<std::uint32_t>(e.y) != 0) return Quat::from_euler(e);
+  if (!plus_zero(e.x) || !plus_zero(e.y)) return Quat::from_euler(e);
   const float h = e.z * (kPi / 180.0f) * 0.5f;
   const float s = std::sin(h), c = std::cos(h);
   const Quat q{0 * s, 0 * s, 1 * s, c};
