@@ -440,19 +440,19 @@ void read_value(Rec& r, float* v) {
 }
 
 // The usual frame of a value tween without callbacks: started, inside the
-// loop it was in, not at its end. Anything else (false) takes go_to.
-[[gnu::always_inline]] inline bool steady_step(Rec& r, double t) {
+// loop it was in, not at its end; `p` is then its progress in that loop.
+// Anything else (false) takes go_to. Reads the record only.
+[[gnu::always_inline]] inline bool steady_progress(const Rec& r, double t, float& p) {
   const double length = r.length;
   const double tl = t - r.delay;
-  if (!(r.flags & kStarted) || !(length > 0) || !(tl >= 0)) return false;
+  if (r.flags & (kIdle | kSlow) || !(r.flags & kStarted) || !(length > 0) || !(tl >= 0)) return false;
   const int n = r.loops == 0 ? 1 : r.loops;
   if (n > 0 && tl >= length * n - kEps) return false;
   const double q = tl / length;
   const int k = n == 1 ? 0 : static_cast<int>(q);  // q >= 0: the floor
   if (k != r.loop_index) return false;
-  r.elapsed = t;
   const double f = q - k;  // of the loop: its position / length (up to the last bit of a double)
-  show_value(r, static_cast<float>(r.loop_type == LoopType::Yoyo && k % 2 == 1 ? 1 - f : f));
+  p = static_cast<float>(r.loop_type == LoopType::Yoyo && k % 2 == 1 ? 1 - f : f);
   return true;
 }
 
@@ -753,14 +753,39 @@ int TweenPool::kill(const void* target, bool complete) {
 void TweenPool::update(float sdt, float udt) {
   Busy b(*this);
   const std::size_t n = recs.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    Rec& r = recs[i];
-    if (r.flags & kIdle) continue;
-    const float dt = r.flags & kUnscaled ? udt : sdt;
-    if (dt <= 0) continue;
-    const double t = r.elapsed + dt;
-    if (!(r.flags & kSlow) && steady_step(r, t)) continue;
-    frame(i, t);
+  // In batches: first the progress of the usual frames (reads only, so the
+  // divisions of many records overlap), then every record in order. Outside
+  // code run by one record may change the later ones: from there on the
+  // batch is worked out record by record.
+  constexpr std::size_t kBatch = 32;
+  float prog[kBatch];
+  bool steady[kBatch];
+  for (std::size_t base = 0; base < n; base += kBatch) {
+    const std::size_t count = std::min(kBatch, n - base);
+    for (std::size_t j = 0; j < count; ++j) {
+      const Rec& r = recs[base + j];
+      const float dt = r.flags & kUnscaled ? udt : sdt;
+      steady[j] = dt > 0 && steady_progress(r, r.elapsed + dt, prog[j]);
+    }
+    bool outside = false;
+    for (std::size_t j = 0; j < count; ++j) {
+      const std::size_t i = base + j;
+      Rec& r = recs[i];
+      if (r.flags & kIdle) continue;
+      const float dt = r.flags & kUnscaled ? udt : sdt;
+      if (dt <= 0) continue;
+      const double t = r.elapsed + dt;
+      float p;
+      if (!outside && steady[j]) {
+        p = prog[j];
+      } else if (!steady_progress(r, t, p)) {
+        frame(i, t);
+        outside = true;
+        continue;
+      }
+      r.elapsed = t;
+      show_value(r, p);
+    }
   }
   if (busy == 1 && dead > 0) compact();
 }
