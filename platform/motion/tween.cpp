@@ -125,7 +125,6 @@ Json FieldCodec<Ease>::save(const Ease& v) {
   return nullptr;
 }
 
-
 // ------------------------------------------------------------------- pool
 //
 // Running tweens are records in one array, in the order they were made; the
