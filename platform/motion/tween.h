@@ -74,14 +74,16 @@ enum class LoopType { Restart, Yoyo };
 // current angle to the target value as given (may turn more than 360).
 enum class RotateMode { Fast, Full };
 
-class TweenCore;
 class Tweens;
+// The running tweens of one Tweens service, shared with the handles so that a
+// handle that outlives its world reads as dead instead of dangling.
+class TweenPool;
 
-// Handle to a tween or sequence. An empty or dead handle ignores every call.
+// Handle to a tween or sequence: a slot of its pool and that slot's
+// generation. An empty or dead handle ignores every call.
 class Tween {
  public:
   Tween() = default;
-  explicit Tween(std::shared_ptr<TweenCore> c) : core_(std::move(c)) {}
 
   Tween& set_ease(Ease e);
   Tween& set_ease(Ease e, float overshoot);
@@ -111,23 +113,28 @@ class Tween {
   // Back to the start value, paused.
   void rewind();
 
-  bool valid() const { return core_ != nullptr; }
+  bool valid() const { return pool_ != nullptr; }
   bool is_active() const;    // not killed
   bool is_playing() const;   // active, not paused, not complete
   bool is_complete() const;
   float elapsed() const;     // seconds into the tween, delay included
   float duration() const;    // one loop, without delay
-  TweenCore* core() const { return core_.get(); }
-  const std::shared_ptr<TweenCore>& shared() const { return core_; }
 
  protected:
-  std::shared_ptr<TweenCore> core_;
+  friend class Tweens;
+  friend class TweenPool;
+  Tween(std::shared_ptr<TweenPool> pool, std::uint32_t slot, std::uint32_t gen)
+      : pool_(std::move(pool)), slot_(slot), gen_(gen) {}
+
+  std::shared_ptr<TweenPool> pool_;
+  std::uint32_t slot_ = 0;
+  std::uint32_t gen_ = 0;
 };
 
 class Sequence : public Tween {
  public:
   Sequence() = default;
-  explicit Sequence(std::shared_ptr<TweenCore> c) : Tween(std::move(c)) {}
+  explicit Sequence(Tween t) : Tween(std::move(t)) {}
   // After everything placed so far.
   Sequence& append(Tween t);
   // At the start time of the last appended (or joined) tween.
@@ -138,54 +145,6 @@ class Sequence : public Tween {
   Sequence& append_callback(std::function<void()> fn);
   Sequence& insert_callback(float at, std::function<void()> fn);
   float total_duration() const;
-};
-
-// Internal state of one tween; reached through Tween and Tweens.
-class TweenCore {
- public:
-  virtual ~TweenCore() = default;
-
-  Tweens* owner = nullptr;
-  const void* target = nullptr;       // what kill(target) matches
-  GameObject* object = nullptr;       // the object whose tweens these are
-  Ease ease = Ease::OutQuad;
-  float overshoot = 1.70158f;
-  float delay = 0;
-  float length = 0;                   // one loop
-  int loops = 1;
-  LoopType loop_type = LoopType::Restart;
-  bool auto_kill = true;
-  bool relative = false;
-  bool unscaled = false;
-  std::function<void()> complete_fn, update_fn, step_fn, kill_fn;
-
-  bool killed = false;
-  bool playing = true;
-  bool completed = false;
-  bool started = false;               // start value read
-  bool nested = false;                // driven by a sequence
-  double elapsed = 0;                 // delay included
-  int loop_index = 0;
-
-  // Delay plus every loop; infinite loops count once inside a sequence.
-  double full_duration() const;
-  // Brings the tween to `t` seconds (delay included); returns whether it is
-  // at (or past) its end.
-  bool go_to(double t);
-  // Jumps to the end value (an endless tween: the end of one loop).
-  void finish();
-  // Back to the state before the first step, start value applied.
-  virtual void rewind_state();
-
-  // Subclass part: read start values; show position `pos` (0..length) of one loop.
-  virtual void capture() {}
-  virtual void seek(double pos) = 0;
-  // A restart loop begins again.
-  virtual void loop_restarted() {}
-  // Whether this tween (or a nested one) matches a kill target.
-  virtual bool matches(const void* t) const { return t && (target == t || object == t); }
-  virtual void collect_targets(std::vector<const void*>& out) const;
-  virtual void mark_killed() { killed = true; }
 };
 
 class Tweens : public Service {
@@ -234,16 +193,15 @@ class Tweens : public Service {
   // `fill_amount` (float) member: sprites, UI images, text.
   template <class T>
   Tween color(T* c, Color to, float d) {
-    return this->to([c] { return c->color; }, [c](Color v) { c->color = v; }, to, d, c, &c->game_object());
+    return field(&c->color, to, d, c, &c->game_object());
   }
   template <class T>
   Tween fade(T* c, float alpha, float d) {
-    return this->to([c] { return c->color.a; }, [c](float v) { c->color.a = v; }, alpha, d, c, &c->game_object());
+    return field(&c->color.a, alpha, d, c, &c->game_object());
   }
   template <class T>
   Tween fill(T* c, float amount, float d) {
-    return this->to([c] { return c->fill_amount; }, [c](float v) { c->fill_amount = v; }, amount, d, c,
-                    &c->game_object());
+    return field(&c->fill_amount, amount, d, c, &c->game_object());
   }
 
   // Calls fn after `delay` seconds (a tween without a value).
@@ -266,26 +224,15 @@ class Tweens : public Service {
   void update();
   void on_object_destroyed(GameObject& o) override;
   void on_component_destroyed(Component& c) override;
-  // Kills one tween (complete: its end value and completion callback first).
-  void kill_core(TweenCore& c, bool complete);
-  void track(TweenCore& c);
-  void untrack(TweenCore& c);
-  std::mt19937& rng() { return rng_; }
+  std::mt19937& rng();
 
  private:
-  template <class V>
-  Tween make(std::function<V()> get, std::function<void(V)> set, V end, float d, const void* target,
-             GameObject* object);
-  Tween add(std::shared_ptr<TweenCore> c);
-  using Vec3Get = Vec3 (GameObject::*)() const;
-  using Vec3Set = void (GameObject::*)(Vec3);
-  Tween vec_tween(GameObject* o, Vec3Get get, Vec3Set set, Vec3 to, float d, const char* what);
-  Tween axis_tween(GameObject* o, Vec3Get get, Vec3Set set, float Vec3::*axis, float to, float d, const char* what);
+  // A float or colour member of a component, written in place.
+  Tween field(float* f, float to, float d, const void* target, GameObject* object);
+  Tween field(Color* f, Color to, float d, const void* target, GameObject* object);
 
   World& world_;
-  std::vector<std::shared_ptr<TweenCore>> list_;
-  std::unordered_map<const void*, int> targets_;  // tweens alive per target (nested included)
-  std::mt19937 rng_{12345};
+  std::shared_ptr<TweenPool> pool_;
 };
 
 // The current world's tweens.

@@ -126,6 +126,47 @@ TEST(TweenTiming, SixtyFpsEndsOnTheDueFrame) {
   stale.restart();
 }
 
+// Callbacks run in the middle of a frame make tweens (enough to move the
+// running ones in memory), kill one not yet updated and destroy a target.
+TEST_F(TweenTest, CallbacksMakeKillAndDestroyMidFrame) {
+  GameObject& late = w.create_object("late");
+  GameObject& doomed = w.create_object("doomed");
+  GameObject& after = w.create_object("after");
+  std::vector<GameObject*> made;
+  for (int i = 0; i < 64; ++i) made.push_back(&w.create_object("m" + std::to_string(i)));
+  Tween victim;
+  tw.move_local_x(&obj, 1, kDt).on_complete([&] {
+    for (GameObject* m : made) tw.move_local_x(m, 1, 4 * kDt).set_ease(Ease::Linear);
+    victim.kill();
+    w.destroy_immediate(&doomed);
+  });
+  victim = tw.move_local_x(&late, 1, 1);
+  Tween on_doomed = tw.move_local_y(&doomed, 1, 1);
+  Tween moved = tw.move_local_x(&after, 1, 4 * kDt).set_ease(Ease::Linear);
+
+  GameObject& seq_obj = w.create_object("seq");
+  Sequence s = tw.sequence();
+  s.append_callback([&] {
+     for (GameObject* m : made) tw.scale(m, 2.0f, kDt);
+   }).append(tw.move_local_x(&seq_obj, 1, 2 * kDt).set_ease(Ease::Linear));
+
+  h.step();
+  EXPECT_EQ(late.local_position().x, 0.0f);
+  EXPECT_FALSE(victim.is_active());
+  EXPECT_FALSE(on_doomed.is_active());
+  EXPECT_FLOAT_EQ(after.local_position().x, 0.25f);
+  EXPECT_FLOAT_EQ(seq_obj.local_position().x, 0.5f);
+  for (GameObject* m : made) EXPECT_EQ(m->local_position().x, 0.0f);  // from the next frame on
+  h.step();
+  for (GameObject* m : made) {
+    EXPECT_FLOAT_EQ(m->local_position().x, 0.25f);
+    EXPECT_EQ(m->local_scale().x, 2.0f);
+  }
+  EXPECT_EQ(seq_obj.local_position().x, 1.0f);
+  EXPECT_FLOAT_EQ(after.local_position().x, 0.5f);
+  EXPECT_TRUE(moved.is_active());
+}
+
 TEST_F(TweenTest, TimeScaleZeroFreezesAndUnscaledRuns) {
   Tween scaled = tw.move_local_x(&obj, 1, 0.5f).set_ease(Ease::Linear);
   GameObject& other = w.create_object("other");
