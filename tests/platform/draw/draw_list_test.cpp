@@ -1,0 +1,131 @@
+// The draw list keeps work between frames (sort order, picture names and
+// sizes, text layout): a frame after any change draws what a cold renderer
+// draws for the same scene.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/headless.h"
+#include "platform/motion/camera.h"
+#include "platform/platform_components.h"
+#include "platform/draw/render.h"
+#include "platform/draw/ui.h"
+
+namespace er {
+namespace {
+
+// A picture only the later steps upload (the catalogue is shared by the process).
+const char* const kLate = "draw_list_test_late";
+
+struct State {
+  int order_b = 1;
+  float z_a = 0, x_a = -200;
+  std::string pic_c = "p1", image_pic = "p2", label = "one <b>two</b>";
+  FillMethod fill = FillMethod::None;
+  Color label_color = Color::white();
+  int label_size = 10;
+  bool late_uploaded = false;
+};
+
+struct Scene {
+  NullRenderBackend* backend;
+  SpriteRenderer *a, *b, *c;
+  Image* image;
+  Text* label;
+};
+
+Scene build(Headless& h) {
+  auto* null = new NullRenderBackend();
+  h.world().service<Renderer>().set_backend(std::unique_ptr<RenderBackend>(null));
+  for (const char* pic : {"p1", "p2"}) null->upload_texture(pic, {4, 4, std::vector<std::uint8_t>(64)});
+  GameObject& cam = h.world().create_object("cam");
+  cam.set_local_position({0, 0, -10});
+  cam.add_component<Camera>()->orthographic_size = 320;  // one unit per pixel
+  auto sprite = [&](const char* name, float x, int order) {
+    GameObject& o = h.world().create_object(name);
+    o.set_local_position({x, 0, 0});
+    auto* sr = o.add_component<SpriteRenderer>();
+    sr->sprite = "p1";
+    sr->size = {50, 50};
+    sr->sorting_order = order;
+    return sr;
+  };
+  Scene s{null, sprite("a", -200, 0), sprite("b", 0, 1), sprite("c", 200, 2), nullptr, nullptr};
+  GameObject& img = h.world().create_object("image");
+  img.set_local_position({0, 200, 0});
+  img.add_component<RectTransform>()->width = 80;
+  s.image = img.add_component<Image>();
+  s.image->fill_amount = 0.3f;
+  GameObject& label = h.world().create_object("label");
+  auto* rt = label.add_component<RectTransform>();
+  rt->width = 60;
+  rt->height = 100;
+  s.label = label.add_component<Text>();
+  return s;
+}
+
+void apply(const State& st, Scene& s) {
+  s.a->game_object().set_local_position({st.x_a, 0, st.z_a});
+  s.b->sorting_order = st.order_b;
+  s.c->sprite = st.pic_c;
+  s.image->sprite = st.image_pic;
+  s.image->fill_method = st.fill;
+  s.label->text = st.label;
+  s.label->color = st.label_color;
+  s.label->font_size = st.label_size;
+  if (st.late_uploaded) s.backend->upload_texture(kLate, {4, 4, std::vector<std::uint8_t>(64)});
+}
+
+// Each record, floats to the bit.
+std::vector<std::string> drawn(const NullRenderBackend& b) {
+  std::vector<std::string> out;
+  for (const auto& r : b.records()) {
+    char buf[256];
+    std::snprintf(buf, sizeof buf, "%d|%a|%a|%a,%a,%a,%a|%d|%d|", r.text ? 1 : 0, r.x, r.y, r.color.r, r.color.g,
+                  r.color.b, r.color.a, r.size, r.bold ? 1 : 0);
+    out.push_back(buf + std::string(r.texture) + "|" + r.string);
+  }
+  return out;
+}
+
+TEST(DrawList, AFrameAfterAChangeDrawsAsAColdRenderer) {
+  register_platform_components();
+  Headless kept;
+  Scene scene = build(kept);
+  State st;
+  apply(st, scene);
+  kept.step(2);
+  const std::vector<std::pair<const char*, std::function<void(State&)>>> steps = {
+      {"nothing changes", [](State&) {}},
+      {"a sorting order", [](State& s) { s.order_b = -1; }},
+      {"a depth", [](State& s) { s.z_a = 5; }},
+      {"a position", [](State& s) { s.x_a = -150; }},
+      {"another picture", [](State& s) { s.pic_c = "p2"; }},
+      {"a picture not there", [](State& s) { s.pic_c = kLate; }},
+      {"the picture comes", [](State& s) { s.late_uploaded = true; }},
+      {"an image's picture", [](State& s) { s.image_pic = "p1"; }},
+      {"an image filled in part", [](State& s) { s.fill = FillMethod::Radial; }},
+      {"the image whole again", [](State& s) { s.fill = FillMethod::None; }},
+      {"a label's text", [](State& s) { s.label = "three four five six"; }},
+      {"its colour", [](State& s) { s.label_color = {1, 0, 0, 1}; }},
+      {"its size", [](State& s) { s.label_size = 20; }},
+      {"its first text again", [](State& s) { s.label = "one <b>two</b>"; }},
+  };
+  for (const auto& [what, change] : steps) {
+    SCOPED_TRACE(what);
+    change(st);
+    apply(st, scene);
+    kept.step();
+    Headless cold;
+    Scene fresh = build(cold);
+    apply(st, fresh);
+    cold.step();
+    EXPECT_EQ(drawn(*scene.backend), drawn(*fresh.backend));
+  }
+}
+
+}  // namespace
+}  // namespace er
