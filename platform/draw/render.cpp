@@ -1,7 +1,9 @@
 #include "platform/draw/render.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <typeinfo>
 #include <unordered_map>
 
@@ -373,8 +375,8 @@ struct Renderer::Memo {
   };
   std::unordered_map<const std::type_info*, KindInfo> kinds;
   unsigned kinds_registry = 0;
-  const std::type_info* last_type = nullptr;
-  const KindInfo* last = nullptr;
+  // The kinds looked up last, by type (a level has a few dozen types).
+  std::array<std::pair<const std::type_info*, const KindInfo*>, 64> recent{};
 
   // Laid-out text by label, kept while what the layout depends on stays
   // the same; a label not drawn in a frame is dropped at its end.
@@ -422,13 +424,13 @@ struct Renderer::Memo {
     const std::type_info* type = &typeid(c);
     if (kinds_registry != registry_version()) {
       kinds.clear();
-      last_type = nullptr;
+      recent.fill({});
       kinds_registry = registry_version();
     }
-    if (type == last_type) return *last;  // runs of one kind are the rule
+    auto& slot = recent[(reinterpret_cast<std::uintptr_t>(type) >> 4) % recent.size()];
+    if (slot.first == type) return *slot.second;
     auto [it, added] = kinds.try_emplace(type);
-    last_type = type;
-    last = &it->second;
+    slot = {type, &it->second};
     if (!added) return it->second;
     KindInfo& k = it->second;
     using K = Item::Kind;
@@ -752,6 +754,10 @@ void Renderer::draw_prepared(const Prepared& p) {
 }
 
 void Renderer::draw_item(const Item& it, const DrawList& list, const View& v) {
+  if (it.kind == Item::Kind::Sprite) {
+    draw_prepared(list.prepared[static_cast<std::size_t>(it.prepared)]);
+    return;
+  }
   auto px = [&](Vec3 w) { return v.to_pixels(w); };
   const GameObject& o = it.c->game_object();
   // Textured or flat quad or fill over a local rect; placeholder when the picture is missing.
@@ -783,9 +789,7 @@ void Renderer::draw_item(const Item& it, const DrawList& list, const View& v) {
     if (whole.missing) draw_missing_label(*whole.missing, whole.quad.corners, whole.alpha);
   };
 
-  if (it.kind == Item::Kind::Sprite) {
-    draw_prepared(list.prepared[static_cast<std::size_t>(it.prepared)]);
-  } else if (it.kind == Item::Kind::Image) {
+  if (it.kind == Item::Kind::Image) {
     auto* img = static_cast<const Image*>(it.c);
     Rect r = ui_local_rect(o, img->natural_size());
     draw_rect(img->drawn_corners, img->drawn_picture, img->sprite, r, 0, 0, 1, 1, img->draw_color(), img->fill_method,

@@ -97,6 +97,7 @@ class RenderBackend {
 class NullRenderBackend : public RenderBackend {
  public:
   struct Record {
+    Record() {}  // not zeroed first: one is recorded per mesh
     bool text = false;
     std::string_view texture;  // meshes (the interned name: see pictures.h)
     std::string string;   // text runs
