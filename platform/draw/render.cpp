@@ -370,6 +370,7 @@ struct Renderer::Memo {
   std::vector<std::pair<std::string, int>> layers;
   struct KindInfo {
     Item::Kind kind = Item::Kind::Other;
+    bool canvas = false;
     int drawer = -1;
     std::vector<std::size_t> masks;  // into mask_kinds()
   };
@@ -434,6 +435,7 @@ struct Renderer::Memo {
     if (!added) return it->second;
     KindInfo& k = it->second;
     using K = Item::Kind;
+    k.canvas = dynamic_cast<const Canvas*>(&c) != nullptr;
     if (dynamic_cast<const SpriteRenderer*>(&c)) k.kind = K::Sprite;
     else if (dynamic_cast<const Image*>(&c)) k.kind = K::Image;
     else if (dynamic_cast<const RawImage*>(&c)) k.kind = K::RawImage;
@@ -553,7 +555,7 @@ void Renderer::render_camera(Camera& cam, const std::string& target, int w, int 
   list->masks.clear();
   for (auto& scene : world_.scenes())
     for (std::size_t i = 0; i < scene->root_count(); ++i)
-      if (GameObject* r = scene->root(i); r && !r->destroyed()) collect(*r, cam, v, ClipRect{}, *list);
+      if (GameObject* r = scene->root(i); r && !r->destroyed()) collect(*r, cam, v, ClipRect{}, nullptr, *list);
   if (list->keys != list->last_keys) {
     list->sorted = list->keys;
     std::sort(list->sorted.begin(), list->sorted.end(), [](const DrawList::Key& a, const DrawList::Key& b) {
@@ -587,11 +589,27 @@ void Renderer::render_camera(Camera& cam, const std::string& target, int w, int 
   memo_->lists[&cam] = std::move(list);
 }
 
-void Renderer::collect(GameObject& o, const Camera& cam, const View& v, const ClipRect& clip, DrawList& list) {
+void Renderer::collect(GameObject& o, const Camera& cam, const View& v, const ClipRect& clip, Canvas* above,
+                       DrawList& list) {
   if (!o.active_self() || o.destroyed()) return;
   bool visible = cam.renders_layer(o.layer());
   ClipRect child_clip = clip;
   using K = Item::Kind;
+  // The nearest canvas at or above this object, as Graphic::canvas finds it
+  // (the first of this object's canvases, enabled or not), looked for here
+  // when something needs it.
+  bool canvas_known = false;
+  Canvas* canvas = above;
+  auto find_canvas = [&] {
+    if (canvas_known) return canvas;
+    canvas_known = true;
+    for (auto& cp : o.components())
+      if (!cp->destroyed() && memo_->kind_of(*cp).canvas) {
+        canvas = static_cast<Canvas*>(cp.get());
+        break;
+      }
+    return canvas;
+  };
   for (auto& cp : o.components()) {
     Component* c = cp.get();
     if (c->destroyed() || !c->enabled()) continue;
@@ -627,7 +645,7 @@ void Renderer::collect(GameObject& o, const Camera& cam, const View& v, const Cl
       case K::RawImage:
       case K::Text:
       case K::OtherGraphic: {
-        Canvas* cv = static_cast<Graphic*>(c)->canvas();
+        Canvas* cv = find_canvas();
         list.add(cv ? memo_->layer_index(cv->sorting_layer) : sorting_layer_index("Default"), cv ? cv->sorting_order : 0,
                  cv ? cv->game_object().position().z : o.position().z, {c, clip, -1, -1, kind.kind});
         break;
@@ -655,7 +673,8 @@ void Renderer::collect(GameObject& o, const Camera& cam, const View& v, const Cl
       }
     }
   }
-  for (std::size_t i = 0; i < o.child_count(); ++i) collect(*o.child(i), cam, v, child_clip, list);
+  if (o.child_count() > 0) find_canvas();
+  for (std::size_t i = 0; i < o.child_count(); ++i) collect(*o.child(i), cam, v, child_clip, canvas, list);
 }
 
 std::vector<ClipRect> Renderer::mask_clips(const Item& it, const View& v, const std::vector<MaskArea>& masks) const {

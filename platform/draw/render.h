@@ -18,6 +18,7 @@
 namespace er {
 
 class Camera;
+class Canvas;
 class Text;
 
 // Target pixels: origin top-left, y down. u, v: 0..1 over the texture, v down.
@@ -249,7 +250,8 @@ class Renderer : public Service {
     const MaskShows* shows = nullptr;
   };
   void render_camera(Camera& cam, const std::string& target, int w, int h, bool clear);
-  void collect(GameObject& o, const Camera& cam, const View& v, const ClipRect& clip, DrawList& list);
+  // `above`: the canvas nearest above `o` (Graphic::canvas of its parent's graphics).
+  void collect(GameObject& o, const Camera& cam, const View& v, const ClipRect& clip, Canvas* above, DrawList& list);
   // The clip rects a sprite that meets masks is drawn through (none: not drawn).
   std::vector<ClipRect> mask_clips(const Item& it, const View& v, const std::vector<MaskArea>& masks) const;
   void draw_item(const Item& it, const DrawList& list, const View& v);

@@ -127,5 +127,49 @@ TEST(DrawList, AFrameAfterAChangeDrawsAsAColdRenderer) {
   }
 }
 
+// A graphic sorts by the first canvas of the nearest object at or above it
+// that has one, enabled or not, wherever it stands among the components.
+TEST(DrawList, GraphicsSortByTheCanvasNearestAbove) {
+  register_platform_components();
+  struct Case {
+    const char* what;
+    int grandparent = -1, parent = -1, self = -1;  // canvas sorting orders; -1: none
+    bool parent_enabled = true;
+    bool after_sprite;
+  };
+  for (const Case& c : {Case{"no canvas", -1, -1, -1, true, false}, Case{"on the grandparent", 5, -1, -1, true, true},
+                        Case{"on the object, after the image", -1, -1, 5, true, true},
+                        Case{"a nearer one switched off", 5, 0, -1, false, false},
+                        Case{"the nearer one first", 0, 5, -1, true, true}}) {
+    SCOPED_TRACE(c.what);
+    Headless h;
+    Scene s = build(h);
+    s.a->sorting_order = 3;  // the sprites: 3, 1 and 2
+    auto canvas_on = [](GameObject& o, int order) {
+      if (order < 0) return static_cast<Canvas*>(nullptr);
+      auto* cv = o.add_component<Canvas>();
+      cv->sorting_order = order;
+      return cv;
+    };
+    GameObject& grandparent = h.world().create_object("grandparent");
+    GameObject& parent = h.world().create_object("parent", &grandparent);
+    s.image->game_object().set_parent(&parent);
+    canvas_on(grandparent, c.grandparent);
+    if (Canvas* cv = canvas_on(parent, c.parent)) cv->set_enabled(c.parent_enabled);
+    canvas_on(s.image->game_object(), c.self);
+    s.image->color = {1, 0, 0, 1};
+    h.step();
+    int sprite_at = -1, image_at = -1;
+    const auto& recs = s.backend->records();
+    for (std::size_t i = 0; i < recs.size(); ++i) {
+      if (recs[i].x == 415 && !recs[i].text) sprite_at = static_cast<int>(i);  // its left edge at -225
+      if (recs[i].color == Color(1, 0, 0, 1) && !recs[i].text) image_at = static_cast<int>(i);
+    }
+    ASSERT_GE(sprite_at, 0);
+    ASSERT_GE(image_at, 0);
+    EXPECT_EQ(image_at > sprite_at, c.after_sprite);
+  }
+}
+
 }  // namespace
 }  // namespace er
