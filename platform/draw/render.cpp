@@ -834,7 +834,8 @@ void Renderer::draw_label(const Text& t, const View& v) {
   const GameObject& o = t.game_object();
   Rect r = ui_local_rect(o, {160, 30});
   Vec2 c[4];
-  project_rect(o, r, [&](Vec3 w) { return v.to_pixels(w); }, c);
+  const Vec3* world = t.drawn_corners.of(o, r);
+  for (int i = 0; i < 4; ++i) c[i] = v.to_pixels(world[i]);
   float w_px = std::hypot(c[3].x - c[0].x, c[3].y - c[0].y);
   float h_px = std::hypot(c[1].x - c[0].x, c[1].y - c[0].y);
   // Stretched more one way than the other, the text takes the smaller

@@ -21,12 +21,13 @@ namespace {
 const char* const kLate = "draw_list_test_late";
 
 struct State {
-  int order_b = 1;
+  int order_a = 0, order_b = 1;
   float z_a = 0, x_a = -200;
   std::string pic_c = "p1", image_pic = "p2", label = "one <b>two</b>";
   FillMethod fill = FillMethod::None;
   Color label_color = Color::white();
   int label_size = 10;
+  float label_y = 0;
   bool late_uploaded = false;
 };
 
@@ -69,6 +70,7 @@ Scene build(Headless& h) {
 
 void apply(const State& st, Scene& s) {
   s.a->game_object().set_local_position({st.x_a, 0, st.z_a});
+  s.a->sorting_order = st.order_a;
   s.b->sorting_order = st.order_b;
   s.c->sprite = st.pic_c;
   s.image->sprite = st.image_pic;
@@ -76,6 +78,7 @@ void apply(const State& st, Scene& s) {
   s.label->text = st.label;
   s.label->color = st.label_color;
   s.label->font_size = st.label_size;
+  s.label->game_object().set_local_position({0, st.label_y, 0});
   if (st.late_uploaded) s.backend->upload_texture(kLate, {4, 4, std::vector<std::uint8_t>(64)});
 }
 
@@ -101,7 +104,8 @@ TEST(DrawList, AFrameAfterAChangeDrawsAsAColdRenderer) {
   const std::vector<std::pair<const char*, std::function<void(State&)>>> steps = {
       {"nothing changes", [](State&) {}},
       {"a sorting order", [](State& s) { s.order_b = -1; }},
-      {"a depth", [](State& s) { s.z_a = 5; }},
+      {"an order tied", [](State& s) { s.order_a = -1; }},
+      {"a depth behind", [](State& s) { s.z_a = -5; }},
       {"a position", [](State& s) { s.x_a = -150; }},
       {"another picture", [](State& s) { s.pic_c = "p2"; }},
       {"a picture not there", [](State& s) { s.pic_c = kLate; }},
@@ -112,8 +116,10 @@ TEST(DrawList, AFrameAfterAChangeDrawsAsAColdRenderer) {
       {"a label's text", [](State& s) { s.label = "three four five six"; }},
       {"its colour", [](State& s) { s.label_color = {1, 0, 0, 1}; }},
       {"its size", [](State& s) { s.label_size = 20; }},
+      {"its place", [](State& s) { s.label_y = -40; }},
       {"its first text again", [](State& s) { s.label = "one <b>two</b>"; }},
   };
+  std::vector<std::string> before = drawn(*scene.backend);
   for (const auto& [what, change] : steps) {
     SCOPED_TRACE(what);
     change(st);
@@ -123,7 +129,12 @@ TEST(DrawList, AFrameAfterAChangeDrawsAsAColdRenderer) {
     Scene fresh = build(cold);
     apply(st, fresh);
     cold.step();
-    EXPECT_EQ(drawn(*scene.backend), drawn(*fresh.backend));
+    const std::vector<std::string> now = drawn(*scene.backend);
+    EXPECT_EQ(now, drawn(*fresh.backend));
+    if (&change != &steps.front().second) {
+      EXPECT_NE(now, before) << "the change shows";
+    }
+    before = now;
   }
 }
 
