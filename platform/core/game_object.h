@@ -263,15 +263,19 @@ class WorldCorners {
       p_[1] = o.transform_point({local.x, y1, 0});
       p_[2] = o.transform_point({x1, y1, 0});
       p_[3] = o.transform_point({x1, local.y, 0});
+      position_ = o.position();
       rect_ = local;
       valid_ = true;
     }
     clock_ = now;
     return p_;
   }
+  // The object's world position as of the last `of`.
+  const Vec3& position() const { return position_; }
 
  private:
   Vec3 p_[4];
+  Vec3 position_;
   Rect rect_{};
   std::uint64_t clock_ = 0;
   bool valid_ = false;

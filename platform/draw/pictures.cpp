@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <deque>
 #include <fstream>
 #include <mutex>
 #include <unordered_map>
@@ -100,6 +101,22 @@ bool picture_catalog_size(const std::string& name, int& w, int& h) {
   w = it->second.w;
   h = it->second.h;
   return it->second.runtime || w > 0;
+}
+
+PictureName intern_picture_name(std::string_view name) {
+  struct Table {
+    std::mutex mu;
+    std::deque<std::string> names{std::string()};  // ids in order; elements never move
+    std::unordered_map<std::string_view, std::uint32_t> ids{{names.front(), 0}};
+  };
+  static Table t;
+  std::lock_guard lock(t.mu);
+  auto it = t.ids.find(name);
+  if (it != t.ids.end()) return {&t.names[it->second], it->second};
+  const auto id = static_cast<std::uint32_t>(t.names.size());
+  const std::string& kept = t.names.emplace_back(name);
+  t.ids.emplace(kept, id);
+  return {&kept, id};
 }
 
 Color placeholder_color(const std::string& name) {

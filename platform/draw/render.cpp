@@ -1,7 +1,11 @@
 #include "platform/draw/render.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
+#include <typeinfo>
+#include <unordered_map>
 
 #include "platform/motion/camera.h"
 #include "platform/draw/fonts.h"
@@ -96,6 +100,16 @@ std::vector<TextLine> layout_text(RenderBackend& b, const Text& label, float px_
   return lines;
 }
 
+void RenderBackend::draw_quad(const Quad& q) {
+  static thread_local Mesh m;
+  m.texture = *q.texture;
+  Vertex c[4];
+  for (int i = 0; i < 4; ++i) c[i] = {q.corners[i].x, q.corners[i].y, q.uv[i].x, q.uv[i].y, q.color};
+  m.vertices.assign({c[0], c[1], c[2], c[0], c[2], c[3]});
+  m.indices.clear();
+  draw_mesh(m);
+}
+
 // ---------------------------------------------------------------- other kinds
 
 namespace {
@@ -118,10 +132,14 @@ std::vector<MaskEntry>& mask_kinds() {
   static std::vector<MaskEntry> m;
   return m;
 }
+// Advances with every registration of a drawer or a mask kind.
+unsigned registry_changes = 0;
+unsigned registry_version() { return registry_changes; }
 
 }  // namespace
 
 void register_drawer(const ClassDesc& cls, DrawSorting sorting, DrawFn draw) {
+  ++registry_changes;
   for (auto& d : drawers())
     if (d.cls == &cls) {
       d = {&cls, std::move(sorting), std::move(draw)};
@@ -131,6 +149,7 @@ void register_drawer(const ClassDesc& cls, DrawSorting sorting, DrawFn draw) {
 }
 
 void register_mask_kind(const ClassDesc& cls, std::function<Rect(const Component&)> world_rect, MaskShows shows) {
+  ++registry_changes;
   for (auto& m : mask_kinds())
     if (m.cls == &cls) {
       m.rect = std::move(world_rect);
@@ -296,18 +315,151 @@ void fill_triangles(FillMethod m, float amount, int origin, bool clockwise, std:
 }  // namespace
 
 struct Renderer::Item {
-  int layer;
-  int order;
-  float z;
-  int seq;
+  // What `c` is, found once per component type.
+  enum class Kind : unsigned char { Sprite, Image, RawImage, Text, OtherGraphic, ScrollView, Drawer, Other };
   const Component* c;
   ClipRect clip;
-  int drawer = -1;  // index into drawers(), for other kinds
-  // What `c` is, found once when the list is built.
-  enum class Kind : unsigned char { Sprite, Image, RawImage, Text, OtherGraphic, Drawer } kind = Kind::Drawer;
+  int drawer = -1;    // index into drawers(), for other kinds
+  int prepared = -1;  // index into the list's prepared pictures (sprites)
+  Kind kind = Kind::Drawer;
+  bool masked = false;  // a sprite that meets masks
 };
 
-Renderer::Renderer(World& w) : world_(w), backend_(std::make_unique<NullRenderBackend>(w.screen_width(), w.screen_height())) {
+// A whole picture ready to hand over, with what its placeholder needs when
+// the picture is missing.
+struct Renderer::Prepared {
+  Quad quad;
+  const std::string* missing = nullptr;  // the missing picture's name
+  float alpha = 1;
+};
+
+// One camera's list: items in tree order, what they sort by (sorting layer,
+// then order as one number, z, then tree order), and the sprites' pictures.
+struct Renderer::DrawList {
+  struct Key {
+    std::uint64_t layer_order;
+    float z;
+    int item;
+    bool operator==(const Key&) const = default;
+  };
+  std::vector<Item> items;
+  std::vector<Key> keys, last_keys, sorted;  // this pass's in tree order, the last sort's, sorted
+  std::vector<Prepared> prepared;
+  std::vector<MaskArea> masks;
+  void add(int layer, int order, float z, const Item& it) {
+    const auto biased = [](int v) { return static_cast<std::uint32_t>(v) ^ 0x80000000u; };
+    keys.push_back({(std::uint64_t{biased(layer)} << 32) | biased(order), z, static_cast<int>(items.size())});
+    items.push_back(it);
+  }
+};
+
+// What the renderer keeps between and within passes: draw lists to reuse,
+// picture sizes (valid for the pass they were asked in), sorting layer
+// indices of this pass and what each component type draws as.
+struct Renderer::Memo {
+  // By camera: a camera's list of the last frame sorts as this one when
+  // the keys are the same. A few cameras at most; any number still works.
+  std::unordered_map<const Camera*, std::unique_ptr<DrawList>> lists;
+  struct Size {
+    std::uint32_t pass = 0;
+    bool found = false;
+    int w = 0, h = 0;
+  };
+  std::vector<Size> sizes;
+  std::uint32_t pass = 0;
+  std::vector<std::pair<std::string, int>> layers;
+  struct KindInfo {
+    Item::Kind kind = Item::Kind::Other;
+    bool canvas = false;
+    int drawer = -1;
+    std::vector<std::size_t> masks;  // into mask_kinds()
+  };
+  std::unordered_map<const std::type_info*, KindInfo> kinds;
+  unsigned kinds_registry = 0;
+  // The kinds looked up last, by type (a level has a few dozen types).
+  std::array<std::pair<const std::type_info*, const KindInfo*>, 64> recent{};
+
+  // Laid-out text by label, kept while what the layout depends on stays
+  // the same; a label not drawn in a frame is dropped at its end.
+  struct Layout {
+    std::string text, font;
+    Color color;
+    bool rich = false, bold = false;
+    int size = 0;
+    float spacing = 0, ppu = 0, max_width = 0;
+    std::vector<TextLine> lines;
+    std::uint64_t frame = 0;
+  };
+  std::unordered_map<const Text*, Layout> layouts;
+  std::uint64_t frame = 0;
+
+  const std::vector<TextLine>& layout(RenderBackend& b, const Text& t, float ppu, float max_width) {
+    Layout& l = layouts[&t];
+    l.frame = frame;
+    std::string font = resolve_font(t.font);
+    const Color color = t.draw_color();
+    if (!l.lines.empty() && l.text == t.text && l.font == font && l.color == color && l.rich == t.rich_text &&
+        l.bold == t.bold && l.size == t.font_size && l.spacing == t.line_spacing && l.ppu == ppu &&
+        l.max_width == max_width)
+      return l.lines;
+    l.lines = layout_text(b, t, ppu, max_width);
+    l.text = t.text;
+    l.font = std::move(font);
+    l.color = color;
+    l.rich = t.rich_text;
+    l.bold = t.bold;
+    l.size = t.font_size;
+    l.spacing = t.line_spacing;
+    l.ppu = ppu;
+    l.max_width = max_width;
+    return l.lines;
+  }
+
+  int layer_index(const std::string& name) {
+    for (const auto& [n, i] : layers)
+      if (n == name) return i;
+    layers.emplace_back(name, sorting_layer_index(name));
+    return layers.back().second;
+  }
+  const KindInfo& kind_of(const Component& c) {
+    const std::type_info* type = &typeid(c);
+    if (kinds_registry != registry_version()) {
+      kinds.clear();
+      recent.fill({});
+      kinds_registry = registry_version();
+    }
+    auto& slot = recent[(reinterpret_cast<std::uintptr_t>(type) >> 4) % recent.size()];
+    if (slot.first == type) return *slot.second;
+    auto [it, added] = kinds.try_emplace(type);
+    slot = {type, &it->second};
+    if (!added) return it->second;
+    KindInfo& k = it->second;
+    using K = Item::Kind;
+    k.canvas = dynamic_cast<const Canvas*>(&c) != nullptr;
+    if (dynamic_cast<const SpriteRenderer*>(&c)) k.kind = K::Sprite;
+    else if (dynamic_cast<const Image*>(&c)) k.kind = K::Image;
+    else if (dynamic_cast<const RawImage*>(&c)) k.kind = K::RawImage;
+    else if (dynamic_cast<const Text*>(&c)) k.kind = K::Text;
+    else if (dynamic_cast<const Graphic*>(&c)) k.kind = K::OtherGraphic;
+    else if (dynamic_cast<const ScrollView*>(&c)) k.kind = K::ScrollView;
+    if (k.kind != K::Other) return k;
+    const ClassDesc& cls = c.own_class_desc();
+    for (std::size_t m = 0; m < mask_kinds().size(); ++m)
+      if (cls.is_a(*mask_kinds()[m].cls)) k.masks.push_back(m);
+    for (std::size_t d = 0; d < drawers().size(); ++d)
+      if (cls.is_a(*drawers()[d].cls)) {
+        k.kind = K::Drawer;
+        k.drawer = static_cast<int>(d);
+        break;
+      }
+    return k;
+  }
+};
+
+Renderer::Renderer(World& w)
+    : world_(w),
+      backend_(std::make_unique<NullRenderBackend>(w.screen_width(), w.screen_height())),
+      memo_(std::make_unique<Memo>()) {
   w.add_phase_hook(Phase::Render, [this] {
     if (enabled_) render_frame();
   });
@@ -318,10 +470,12 @@ Renderer::~Renderer() = default;
 
 void Renderer::set_backend(std::unique_ptr<RenderBackend> b) {
   backend_ = b ? std::move(b) : std::make_unique<NullRenderBackend>(world_.screen_width(), world_.screen_height());
+  memo_->layouts.clear();  // measured by the backend before
 }
 
 void Renderer::render_frame() {
   current_ = {};
+  ++memo_->frame;
   // Hooks of the drawing may enable or disable cameras: a copy.
   std::vector<Camera*> cams = Camera::all_live(world_);
   // Screen-space canvases follow the main camera.
@@ -338,6 +492,7 @@ void Renderer::render_frame() {
   backend_->screen_size(sw, sh);
   render_screen_cameras("", sw, sh);
   stats_ = current_;
+  std::erase_if(memo_->layouts, [&](const auto& kv) { return kv.second.frame != memo_->frame; });
 }
 
 void Renderer::render_screen_cameras(const std::string& target, int w, int h) {
@@ -387,18 +542,29 @@ void Renderer::render_camera(Camera& cam, const std::string& target, int w, int 
   if (!clear) bg.a = 0;
   else bg.a = 1;
   backend_->begin_target(target, w, h, bg);
-  std::vector<Item> items;
-  std::vector<MaskArea> masks;
-  int seq = 0;
+  ++memo_->pass;
+  memo_->layers.clear();
+  // A drawer may render a camera meanwhile: each pass holds its list (a
+  // camera drawn inside its own pass gets a new one).
+  if (memo_->lists.size() > 16 && !memo_->lists.count(&cam)) memo_->lists.clear();
+  std::unique_ptr<DrawList> list = std::move(memo_->lists[&cam]);
+  if (!list) list = std::make_unique<DrawList>();
+  list->items.clear();
+  list->keys.clear();
+  list->prepared.clear();
+  list->masks.clear();
   for (auto& scene : world_.scenes())
     for (std::size_t i = 0; i < scene->root_count(); ++i)
-      if (GameObject* r = scene->root(i); r && !r->destroyed()) collect(*r, cam, v, ClipRect{}, seq, items, masks);
-  std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
-    if (a.layer != b.layer) return a.layer < b.layer;
-    if (a.order != b.order) return a.order < b.order;
-    if (a.z != b.z) return a.z > b.z;
-    return a.seq < b.seq;
-  });
+      if (GameObject* r = scene->root(i); r && !r->destroyed()) collect(*r, cam, v, ClipRect{}, nullptr, *list);
+  if (list->keys != list->last_keys) {
+    list->sorted = list->keys;
+    std::sort(list->sorted.begin(), list->sorted.end(), [](const DrawList::Key& a, const DrawList::Key& b) {
+      if (a.layer_order != b.layer_order) return a.layer_order < b.layer_order;
+      if (a.z != b.z) return a.z > b.z;
+      return a.item < b.item;
+    });
+    list->last_keys.swap(list->keys);
+  }
   ClipRect clip;
   backend_->set_clip(clip);
   auto use_clip = [&](const ClipRect& c) {
@@ -407,72 +573,108 @@ void Renderer::render_camera(Camera& cam, const std::string& target, int w, int 
       backend_->set_clip(clip);
     }
   };
-  for (const Item& it : items) {
-    auto* sr = it.kind == Item::Kind::Sprite ? static_cast<const SpriteRenderer*>(it.c) : nullptr;
-    if (sr && sr->mask_interaction != MaskInteraction::None) {
-      for (const ClipRect& m : mask_clips(it, v, masks)) {
+  for (const DrawList::Key& k : list->sorted) {
+    const Item& it = list->items[static_cast<std::size_t>(k.item)];
+    if (it.masked) {
+      for (const ClipRect& m : mask_clips(it, v, list->masks)) {
         use_clip(intersect(it.clip, m));
-        draw_item(it, v);
+        draw_item(it, *list, v);
       }
       continue;
     }
     use_clip(it.clip);
-    draw_item(it, v);
+    draw_item(it, *list, v);
   }
   if (clip.on) backend_->set_clip(ClipRect{});
+  memo_->lists[&cam] = std::move(list);
 }
 
-
-void Renderer::collect(GameObject& o, const Camera& cam, const View& v, const ClipRect& clip, int& seq,
-                       std::vector<Item>& out, std::vector<MaskArea>& masks) {
+void Renderer::collect(GameObject& o, const Camera& cam, const View& v, const ClipRect& clip, Canvas* above,
+                       DrawList& list) {
   if (!o.active_self() || o.destroyed()) return;
   bool visible = cam.renders_layer(o.layer());
   ClipRect child_clip = clip;
+  using K = Item::Kind;
+  // The nearest canvas at or above this object, as Graphic::canvas finds it
+  // (the first of this object's canvases, enabled or not), looked for here
+  // when something needs it.
+  bool canvas_known = false;
+  Canvas* canvas = above;
+  auto find_canvas = [&] {
+    if (canvas_known) return canvas;
+    canvas_known = true;
+    for (auto& cp : o.components())
+      if (!cp->destroyed() && memo_->kind_of(*cp).canvas) {
+        canvas = static_cast<Canvas*>(cp.get());
+        break;
+      }
+    return canvas;
+  };
   for (auto& cp : o.components()) {
     Component* c = cp.get();
     if (c->destroyed() || !c->enabled()) continue;
-    if (!visible) {
-      if (dynamic_cast<ScrollView*>(c)) {
-      } else {
-        continue;
+    const Memo::KindInfo& kind = memo_->kind_of(*c);
+    if (!visible && kind.kind != K::ScrollView) continue;
+    switch (kind.kind) {
+      case K::Sprite: {
+        auto* sr = static_cast<SpriteRenderer*>(c);
+        if (sr->sprite.empty()) break;
+        // The picture is made ready here, in tree order, where the sprite's
+        // object is at hand; the list is drawn in sorted order.
+        const PictureName& tex = sr->drawn_picture.of(sr->sprite);
+        Vec2 s = sr->local_size();
+        Rect r{-s.x * 0.5f, -s.y * 0.5f, s.x, s.y};
+        int tw = 0, th = 0;
+        float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+        if (!sr->rect.empty() && texture_size(tex, tw, th)) {
+          u0 = sr->rect.x / static_cast<float>(tw);
+          u1 = (sr->rect.x + sr->rect.w) / static_cast<float>(tw);
+          v0 = sr->rect.y / static_cast<float>(th);
+          v1 = (sr->rect.y + sr->rect.h) / static_cast<float>(th);
+        }
+        if (sr->flip_x) std::swap(u0, u1);
+        if (sr->flip_y) std::swap(v0, v1);
+        Item it{c, clip, -1, static_cast<int>(list.prepared.size()), K::Sprite,
+                sr->mask_interaction != MaskInteraction::None};
+        list.prepared.push_back(prepare(o, sr->drawn_corners, tex, r, u0, v0, u1, v1, sr->color, v));
+        // prepare() brought the kept corners, and the position with them, up to date.
+        list.add(memo_->layer_index(sr->sorting_layer), sr->sorting_order, sr->drawn_corners.position().z, it);
+        break;
       }
-    }
-    if (auto* sr = dynamic_cast<SpriteRenderer*>(c)) {
-      if (sr->sprite.empty()) continue;
-      out.push_back({sorting_layer_index(sr->sorting_layer), sr->sorting_order, o.position().z, seq++, c, clip, -1,
-                     Item::Kind::Sprite});
-    } else if (auto* g = dynamic_cast<Graphic*>(c)) {
-      Canvas* cv = g->canvas();
-      const Item::Kind kind = dynamic_cast<Image*>(g)      ? Item::Kind::Image
-                              : dynamic_cast<RawImage*>(g) ? Item::Kind::RawImage
-                              : dynamic_cast<Text*>(g)     ? Item::Kind::Text
-                                                           : Item::Kind::OtherGraphic;
-      out.push_back({sorting_layer_index(cv ? cv->sorting_layer : "Default"), cv ? cv->sorting_order : 0,
-                     cv ? cv->game_object().position().z : o.position().z, seq++, c, clip, -1, kind});
-    } else if (dynamic_cast<ScrollView*>(c)) {
-      Vec2 p[4];
-      project_rect(o, ui_local_rect(o, {100, 100}), [&](Vec3 w) { return v.to_pixels(w); }, p);
-      child_clip = intersect(clip, screen_box(p));
-    } else {
-      const ClassDesc& cls = c->own_class_desc();
-      for (auto& mk : mask_kinds())
-        if (cls.is_a(*mk.cls)) {
+      case K::Image:
+      case K::RawImage:
+      case K::Text:
+      case K::OtherGraphic: {
+        Canvas* cv = find_canvas();
+        list.add(cv ? memo_->layer_index(cv->sorting_layer) : sorting_layer_index("Default"), cv ? cv->sorting_order : 0,
+                 cv ? cv->game_object().position().z : o.position().z, {c, clip, -1, -1, kind.kind});
+        break;
+      }
+      case K::ScrollView: {
+        Vec2 p[4];
+        project_rect(o, ui_local_rect(o, {100, 100}), [&](Vec3 w) { return v.to_pixels(w); }, p);
+        child_clip = intersect(clip, screen_box(p));
+        break;
+      }
+      case K::Drawer:
+      case K::Other: {
+        for (std::size_t m : kind.masks) {
+          const MaskEntry& mk = mask_kinds()[m];
           Rect r = mk.rect(*c);
           Vec2 p[4] = {v.to_pixels({r.x, r.y, 0}), v.to_pixels({r.x, r.y + r.h, 0}), v.to_pixels({r.x + r.w, r.y + r.h, 0}),
                        v.to_pixels({r.x + r.w, r.y, 0})};
-          masks.push_back({screen_box(p), c, mk.shows ? &mk.shows : nullptr});
+          list.masks.push_back({screen_box(p), c, mk.shows ? &mk.shows : nullptr});
         }
-      auto& ds = drawers();
-      for (std::size_t d = 0; d < ds.size(); ++d)
-        if (cls.is_a(*ds[d].cls)) {
-          auto [layer, order] = ds[d].sorting(*c);
-          out.push_back(
-              {sorting_layer_index(layer), order, o.position().z, seq++, c, clip, static_cast<int>(d), Item::Kind::Drawer});
-          break;
+        if (kind.drawer >= 0) {
+          auto [layer, order] = drawers()[static_cast<std::size_t>(kind.drawer)].sorting(*c);
+          list.add(sorting_layer_index(layer), order, o.position().z, {c, clip, kind.drawer, -1, K::Drawer});
         }
+        break;
+      }
     }
   }
-  for (std::size_t i = 0; i < o.child_count(); ++i) collect(*o.child(i), cam, v, child_clip, seq, out, masks);
+  if (o.child_count() > 0) find_canvas();
+  for (std::size_t i = 0; i < o.child_count(); ++i) collect(*o.child(i), cam, v, child_clip, canvas, list);
 }
 
 std::vector<ClipRect> Renderer::mask_clips(const Item& it, const View& v, const std::vector<MaskArea>& masks) const {
@@ -530,63 +732,94 @@ void Renderer::draw_missing_label(const std::string& name, const Vec2 px[4], flo
   ++current_.texts;
 }
 
-void Renderer::draw_item(const Item& it, const View& v) {
+bool Renderer::texture_size(const PictureName& tex, int& w, int& h) {
+  if (memo_->sizes.size() <= tex.id) memo_->sizes.resize(tex.id + 1);
+  Memo::Size& s = memo_->sizes[tex.id];
+  if (s.pass != memo_->pass) {
+    s.pass = memo_->pass;
+    s.found = backend_->texture_size(*tex.name, s.w, s.h);
+  }
+  if (s.found) {
+    w = s.w;
+    h = s.h;
+  }
+  return s.found;
+}
+
+Renderer::Prepared Renderer::prepare(const GameObject& o, WorldCorners& kept, const PictureName& tex, const Rect& r,
+                                     float u0, float v0, float u1, float v1, Color color, const View& v) {
+  Prepared out;
+  const Vec3* world = kept.of(o, r);
+  int tw = 0, th = 0;
+  const bool missing = !tex.name->empty() && !texture_size(tex, tw, th);
+  static const std::string* const flat = intern_picture_name({}).name;
+  out.quad.texture = missing ? flat : tex.name;
+  out.missing = missing ? tex.name : nullptr;
+  out.alpha = color.a;
+  out.quad.color = missing ? mul(placeholder_color(*tex.name), color) : color;
+  // The corners at (0, 0), (0, 1), (1, 1), (1, 0) of the unit square.
+  static constexpr float kS[4] = {0, 0, 1, 1}, kT[4] = {0, 1, 1, 0};
+  for (int i = 0; i < 4; ++i) {
+    out.quad.corners[i] = v.to_pixels(world[i]);
+    out.quad.uv[i] = {u0 + kS[i] * (u1 - u0), v1 + kT[i] * (v0 - v1)};
+  }
+  return out;
+}
+
+void Renderer::draw_prepared(const Prepared& p) {
+  backend_->draw_quad(p.quad);
+  ++current_.meshes;
+  if (p.missing) draw_missing_label(*p.missing, p.quad.corners, p.alpha);
+}
+
+void Renderer::draw_item(const Item& it, const DrawList& list, const View& v) {
+  if (it.kind == Item::Kind::Sprite) {
+    draw_prepared(list.prepared[static_cast<std::size_t>(it.prepared)]);
+    return;
+  }
   auto px = [&](Vec3 w) { return v.to_pixels(w); };
   const GameObject& o = it.c->game_object();
   // Textured or flat quad or fill over a local rect; placeholder when the picture is missing.
-  auto draw_rect = [&](WorldCorners& kept, const std::string& tex, const Rect& r, float u0, float v0, float u1,
-                       float v1, Color color, FillMethod fm, float amount, int origin, bool cw) {
-    Vec2 corners[4];
-    const Vec3* world = kept.of(o, r);
-    for (int i = 0; i < 4; ++i) corners[i] = px(world[i]);
-    int tw = 0, th = 0;
-    bool missing = !tex.empty() && !backend_->texture_size(tex, tw, th);
+  auto draw_rect = [&](WorldCorners& kept, KeptPictureName& name, const std::string& tex_name, const Rect& r,
+                       float u0, float v0, float u1, float v1, Color color, FillMethod fm, float amount, int origin,
+                       bool cw) {
+    const PictureName& tex = name.of(tex_name);
+    const Prepared whole = prepare(o, kept, tex, r, u0, v0, u1, v1, color, v);
+    if (fm == FillMethod::None) {
+      if (!(std::clamp(amount, 0.0f, 1.0f) <= 0)) draw_prepared(whole);  // as fill_triangles
+      return;
+    }
     static thread_local std::vector<Vec2> tris;
     fill_triangles(fm, amount, origin, cw, tris);
     if (tris.empty()) return;
     Mesh& m = scratch_;
-    m.texture = missing ? std::string() : tex;
+    m.texture = *whole.quad.texture;
     m.vertices.clear();
     m.indices.clear();
-    Color c = missing ? mul(placeholder_color(tex), color) : color;
+    const Color c = whole.quad.color;
     for (Vec2 t : tris) {
       // A rect's corners are projected once; fills add points between them.
       const int k = corner_index(t);
-      Vec2 p = k >= 0 ? corners[k] : px(o.transform_point({r.x + t.x * r.w, r.y + t.y * r.h, 0}));
+      Vec2 p = k >= 0 ? whole.quad.corners[k] : px(o.transform_point({r.x + t.x * r.w, r.y + t.y * r.h, 0}));
       m.vertices.push_back({p.x, p.y, u0 + t.x * (u1 - u0), v1 + t.y * (v0 - v1), c});
     }
     backend_->draw_mesh(m);
     ++current_.meshes;
-    if (missing) draw_missing_label(tex, corners, color.a);
+    if (whole.missing) draw_missing_label(*whole.missing, whole.quad.corners, whole.alpha);
   };
 
-  if (it.kind == Item::Kind::Sprite) {
-    auto* sr = static_cast<const SpriteRenderer*>(it.c);
-    Vec2 s = sr->local_size();
-    Rect r{-s.x * 0.5f, -s.y * 0.5f, s.x, s.y};
-    int tw = 0, th = 0;
-    float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
-    if (!sr->rect.empty() && backend_->texture_size(sr->sprite, tw, th)) {
-      u0 = sr->rect.x / static_cast<float>(tw);
-      u1 = (sr->rect.x + sr->rect.w) / static_cast<float>(tw);
-      v0 = sr->rect.y / static_cast<float>(th);
-      v1 = (sr->rect.y + sr->rect.h) / static_cast<float>(th);
-    }
-    if (sr->flip_x) std::swap(u0, u1);
-    if (sr->flip_y) std::swap(v0, v1);
-    draw_rect(sr->drawn_corners, sr->sprite, r, u0, v0, u1, v1, sr->color, FillMethod::None, 1, 0, true);
-  } else if (it.kind == Item::Kind::Image) {
+  if (it.kind == Item::Kind::Image) {
     auto* img = static_cast<const Image*>(it.c);
     Rect r = ui_local_rect(o, img->natural_size());
-    draw_rect(img->drawn_corners, img->sprite, r, 0, 0, 1, 1, img->draw_color(), img->fill_method, img->fill_amount,
-              img->fill_origin, img->fill_clockwise);
+    draw_rect(img->drawn_corners, img->drawn_picture, img->sprite, r, 0, 0, 1, 1, img->draw_color(), img->fill_method,
+              img->fill_amount, img->fill_origin, img->fill_clockwise);
   } else if (it.kind == Item::Kind::RawImage) {
     auto* raw = static_cast<const RawImage*>(it.c);
     Rect r = ui_local_rect(o, {100, 100});
     const Rect& uv = raw->uv_rect;
     // uv_rect is y up from the bottom; textures run v down.
-    draw_rect(raw->drawn_corners, raw->texture, r, uv.x, 1 - (uv.y + uv.h), uv.x + uv.w, 1 - uv.y, raw->draw_color(),
-              FillMethod::None, 1, 0, true);
+    draw_rect(raw->drawn_corners, raw->drawn_picture, raw->texture, r, uv.x, 1 - (uv.y + uv.h), uv.x + uv.w,
+              1 - uv.y, raw->draw_color(), FillMethod::None, 1, 0, true);
   } else if (it.kind == Item::Kind::Text) {
     draw_label(*static_cast<const Text*>(it.c), v);
   } else if (it.drawer >= 0) {
@@ -601,7 +834,8 @@ void Renderer::draw_label(const Text& t, const View& v) {
   const GameObject& o = t.game_object();
   Rect r = ui_local_rect(o, {160, 30});
   Vec2 c[4];
-  project_rect(o, r, [&](Vec3 w) { return v.to_pixels(w); }, c);
+  const Vec3* world = t.drawn_corners.of(o, r);
+  for (int i = 0; i < 4; ++i) c[i] = v.to_pixels(world[i]);
   float w_px = std::hypot(c[3].x - c[0].x, c[3].y - c[0].y);
   float h_px = std::hypot(c[1].x - c[0].x, c[1].y - c[0].y);
   // Stretched more one way than the other, the text takes the smaller
@@ -609,7 +843,7 @@ void Renderer::draw_label(const Text& t, const View& v) {
   float ppu = r.h > 0 ? h_px / r.h : 1.0f;
   if (r.w > 0) ppu = std::min(ppu, w_px / r.w);
   if (ppu <= 0) return;
-  auto lines = layout_text(*backend_, t, ppu, t.wrap ? w_px : 0);
+  const std::vector<TextLine>& lines = memo_->layout(*backend_, t, ppu, t.wrap ? w_px : 0);
   float total = 0;
   for (auto& l : lines) total += l.height;
   ClipRect box = screen_box(c);

@@ -11,12 +11,14 @@
 #include <vector>
 
 #include "platform/core/math.h"
+#include "platform/draw/pictures.h"
 #include "platform/draw/sprite.h"
 #include "platform/core/world.h"
 
 namespace er {
 
 class Camera;
+class Canvas;
 class Text;
 
 // Target pixels: origin top-left, y down. u, v: 0..1 over the texture, v down.
@@ -32,6 +34,16 @@ struct Mesh {
   std::string texture;
   std::vector<Vertex> vertices;
   std::vector<int> indices;
+};
+
+// A picture over a quad of target pixels: its corners in the order lower-left,
+// upper-left, upper-right, lower-right of the picture, drawn as the
+// triangles (0, 1, 2) and (0, 2, 3).
+struct Quad {
+  const std::string* texture = nullptr;  // as a mesh's; never null
+  Vec2 corners[4];
+  Vec2 uv[4];
+  Color color;
 };
 
 struct TextStyle {
@@ -66,6 +78,8 @@ class RenderBackend {
   virtual void begin_target(const std::string& target, int w, int h, Color clear) = 0;
   virtual void set_clip(const ClipRect& clip) = 0;
   virtual void draw_mesh(const Mesh& m) = 0;
+  // A whole picture; by default the mesh of its two triangles.
+  virtual void draw_quad(const Quad& q);
   virtual Vec2 measure_text(const TextStyle& st, std::string_view text) = 0;
   virtual float line_height(const TextStyle& st) = 0;
   // Draws one run of text with its top-left corner at (x, y).
@@ -84,8 +98,9 @@ class RenderBackend {
 class NullRenderBackend : public RenderBackend {
  public:
   struct Record {
+    Record() {}  // not zeroed first: one is recorded per mesh
     bool text = false;
-    std::string texture;  // meshes
+    std::string_view texture;  // meshes (the interned name: see pictures.h)
     std::string string;   // text runs
     Color color;          // first vertex's, or the text's
     float x = 0, y = 0;   // first vertex, or the text's corner
@@ -98,6 +113,7 @@ class NullRenderBackend : public RenderBackend {
   void begin_target(const std::string& target, int w, int h, Color clear) override;
   void set_clip(const ClipRect&) override {}
   void draw_mesh(const Mesh& m) override;
+  void draw_quad(const Quad& q) override;
   Vec2 measure_text(const TextStyle& st, std::string_view text) override;
   float line_height(const TextStyle& st) override { return static_cast<float>(st.size) * 1.2f; }
   void draw_text(const TextStyle& st, std::string_view text, float x, float y, Color c) override;
@@ -225,17 +241,26 @@ class Renderer : public Service {
  private:
   using View = Projection;
   struct Item;
+  struct DrawList;
+  struct Prepared;
+  struct Memo;
   struct MaskArea {
     ClipRect clip;
     const Component* mask = nullptr;
     const MaskShows* shows = nullptr;
   };
   void render_camera(Camera& cam, const std::string& target, int w, int h, bool clear);
-  void collect(GameObject& o, const Camera& cam, const View& v, const ClipRect& clip, int& seq, std::vector<Item>& out,
-               std::vector<MaskArea>& masks);
+  // `above`: the canvas nearest above `o` (Graphic::canvas of its parent's graphics).
+  void collect(GameObject& o, const Camera& cam, const View& v, const ClipRect& clip, Canvas* above, DrawList& list);
   // The clip rects a sprite that meets masks is drawn through (none: not drawn).
   std::vector<ClipRect> mask_clips(const Item& it, const View& v, const std::vector<MaskArea>& masks) const;
-  void draw_item(const Item& it, const View& v);
+  void draw_item(const Item& it, const DrawList& list, const View& v);
+  // A whole picture over a local rect of an object, ready to hand over.
+  Prepared prepare(const GameObject& o, WorldCorners& kept, const PictureName& tex, const Rect& r, float u0, float v0,
+                   float u1, float v1, Color color, const View& v);
+  void draw_prepared(const Prepared& p);
+  // The backend's size of a picture, asked once per picture in a camera's pass.
+  bool texture_size(const PictureName& tex, int& w, int& h);
   // The name of a missing picture written over its flat placeholder.
   void draw_missing_label(const std::string& name, const Vec2 px[4], float alpha);
   void draw_label(const Text& t, const View& v);
@@ -258,6 +283,7 @@ class Renderer : public Service {
   PixelImage last_capture_;
   Stats stats_, current_;
   Mesh scratch_;
+  std::unique_ptr<Memo> memo_;
 };
 
 }  // namespace er

@@ -25,14 +25,21 @@ void NullRenderBackend::begin_target(const std::string& target, int w, int h, Co
 }
 
 void NullRenderBackend::draw_mesh(const Mesh& m) {
-  Record r;
-  r.texture = m.texture;
+  Record& r = records_.emplace_back();
+  r.texture = *intern_picture_name(m.texture).name;
   if (!m.vertices.empty()) {
     r.color = m.vertices[0].color;
     r.x = m.vertices[0].x;
     r.y = m.vertices[0].y;
   }
-  records_.push_back(std::move(r));
+}
+
+void NullRenderBackend::draw_quad(const Quad& q) {
+  Record& r = records_.emplace_back();
+  r.texture = *q.texture;
+  r.color = q.color;
+  r.x = q.corners[0].x;
+  r.y = q.corners[0].y;
 }
 
 Vec2 NullRenderBackend::measure_text(const TextStyle& st, std::string_view text) {

@@ -5,6 +5,7 @@
 #include "platform/core/component.h"
 #include "platform/core/game_object.h"
 #include "platform/core/math.h"
+#include "platform/draw/pictures.h"
 
 namespace er {
 
@@ -47,6 +48,7 @@ class SpriteRenderer : public Component {
 
   // The renderer's: the world corners of the drawn rect, kept between frames.
   mutable WorldCorners drawn_corners;
+  mutable KeptPictureName drawn_picture;
 };
 
 // Pixel size of a picture by name, when the picture catalogue knows it. The

@@ -95,6 +95,7 @@ class Graphic : public Component {
 
   // The renderer's: the world corners of the drawn rect, kept between frames.
   mutable WorldCorners drawn_corners;
+  mutable KeptPictureName drawn_picture;
 };
 
 enum class FillMethod { None, Horizontal, Vertical, Radial };

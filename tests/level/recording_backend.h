@@ -23,6 +23,10 @@ class RecordingBackend : public NullRenderBackend {
     NullRenderBackend::draw_mesh(m);
     drawn[current].push_back(m.texture);
   }
+  void draw_quad(const Quad& q) override {
+    NullRenderBackend::draw_quad(q);
+    drawn[current].push_back(*q.texture);
+  }
   bool drew(const std::string& target, const std::string& picture) const {
     auto it = drawn.find(target);
     return it != drawn.end() && std::find(it->second.begin(), it->second.end(), picture) != it->second.end();
