@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds in four folders, and runs the tests in three:
 #   build/           g++, RelWithDebInfo: every test, the fuzz runs, the benchmarks built;
-#   build-sanitize/  clang++, Debug, with AddressSanitizer and UBSan: every test again;
+#   build-sanitize/  clang++, Debug, with AddressSanitizer and UBSan, the libraries
+#                    shared: every test again;
 #   build-release/   g++, Release: everything built, nothing run (the optimiser's
 #                    warnings differ: every build type must build);
 #   build-web/       emscripten: the engine, level and puzzle tests as wasm under
@@ -28,9 +29,11 @@ WEB_DIR="$WEB_DIR" "$ROOT/tools/build-web.sh"
 (cd "$WEB_DIR" && ctest --output-on-failure -j "$JOBS")
 
 step "clang++ build with AddressSanitizer and UBSan, and tests"
-# Debug: assertions on, and unoptimised code builds in half the time.
+# Debug: assertions on, and unoptimised code builds in half the time. Shared
+# libraries: the instrumented test programs would otherwise each carry a copy
+# of every library they link (8 GB of the folder's 11).
 CXX=clang++ BUILD_TYPE=Debug BUILD_DIR="$SANITIZE_DIR" \
-  CMAKE_ARGS="-DER_SANITIZE=ON -DER_BUILD_BENCH=OFF -DER_BUILD_FUZZ=OFF" "$ROOT/tools/build.sh"
+  CMAKE_ARGS="-DER_SANITIZE=ON -DER_SHARED_LIBS=ON -DER_BUILD_BENCH=OFF -DER_BUILD_FUZZ=OFF" "$ROOT/tools/build.sh"
 (
   cd "$SANITIZE_DIR"
   export ASAN_OPTIONS="detect_leaks=1"
