@@ -20,28 +20,55 @@ JOBS="${JOBS:-$(nproc)}"
 
 step() { printf '\n== %s (%d s in)\n' "$*" "$SECONDS"; }
 
-step "g++ build and tests"
+# Each folder's tests run while the next folder builds (a build's last
+# minutes and a test run's slow tail leave cores idle); their output goes to
+# <folder>/ci-tests.log and is printed, in order, once all have ended.
+test_pids=()
+test_logs=()
+run_tests() { # folder [VAR=value...]
+  local dir="$1"; shift
+  (cd "$dir" && env "$@" ctest --output-on-failure -j "$JOBS") >"$dir/ci-tests.log" 2>&1 &
+  test_pids+=("$!")
+  test_logs+=("$dir/ci-tests.log")
+}
+
+# Waits for the tests started so far and prints their output; sets $failed.
+failed=0
+finish_tests() {
+  local i status
+  for i in "${!test_pids[@]}"; do
+    status=0
+    wait "${test_pids[$i]}" || status=$?
+    printf '\n== tests in %s (%s)\n' "$(dirname "${test_logs[$i]}")" "$([ "$status" = 0 ] && echo passed || echo FAILED)"
+    cat "${test_logs[$i]}"
+    [ "$status" = 0 ] || failed=1
+  done
+}
+# A build that fails still shows the tests that were running.
+trap finish_tests EXIT
+
+step "g++ build; its tests start"
 BUILD_DIR="$BUILD_DIR" "$ROOT/tools/build.sh"
-(cd "$BUILD_DIR" && ctest --output-on-failure -j "$JOBS")
+run_tests "$BUILD_DIR"
 
-step "emscripten build: tests as wasm under node, the page in headless Chromium"
+step "emscripten build; its tests (wasm under node, the page in headless Chromium) start"
 WEB_DIR="$WEB_DIR" "$ROOT/tools/build-web.sh"
-(cd "$WEB_DIR" && ctest --output-on-failure -j "$JOBS")
+run_tests "$WEB_DIR"
 
-step "clang++ build with AddressSanitizer and UBSan, and tests"
+step "clang++ build with AddressSanitizer and UBSan; its tests start"
 # Debug: assertions on, and unoptimised code builds in half the time. Shared
 # libraries: the instrumented test programs would otherwise each carry a copy
 # of every library they link (8 GB of the folder's 11).
 CXX=clang++ BUILD_TYPE=Debug BUILD_DIR="$SANITIZE_DIR" \
   CMAKE_ARGS="-DER_SANITIZE=ON -DER_SHARED_LIBS=ON -DER_BUILD_BENCH=OFF -DER_BUILD_FUZZ=OFF" "$ROOT/tools/build.sh"
-(
-  cd "$SANITIZE_DIR"
-  export ASAN_OPTIONS="detect_leaks=1"
-  export LSAN_OPTIONS="suppressions=$ROOT/tools/lsan.supp"
-  export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-  ctest --output-on-failure -j "$JOBS"
-)
+run_tests "$SANITIZE_DIR" ASAN_OPTIONS="detect_leaks=1" LSAN_OPTIONS="suppressions=$ROOT/tools/lsan.supp" \
+  UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 
 step "g++ Release build"
 BUILD_TYPE=Release BUILD_DIR="$RELEASE_DIR" CMAKE_ARGS="-DER_BUILD_FUZZ=OFF" "$ROOT/tools/build.sh"
+
+step "waiting for the tests"
+trap - EXIT
+finish_tests
 step "done"
+exit "$failed"
