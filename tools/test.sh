@@ -3,8 +3,10 @@
 #   build/           g++, RelWithDebInfo: every test, the fuzz runs, the benchmarks built;
 #   build-sanitize/  clang++, Debug, with AddressSanitizer and UBSan, the libraries
 #                    shared: every test again;
-#   build-release/   g++, Release: everything built, nothing run (the optimiser's
-#                    warnings differ: every build type must build);
+#   build-release/   g++, Release: the libraries, programs, tools and benchmarks
+#                    built, nothing run (the optimiser's warnings differ: every
+#                    build type must build); not the tests, whose sources build
+#                    at -Og as in build/;
 #   build-web/       emscripten: the engine, level and puzzle tests as wasm under
 #                    node, and the page in headless Chromium.
 # $BUILD_DIR, $SANITIZE_DIR, $RELEASE_DIR and $WEB_DIR move the folders.
@@ -65,7 +67,9 @@ run_tests "$SANITIZE_DIR" ASAN_OPTIONS="detect_leaks=1" LSAN_OPTIONS="suppressio
   UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 
 step "g++ Release build"
-BUILD_TYPE=Release BUILD_DIR="$RELEASE_DIR" CMAKE_ARGS="-DER_BUILD_FUZZ=OFF" "$ROOT/tools/build.sh"
+# The test programs' own sources compile at -Og in both g++ folders, so
+# build/ has already shown their warnings.
+BUILD_TYPE=Release BUILD_DIR="$RELEASE_DIR" CMAKE_ARGS="-DER_BUILD_FUZZ=OFF -DER_BUILD_TESTS=OFF" "$ROOT/tools/build.sh"
 
 step "waiting for the tests"
 trap - EXIT
