@@ -22,40 +22,48 @@ JOBS="${JOBS:-$(nproc)}"
 
 step() { printf '\n== %s (%d s in)\n' "$*" "$SECONDS"; }
 
-# Each folder's tests run while the next folder builds (a build's last
-# minutes and a test run's slow tail leave cores idle); their output goes to
-# <folder>/ci-tests.log and is printed, in order, once all have ended.
-test_pids=()
-test_logs=()
-run_tests() { # folder [VAR=value...]
+# Work that runs beside the builds: each folder's tests while the next folder
+# builds, and the whole browser build beside the native ones (a build's last
+# minutes and a test run's slow tail leave cores idle). Each job's output
+# goes to a log in its folder, printed in order once all have ended.
+jobs_pids=()
+jobs_logs=()
+in_background() { # log command...
+  local log="$1"; shift
+  mkdir -p "$(dirname "$log")"
+  ("$@") >"$log" 2>&1 &
+  jobs_pids+=("$!")
+  jobs_logs+=("$log")
+}
+ctest_in() { # folder [VAR=value...]
   local dir="$1"; shift
-  (cd "$dir" && env "$@" ctest --output-on-failure -j "$JOBS") >"$dir/ci-tests.log" 2>&1 &
-  test_pids+=("$!")
-  test_logs+=("$dir/ci-tests.log")
+  (cd "$dir" && env "$@" ctest --output-on-failure -j "$JOBS")
+}
+web_build_and_tests() {
+  WEB_DIR="$WEB_DIR" "$ROOT/tools/build-web.sh" && ctest_in "$WEB_DIR"
 }
 
-# Waits for the tests started so far and prints their output; sets $failed.
+# Waits for the background work started so far and prints its output; sets $failed.
 failed=0
-finish_tests() {
+finish_background() {
   local i status
-  for i in "${!test_pids[@]}"; do
+  for i in "${!jobs_pids[@]}"; do
     status=0
-    wait "${test_pids[$i]}" || status=$?
-    printf '\n== tests in %s (%s)\n' "$(dirname "${test_logs[$i]}")" "$([ "$status" = 0 ] && echo passed || echo FAILED)"
-    cat "${test_logs[$i]}"
+    wait "${jobs_pids[$i]}" || status=$?
+    printf '\n== %s (%s)\n' "${jobs_logs[$i]}" "$([ "$status" = 0 ] && echo passed || echo FAILED)"
+    cat "${jobs_logs[$i]}"
     [ "$status" = 0 ] || failed=1
   done
 }
-# A build that fails still shows the tests that were running.
-trap finish_tests EXIT
+# A build that fails still shows the work that was running.
+trap finish_background EXIT
+
+step "emscripten build and its tests (wasm under node, the page in headless Chromium) start beside the rest"
+in_background "$WEB_DIR/ci-build-and-tests.log" web_build_and_tests
 
 step "g++ build; its tests start"
 BUILD_DIR="$BUILD_DIR" "$ROOT/tools/build.sh"
-run_tests "$BUILD_DIR"
-
-step "emscripten build; its tests (wasm under node, the page in headless Chromium) start"
-WEB_DIR="$WEB_DIR" "$ROOT/tools/build-web.sh"
-run_tests "$WEB_DIR"
+in_background "$BUILD_DIR/ci-tests.log" ctest_in "$BUILD_DIR"
 
 step "clang++ build with AddressSanitizer and UBSan; its tests start"
 # Debug: assertions on, and unoptimised code builds in half the time. Shared
@@ -63,16 +71,16 @@ step "clang++ build with AddressSanitizer and UBSan; its tests start"
 # of every library they link (8 GB of the folder's 11).
 CXX=clang++ BUILD_TYPE=Debug BUILD_DIR="$SANITIZE_DIR" \
   CMAKE_ARGS="-DER_SANITIZE=ON -DER_SHARED_LIBS=ON -DER_BUILD_BENCH=OFF -DER_BUILD_FUZZ=OFF" "$ROOT/tools/build.sh"
-run_tests "$SANITIZE_DIR" ASAN_OPTIONS="detect_leaks=1" LSAN_OPTIONS="suppressions=$ROOT/tools/lsan.supp" \
-  UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+in_background "$SANITIZE_DIR/ci-tests.log" ctest_in "$SANITIZE_DIR" ASAN_OPTIONS="detect_leaks=1" \
+  LSAN_OPTIONS="suppressions=$ROOT/tools/lsan.supp" UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 
 step "g++ Release build"
 # The test programs' own sources compile at -Og in both g++ folders, so
 # build/ has already shown their warnings.
 BUILD_TYPE=Release BUILD_DIR="$RELEASE_DIR" CMAKE_ARGS="-DER_BUILD_FUZZ=OFF -DER_BUILD_TESTS=OFF" "$ROOT/tools/build.sh"
 
-step "waiting for the tests"
+step "waiting for the browser build and the tests"
 trap - EXIT
-finish_tests
+finish_background
 step "done"
 exit "$failed"
