@@ -447,15 +447,22 @@ std::vector<std::string> board_names(const fs::path& content) {
   return out;
 }
 
-bool read_json(const fs::path& path, OJson& out, std::string& error) {
+bool read_text(const fs::path& path, std::string& out) {
   std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  if (!in) return false;
+  std::stringstream text;
+  text << in.rdbuf();
+  out = text.str();
+  return true;
+}
+
+bool read_json(const fs::path& path, OJson& out, std::string& error) {
+  std::string text;
+  if (!read_text(path, text)) {
     error = path.string() + ": cannot be read";
     return false;
   }
-  std::stringstream text;
-  text << in.rdbuf();
-  out = parse_bounded<OJson>(text.str());
+  out = parse_bounded<OJson>(text);
   if (out.is_discarded() || !out.is_object()) {
     error = path.string() + ": is not a JSON object (or nests deeper than " + std::to_string(kMaxJsonDepth) + ")";
     return false;

@@ -27,6 +27,8 @@ fs::path views_dir(const fs::path& content);
 // The copies that have a board file, by name.
 std::vector<std::string> board_names(const fs::path& content);
 
+// Reads a whole file as bytes; false when it cannot be read.
+bool read_text(const fs::path& path, std::string& out);
 // Reads a JSON file (nesting bounded); false with `error` set when it cannot
 // be read or is not a JSON object.
 bool read_json(const fs::path& path, OJson& out, std::string& error);

@@ -2,10 +2,8 @@
 
 #include <cctype>
 #include <charconv>
-#include <fstream>
 #include <map>
 #include <set>
-#include <sstream>
 #include <utility>
 
 #include "level/hub/conditions.h"
@@ -14,6 +12,7 @@
 #include "platform/core/json_text.h"
 #include "platform/core/registry.h"
 #include "puzzles/common/copies.h"
+#include "tools/level_build.h"
 #include "tools/scene_check.h"
 
 namespace er::level_check {
@@ -350,15 +349,6 @@ void record_clues(Level& level, const Records& records) {
           level.clue_set[h].insert(p.who(type));
 }
 
-bool read_file(const fs::path& path, std::string& text) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::stringstream s;
-  s << in.rdbuf();
-  text = s.str();
-  return true;
-}
-
 // One game button of the menu.
 struct Game {
   int id = 0;
@@ -473,7 +463,7 @@ std::vector<Problem> check_content(const fs::path& content, const std::vector<Co
   const fs::path menu_file = content / "scenes" / "main_scene.json";
   std::string text, error;
   Json menu;
-  if (!read_file(menu_file, text)) return {{menu_file.string(), "cannot be read (the games menu)"}};
+  if (!level_build::read_text(menu_file, text)) return {{menu_file.string(), "cannot be read (the games menu)"}};
   if (!parse_json(text, menu, error)) return {{menu_file.string(), "is not valid JSON: " + error}};
   for (const Game& g : games_of(menu, menu_file.string(), out)) {
     for (int n = 1; n <= g.levels; ++n) {
@@ -488,7 +478,7 @@ std::vector<Problem> check_content(const fs::path& content, const std::vector<Co
         continue;
       }
       Json doc;
-      if (!read_file(file, text)) {
+      if (!level_build::read_text(file, text)) {
         out.push_back({name, "cannot be read"});
         continue;
       }

@@ -1,7 +1,6 @@
 #include "tools/scene_check.h"
 
 #include <deque>
-#include <fstream>
 #include <functional>
 #include <map>
 #include <optional>
@@ -464,14 +463,12 @@ std::vector<Finding> check_scene_file(const std::string& path) {
     return {{true, problem}};
   }
   std::vector<Finding> out;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return {{true, "cannot be read"}};
-  std::stringstream text;
-  text << in.rdbuf();
+  std::string text;
+  if (!level_build::read_text(path, text)) return {{true, "cannot be read"}};
   // Refused past the loader's nesting limit, as the loader refuses it.
   Json doc;
   std::string error;
-  if (!parse_json(text.str(), doc, error)) return {{true, "is not valid JSON: " + error}};
+  if (!parse_json(text, doc, error)) return {{true, "is not valid JSON: " + error}};
   if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array())
     return {{true, "is not a scene (an object with an \"objects\" list)"}};
 
