@@ -21,6 +21,7 @@
 #include "platform/services/online.h"
 #include "puzzles/register_all.h"
 #include "shell/register.h"
+#include "tests/support/source_dirs.h"
 
 namespace {
 
@@ -32,11 +33,11 @@ int launch(const fs::path& dir, bool real_time) {
   er::reset_level_program_state();
   er::reset_shell_program_state();
   auto h = std::make_unique<er::Headless>(1280, 640, 1.0f / 60.0f);
-  er::set_content_root(std::string(ER_SOURCE_DIR) + "/content");
+  er::set_content_root(er::test::content_dir());
   er::services::Settings settings;
   settings.latency = {0, 0};
   if (!h->world().service<er::services::Online>().open(dir, settings)) return -1;
-  if (!h->load(std::string(ER_SOURCE_DIR) + "/content/scenes/boot.json")) return -1;
+  if (!h->load(er::test::content_dir() + "/scenes/boot.json")) return -1;
   for (int frame = 0; frame < 3000; ++frame) {
     er::GameObject* home = h->world().find_path("Canvas/Home");
     if (home && home->active_in_hierarchy()) return frame;

@@ -20,13 +20,14 @@
 #include "platform/files/content_files.h"
 #include "platform/headless.h"
 #include "puzzles/register_all.h"
+#include "tests/support/source_dirs.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using er::Json;
 
-const std::string kLevel = std::string(ER_SOURCE_DIR) + "/content/scenes/level_demo.json";
+const std::string kLevel = er::test::content_dir() + "/scenes/level_demo.json";
 
 Json read(const std::string& path) {
   std::ifstream in(path);
@@ -60,7 +61,7 @@ fs::path set_up(const std::string& tag) {
   er::log::set_echo(false);
   er::register_level_components();
   er::register_puzzle_components();
-  er::set_content_root(std::string(ER_SOURCE_DIR) + "/content");
+  er::set_content_root(er::test::content_dir());
   const fs::path dir = fs::temp_directory_path() / (tag + "_" + std::to_string(::getpid()));
   fs::create_directories(dir);
   er::set_persistent_data_folder(dir.string());

@@ -10,6 +10,7 @@
 #include "platform/draw/render.h"
 #include "platform/backends/sdl/sdl_render.h"
 #include "platform/draw/ui.h"
+#include "tests/support/source_dirs.h"
 
 namespace {
 
@@ -54,7 +55,7 @@ void build_scene(er::World& w, bool rotated, int sprites = 500) {
 }
 
 void draw_frames(benchmark::State& state, bool rotated) {
-  er::set_content_root(std::string(ER_SOURCE_DIR) + "/content");
+  er::set_content_root(er::test::content_dir());
   er::Headless h;
   auto& r = h.world().service<er::Renderer>();
   r.set_backend(er::SdlRenderBackend::create_offscreen(1280, 640));
@@ -72,7 +73,7 @@ void BM_Draw500Sprites50LabelsSomeRotated(benchmark::State& state) { draw_frames
 // The draw list alone (the null backend): a frame of 2,000 sprites that do not
 // move and the 50 labels.
 void BM_DrawList2000StaticSprites(benchmark::State& state) {
-  er::set_content_root(std::string(ER_SOURCE_DIR) + "/content");
+  er::set_content_root(er::test::content_dir());
   er::Headless h;
   auto& r = h.world().service<er::Renderer>();
   build_scene(h.world(), false, 2000);

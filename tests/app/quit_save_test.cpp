@@ -4,6 +4,7 @@
 #include "app/desktop.h"
 #include "app/game_components.h"
 #include "tests/level/level_fixture.h"
+#include "tests/support/source_dirs.h"
 
 namespace er::test {
 namespace {
@@ -12,8 +13,8 @@ class QuitMidLevel : public LevelTest {};
 
 TEST_F(QuitMidLevel, ASigtermSavesThePlayTime) {
   register_game_components();
-  set_content_root(std::string(ER_SOURCE_DIR) + "/content");
-  ASSERT_NE(h.load(std::string(ER_SOURCE_DIR) + "/content/scenes/level_demo.json"), nullptr);
+  set_content_root(er::test::content_dir());
+  ASSERT_NE(h.load(er::test::content_dir() + "/scenes/level_demo.json"), nullptr);
   h.step(2);
   LevelPlay(h).tap("Canvas/Title/Play_Page/Play");
   ASSERT_EQ(Global::gameStatus, "game_start");

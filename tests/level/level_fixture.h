@@ -21,11 +21,12 @@
 #include "platform/draw/pictures.h"
 #include "platform/services/host_page.h"
 #include "tests/support/level_play.h"
+#include "tests/support/source_dirs.h"
 
 namespace er::test {
 
 inline std::string level_fixture(const std::string& name) {
-  return std::string(ER_FIXTURE_DIR) + "/level/" + name;
+  return er::test::fixture_dir() + "/level/" + name;
 }
 
 inline Json read_json_file(const std::string& path) {

@@ -14,6 +14,7 @@
 #include "platform/core/registry.h"
 #include "puzzles/common/puzzle.h"
 #include "tests/level/level_fixture.h"
+#include "tests/support/source_dirs.h"
 
 namespace er::test {
 
@@ -49,7 +50,7 @@ class FakeZoomTouch : public Component {
 };
 
 inline std::string puzzle_fixture(const std::string& name) {
-  return std::string(ER_SOURCE_DIR) + "/tests/fixtures/puzzles/" + name;
+  return er::test::fixture_dir() + "/puzzles/" + name;
 }
 
 // The level tests' set-up (components, program-start state, data and

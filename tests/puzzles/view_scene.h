@@ -7,11 +7,12 @@
 #include "level/hub/property.h"
 #include "platform/core/log.h"
 #include "tests/level/rooms_fixture.h"
+#include "tests/support/source_dirs.h"
 
 namespace er::test {
 
 inline std::string view_scene_file(const std::string& copy) {
-  return std::string(ER_SOURCE_DIR) + "/content/scenes/views/" + copy + ".json";
+  return er::test::content_dir() + "/scenes/views/" + copy + ".json";
 }
 
 // The board of a copy's shipped view scene (zoom1/board), to play in the
@@ -37,7 +38,7 @@ class ViewScene : public RoomsTest {
 
   void SetUp() override {
     RoomsTest::SetUp();
-    set_content_root(std::string(ER_SOURCE_DIR) + "/content");
+    set_content_root(er::test::content_dir());
     h.set_dt(1.0f / 30.0f);
   }
 

@@ -21,6 +21,7 @@
 #include "shell/manager/game_manager.h"
 #include "shell/register.h"
 #include "tests/support/wall_wait.h"
+#include "tests/support/source_dirs.h"
 
 namespace er::test {
 
@@ -44,7 +45,7 @@ class Language_Probe : public Component {
   void init() { ++Calls::language_inits; }
 };
 
-inline std::string shell_fixture(const std::string& name) { return std::string(ER_FIXTURE_DIR) + "/shell/" + name; }
+inline std::string shell_fixture(const std::string& name) { return er::test::fixture_dir() + "/shell/" + name; }
 
 class ShellTest : public ::testing::Test {
  protected:

@@ -21,11 +21,13 @@
 #include "tests/support/demo_level_play.h"
 #include "tools/level_build.h"
 #include "tools/scene_check.h"
+#include "tests/support/source_dirs.h"
+#include "tests/tools/tool_paths.h"
 
 namespace er::level_build {
 namespace {
 
-const fs::path kContent = ER_SOURCE_DIR "/content";
+const fs::path kContent = er::test::content_dir();
 
 OJson read(const fs::path& p) {
   OJson j;
@@ -179,7 +181,7 @@ TEST(LevelBuilder, ToolSplitsBuildsAndCatchesHandEdits) {
   fs::copy_file(views_dir(kContent) / "Arrow_Puzzle.json", views_dir(dir) / "Arrow_Puzzle.json");
   std::ofstream(views_dir(dir) / "Broken.json") << R"({"name": "Broken", "objects": []})";
   fs::copy_file(views_dir(kContent) / "Photo_5_3_G1_L2.json", views_dir(dir) / "Renamed.json");
-  const std::string tool = std::string(ER_LEVEL_BUILDER) + " ";
+  const std::string tool = er::test::level_builder_tool() + " ";
   const std::string content = " --content " + dir.string();
 
   ToolRun r = run(tool + "split" + content);
@@ -236,11 +238,11 @@ TEST_F(BuiltDemoLevel, IsTheDemoLevelAndPlaysToItsEnd) {
   fs::remove_all(dir);
   fs::create_directories(dir);
   ASSERT_TRUE(write_json(dir / "built_demo.json", level, error)) << error;
-  const ToolRun checked = run(std::string(ER_SCENE_CHECK) + " --quiet-warnings " + (dir / "built_demo.json").string());
+  const ToolRun checked = run(er::test::scene_check_tool() + " --quiet-warnings " + (dir / "built_demo.json").string());
   EXPECT_EQ(checked.status, 0) << checked.out;
   EXPECT_NE(checked.out.find("1 scene checked, 0 errors"), std::string::npos) << checked.out;
 
-  set_content_root(ER_SOURCE_DIR "/content");
+  set_content_root(er::test::content_dir());
   load((dir / "built_demo.json").string());
   tap(test::DemoLevelPlay::kPlay);
   test::DemoLevelPlay(h).play_to_the_end();

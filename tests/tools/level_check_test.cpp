@@ -17,6 +17,7 @@
 
 #include "level/register.h"
 #include "tools/level_check.h"
+#include "tests/tools/tool_paths.h"
 
 namespace er::level_check {
 namespace {
@@ -217,7 +218,7 @@ TEST(LevelCheck, TheLevelsOfTheGamesMenu) {
   EXPECT_EQ(levels, 1);
 
   int status = -1;
-  const std::string out = run(std::string(ER_SCENE_CHECK) + " --quiet-warnings " + dir.string(), status);
+  const std::string out = run(er::test::scene_check_tool() + " --quiet-warnings " + dir.string(), status);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << out;
   for (const char* w : {"fx_L1.json: error: the level has no Photo_5_3_G2_L1",
                         "fx_L1.json: error: the level has no Telescopt_G2_L1",

@@ -16,6 +16,8 @@
 #include "platform/files/content_files.h"
 #include "puzzles/cupboard_lock/cupboard_lock.h"
 #include "tools/scene_check.h"
+#include "tests/support/source_dirs.h"
+#include "tests/tools/tool_paths.h"
 
 namespace er::scene_check {
 namespace {
@@ -50,8 +52,8 @@ std::string joined(const std::vector<Finding>& fs, bool errors) {
 
 TEST(SceneCheck, FindsEachFaultOfAScene) {
   register_level_components();
-  set_content_root(ER_SOURCE_DIR "/content");
-  const auto found = check_scene_file(ER_FIXTURE_DIR "/tools/faulty_level.json");
+  set_content_root(er::test::content_dir());
+  const auto found = check_scene_file(er::test::fixture_dir() + "/tools/faulty_level.json");
   const std::string errors = joined(found, true), warnings = joined(found, false);
   const char* want_errors[] = {
       "obj1: Object_Collect.iobj_conditions: condition \"door1,\": token \"\" needs one number",
@@ -80,8 +82,8 @@ TEST(SceneCheck, FindsEachFaultOfAScene) {
 }
 
 TEST(SceneCheck, FilesThatAreNoScene) {
-  EXPECT_EQ(joined(check_scene_file(ER_FIXTURE_DIR "/tools/none.json"), true), "cannot be read\n");
-  EXPECT_EQ(joined(check_scene_file(ER_SOURCE_DIR "/README.md"), true).rfind("is not valid JSON: ", 0), 0u);
+  EXPECT_EQ(joined(check_scene_file(er::test::fixture_dir() + "/tools/none.json"), true), "cannot be read\n");
+  EXPECT_EQ(joined(check_scene_file(er::test::source_dir() + "/README.md"), true).rfind("is not valid JSON: ", 0), 0u);
 }
 
 // Scenes made to break the checker are reported, file by file, and a folder
@@ -122,9 +124,9 @@ TEST(SceneCheck, HostileScenesAreErrorsOfTheirFile) {
     EXPECT_FALSE(errors.empty());
     EXPECT_NE(errors.find(c.error), std::string::npos) << errors;
   }
-  std::filesystem::copy_file(ER_SOURCE_DIR "/content/scenes/level_demo.json", dir / "zz_good.json");
+  std::filesystem::copy_file(er::test::content_dir() + "/scenes/level_demo.json", dir / "zz_good.json");
 
-  const std::string cmd = std::string(ER_SCENE_CHECK) + " --quiet-warnings " + dir.string() + " 2>&1";
+  const std::string cmd = er::test::scene_check_tool() + " --quiet-warnings " + dir.string() + " 2>&1";
   std::unique_ptr<FILE, int (*)(FILE*)> p(popen(cmd.c_str(), "r"), pclose);
   ASSERT_TRUE(p);
   std::string out;
@@ -144,8 +146,8 @@ TEST(SceneCheck, HostileScenesAreErrorsOfTheirFile) {
 TEST(SceneCheck, AViewOneHundredBesideAnOpenInPlaceCupboard) {
   register_level_components();
   register_cupboard_lock_components();
-  set_content_root(ER_SOURCE_DIR "/content");
-  const std::string shipped = ER_SOURCE_DIR "/content/scenes/views/caboard_puzzle_G0_L1.json";
+  set_content_root(er::test::content_dir());
+  const std::string shipped = er::test::content_dir() + "/scenes/views/caboard_puzzle_G0_L1.json";
   Json doc = Json::parse(std::ifstream(shipped));
   for (Json& c : doc["objects"][1]["children"])
     if (c["name"] == "zoom_container") c["children"].push_back({{"name", "zoom100"}, {"active", false}});
@@ -159,7 +161,7 @@ TEST(SceneCheck, AViewOneHundredBesideAnOpenInPlaceCupboard) {
 
 // The tool as a level author runs it, over every scene the game ships.
 TEST(SceneCheck, EveryContentSceneIsWellFormed) {
-  const std::string cmd = std::string(ER_SCENE_CHECK) + " --quiet-warnings " ER_SOURCE_DIR "/content 2>&1";
+  const std::string cmd = er::test::scene_check_tool() + " --quiet-warnings " + er::test::content_dir() + " 2>&1";
   std::unique_ptr<FILE, int (*)(FILE*)> p(popen(cmd.c_str(), "r"), pclose);
   ASSERT_TRUE(p);
   std::string out;

@@ -16,6 +16,8 @@
 #include "platform/headless.h"
 #include "platform/platform_components.h"
 #include "puzzles/swap_all_in_one/photo_slicer.h"
+#include "tests/support/source_dirs.h"
+#include "tests/tools/tool_paths.h"
 
 namespace er::swap_all_in_one {
 namespace {
@@ -108,7 +110,7 @@ class SwapSlicerTool : public ::testing::Test {
     return Json::parse(ss.str());
   }
   int run(const std::string& args) {
-    const std::string cmd = std::string(ER_SWAP_SLICER) + " " + args + " --content " + ER_FIXTURE_DIR +
+    const std::string cmd = er::test::swap_slicer_tool() + " " + args + " --content " + er::test::fixture_dir() +
                             "/content >" + path("out.txt") + " 2>&1";
     return WEXITSTATUS(std::system(cmd.c_str()));
   }
@@ -143,7 +145,7 @@ TEST_F(SwapSlicerTool, CutPiecesDrawThePictureAgain) {
   // the picture's quadrants in place (red, green / blue, white).
   (*board)["components"] = Json::array();
   register_platform_components();
-  set_content_root(std::string(ER_FIXTURE_DIR) + "/content");
+  set_content_root(er::test::fixture_dir() + "/content");
   Headless h;
   auto backend = SdlRenderBackend::create_offscreen(1280, 640);
   ASSERT_NE(backend, nullptr);

@@ -12,6 +12,7 @@
 #include "tests/level/level_fixture.h"
 #include "tests/platform/services/tiny_http.h"
 #include "tests/support/wall_wait.h"
+#include "tests/support/source_dirs.h"
 
 namespace er::test {
 namespace {
@@ -19,7 +20,7 @@ namespace {
 using Reply = TinyHttp::Reply;
 
 std::string fixture_text(const std::string& path) {
-  std::ifstream in(std::string(ER_FIXTURE_DIR) + "/" + path, std::ios::binary);
+  std::ifstream in(er::test::fixture_dir() + "/" + path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), {}};
 }
 

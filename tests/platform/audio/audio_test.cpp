@@ -10,6 +10,7 @@
 #include "platform/headless.h"
 #include "platform/files/content_files.h"
 #include "platform/core/registry.h"
+#include "tests/support/source_dirs.h"
 
 namespace er {
 namespace {
@@ -35,7 +36,7 @@ class AudioTest : public ::testing::Test {
  protected:
   void SetUp() override {
     register_platform_components();
-    set_content_root(std::string(ER_FIXTURE_DIR) + "/content");
+    set_content_root(er::test::fixture_dir() + "/content");
     log::clear();
     auto b = std::make_unique<RecordingAudio>();
     b->plays = &plays;

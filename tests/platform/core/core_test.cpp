@@ -12,6 +12,7 @@
 
 #include "platform/headless.h"
 #include "platform/core/registry.h"
+#include "tests/support/source_dirs.h"
 
 namespace er {
 namespace {
@@ -625,7 +626,7 @@ TEST_F(CoreTest, SceneLoadedWhileAnotherUnloadsSurvives) {
 
 TEST_F(CoreTest, DemoContentSceneLoads) {
   component_registry().add<Probe>("Heartbeat");  // the app's own component
-  EXPECT_NE(h.load(std::string(ER_SOURCE_DIR) + "/content/scenes/demo.json"), nullptr);
+  EXPECT_NE(h.load(er::test::content_dir() + "/scenes/demo.json"), nullptr);
 }
 
 }  // namespace

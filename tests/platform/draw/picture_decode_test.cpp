@@ -6,12 +6,13 @@
 #include <vector>
 
 #include "platform/draw/picture_decode.h"
+#include "tests/support/source_dirs.h"
 
 namespace er {
 namespace {
 
 std::vector<std::uint8_t> fixture_bytes(const char* name) {
-  std::ifstream in(std::string(ER_FIXTURE_DIR) + "/content/pictures/" + name, std::ios::binary);
+  std::ifstream in(er::test::fixture_dir() + "/content/pictures/" + name, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), {}};
 }
 

@@ -18,6 +18,7 @@
 #include "platform/draw/render.h"
 #include "platform/backends/sdl/sdl_render.h"
 #include "platform/draw/ui.h"
+#include "tests/support/source_dirs.h"
 
 namespace er {
 namespace {
@@ -42,7 +43,7 @@ class RenderTest : public ::testing::Test {
  protected:
   void SetUp() override {
     register_platform_components();
-    set_content_root(std::string(ER_FIXTURE_DIR) + "/content");
+    set_content_root(er::test::fixture_dir() + "/content");
     auto b = SdlRenderBackend::create_offscreen(1280, 640);
     ASSERT_NE(b, nullptr);
     renderer().set_backend(std::move(b));
@@ -63,7 +64,7 @@ class RenderTest : public ::testing::Test {
     c->background = {0, 0, 0};
   }
   void load_fixture() {
-    ASSERT_NE(h.load(std::string(ER_FIXTURE_DIR) + "/render_scene.json"), nullptr);
+    ASSERT_NE(h.load(er::test::fixture_dir() + "/render_scene.json"), nullptr);
     h.step();
   }
   Headless h;
@@ -123,7 +124,7 @@ TEST_F(RenderTest, FixtureSceneDrawsWhatThePlayerShouldSee) {
 TEST_F(RenderTest, FixtureSceneMatchesExpectedPicture) {
   load_fixture();
   PixelImage img = frame();
-  std::string expected_path = std::string(ER_FIXTURE_DIR) + "/render_expected.png";
+  std::string expected_path = er::test::fixture_dir() + "/render_expected.png";
   if (std::getenv("ER_UPDATE_EXPECTED")) {
     ASSERT_TRUE(renderer().backend().save_png(img, expected_path));
   }

@@ -14,6 +14,7 @@
 #include "platform/core/registry.h"
 #include "platform/draw/render.h"
 #include "platform/draw/ui.h"
+#include "tests/support/source_dirs.h"
 
 namespace er {
 namespace {
@@ -34,7 +35,7 @@ class UiTest : public ::testing::Test {
     component_registry().add<Recorder>();
     g_notes.clear();
     log::clear();
-    ASSERT_NE(h.load(std::string(ER_FIXTURE_DIR) + "/ui_scene.json"), nullptr);
+    ASSERT_NE(h.load(er::test::fixture_dir() + "/ui_scene.json"), nullptr);
     h.step();
   }
   template <class T>

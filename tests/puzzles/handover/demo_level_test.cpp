@@ -16,6 +16,7 @@
 #include "platform/files/save_records.h"
 #include "tests/puzzles/handover/room_play.h"
 #include "tests/support/demo_level_play.h"
+#include "tests/support/source_dirs.h"
 
 namespace er::test {
 namespace {
@@ -32,8 +33,8 @@ class DemoLevel : public RoomPlay {
  protected:
   void SetUp() override {
     RoomPlay::SetUp();
-    set_content_root(std::string(ER_SOURCE_DIR) + "/content");
-    load(std::string(ER_SOURCE_DIR) + "/content/scenes/level_demo.json");
+    set_content_root(er::test::content_dir());
+    load(er::test::content_dir() + "/scenes/level_demo.json");
   }
 
   DemoLevelPlay demo{h};
@@ -123,7 +124,7 @@ TEST_F(DemoLevel, PlaysFromTitleToCompletionByTapsAndDrags) {
     EXPECT_EQ(r.inv_arr.back(), save::ListItem(std::int32_t{1}));
   }
   restart(true);
-  load(std::string(ER_SOURCE_DIR) + "/content/scenes/level_demo.json");
+  load(er::test::content_dir() + "/scenes/level_demo.json");
   ASSERT_TRUE(shown("Canvas/Title/Play_Page/Resume"));
   EXPECT_EQ(Global::progress_count, 8);
   EXPECT_TRUE(Global::obj_arr[1]);
@@ -193,7 +194,7 @@ TEST_F(DemoLevel, ResumeReturnsToTheSavedRoom) {
   tap("Canvas/inventory/right_arw");
   ASSERT_TRUE(shown("Canvas/Bg2"));
   restart(true);  // the program runs again over the level file
-  load(std::string(ER_SOURCE_DIR) + "/content/scenes/level_demo.json");
+  load(er::test::content_dir() + "/scenes/level_demo.json");
   ASSERT_TRUE(shown("Canvas/Title/Play_Page/Resume"));
   tap("Canvas/Title/Play_Page/Resume");
   EXPECT_TRUE(shown("Canvas/Bg2"));

@@ -2,6 +2,7 @@
 // the hub's Zoom_Touch: from a room hotspot, from a hotspot nested in a view,
 // and by the skip button.
 #include "tests/puzzles/handover/room_play.h"
+#include "tests/support/source_dirs.h"
 
 namespace er::test {
 namespace {
@@ -16,7 +17,7 @@ class RoomHandover : public RoomPlay {
  protected:
   void SetUp() override {
     RoomPlay::SetUp();
-    load(std::string(ER_FIXTURE_DIR) + "/puzzles/room_level.json");
+    load(er::test::fixture_dir() + "/puzzles/room_level.json");
     obj("Canvas/Title")->get_component<Title>()->play_fun();
     h.step(2);
   }

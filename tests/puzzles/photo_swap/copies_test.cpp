@@ -12,6 +12,7 @@
 #include "platform/motion/physics2d.h"
 #include "puzzles/photo_swap/photo_swap.h"
 #include "tests/puzzles/view_scene.h"
+#include "tests/support/source_dirs.h"
 
 namespace er::test {
 namespace {
@@ -44,7 +45,7 @@ TEST_P(PhotoSwapCopy, SolvesByTapsInItsOwnScene) {
   auto* b = board_as<Photo_Swap>();
   ASSERT_NE(b, nullptr);
   const int n = b->total_objects, rows = n / 5;
-  ASSERT_TRUE(std::filesystem::exists(std::string(ER_SOURCE_DIR) + "/content/pictures/" + b->swap_image + ".png"))
+  ASSERT_TRUE(std::filesystem::exists(er::test::content_dir() + "/pictures/" + b->swap_image + ".png"))
       << b->swap_image;
   for (int i = 1; i <= n; ++i) {
     SCOPED_TRACE(i);

@@ -9,6 +9,7 @@
 #include "platform/draw/ui.h"
 #include "puzzles/spot_difference/spot_difference.h"
 #include "tests/puzzles/view_scene.h"
+#include "tests/support/source_dirs.h"
 
 namespace er::test {
 namespace {
@@ -35,7 +36,7 @@ TEST_P(SpotDifferenceCopy, SolvesByTapsInItsOwnScene) {
   ASSERT_GE(n, 5);
   for (const char* pic : {"left", "right"}) {
     const std::string sprite = part(pic)->get_component<SpriteRenderer>()->sprite;
-    EXPECT_TRUE(std::filesystem::exists(std::string(ER_SOURCE_DIR) + "/content/pictures/" + sprite + ".png")) << sprite;
+    EXPECT_TRUE(std::filesystem::exists(er::test::content_dir() + "/pictures/" + sprite + ".png")) << sprite;
   }
   if (b->grouped()) {
     int in_groups = 0;

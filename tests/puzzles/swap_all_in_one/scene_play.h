@@ -15,6 +15,7 @@
 #include "puzzles/swap_all_in_one/swap_check.h"
 #include "tests/level/rooms_fixture.h"
 #include "tests/puzzles/swap_all_in_one/swap_board_scene.h"
+#include "tests/support/source_dirs.h"
 
 namespace er::test {
 
@@ -90,11 +91,11 @@ class SwapScenePlay : public RoomsTest {
     RoomsTest::SetUp();
     register_swap_all_in_one_components();
     register_old_swap_all_in_one_components();
-    set_content_root(std::string(ER_SOURCE_DIR) + "/content");
+    set_content_root(er::test::content_dir());
     h.set_dt(1.0f / 30.0f);
   }
   static std::string scene_file(const std::string& name) {
-    return std::string(ER_SOURCE_DIR) + "/content/scenes/" + name + ".json";
+    return er::test::content_dir() + "/scenes/" + name + ".json";
   }
   static constexpr const char* kBoard = "Canvas/zoom_container/zoom1/board";
 

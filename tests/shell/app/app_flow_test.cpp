@@ -38,6 +38,7 @@
 #include "tests/shell/app/app_run.h"
 #include "tests/support/demo_level_play.h"
 #include "tests/support/wall_wait.h"
+#include "tests/support/source_dirs.h"
 
 namespace er::test {
 namespace {
@@ -400,7 +401,7 @@ TEST_F(AppFlow, AFailedLevelDownloadShowsClose) {
   // A content folder with the main scene but without the level.
   source_ = dir_ / "catalog";
   fs::create_directories(source_);
-  fs::copy_file(std::string(ER_SOURCE_DIR) + "/content/scenes/main_scene.json", source_ / "main_scene.json");
+  fs::copy_file(er::test::content_dir() + "/scenes/main_scene.json", source_ / "main_scene.json");
   start();
   to_home();
   open_level_1();

@@ -22,6 +22,7 @@
 #include "tests/shell/app/home_rewards.h"
 #include "tests/shell/shell_fixture.h"
 #include "tests/support/wall_wait.h"
+#include "tests/support/source_dirs.h"
 
 namespace er::test {
 namespace {
@@ -33,7 +34,7 @@ class AppPages : public ShellTest {
   void SetUp() override {
     ShellTest::SetUp();
     register_puzzle_components();
-    set_content_root(std::string(ER_SOURCE_DIR) + "/content");
+    set_content_root(er::test::content_dir());
     restart_world();
   }
   // Runs frames, with real time for the download threads, until `done`.
@@ -46,7 +47,7 @@ class AppPages : public ShellTest {
     return o && o->active_in_hierarchy();
   }
   void boot_to_home() {
-    ASSERT_NE(h().load(std::string(ER_SOURCE_DIR) + "/content/scenes/boot.json"), nullptr);
+    ASSERT_NE(h().load(er::test::content_dir() + "/scenes/boot.json"), nullptr);
     ASSERT_TRUE(until([&] { return seen("Canvas/Home"); })) << "the home page did not open";
     step(3);
     claim_the_days_rewards([this](const std::string& p) { return seen(p); },
@@ -243,7 +244,7 @@ TEST_F(AppPages, EveryPageDrawnInBothLanguages) {
       auto backend = SdlRenderBackend::create_offscreen(1280, 640);
       ASSERT_NE(backend, nullptr);
       world().service<Renderer>().set_backend(std::move(backend));
-      ASSERT_NE(h().load(std::string(ER_SOURCE_DIR) + "/content/scenes/boot.json"), nullptr);
+      ASSERT_NE(h().load(er::test::content_dir() + "/scenes/boot.json"), nullptr);
       step(3);
     };
     boot(R"({"update_version": 2})");
@@ -312,7 +313,7 @@ TEST_F(AppPages, EveryPageDrawnInBothLanguages) {
       restart_world();
       device().set_reachable(false);
       world().service<Renderer>().set_backend(SdlRenderBackend::create_offscreen(1280, 640));
-      ASSERT_NE(h().load(std::string(ER_SOURCE_DIR) + "/content/scenes/boot.json"), nullptr);
+      ASSERT_NE(h().load(er::test::content_dir() + "/scenes/boot.json"), nullptr);
       EXPECT_TRUE(until([&] { return text("Canvas/Loader/Alert").find("No internet connection.") != std::string::npos; }));
       shot("offline");
     }

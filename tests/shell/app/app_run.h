@@ -25,6 +25,7 @@
 #include "shell/register.h"
 #include "tests/shell/app/home_rewards.h"
 #include "tests/support/wall_wait.h"
+#include "tests/support/source_dirs.h"
 
 namespace er::test {
 
@@ -56,13 +57,13 @@ class AppRun : public ::testing::Test {
     set_persistent_data_folder(dir_.string());
     log::clear();
     h_ = std::make_unique<Headless>(1280, 640);
-    set_content_root(std::string(ER_SOURCE_DIR) + "/content");
+    set_content_root(er::test::content_dir());
     services::Settings settings;
     settings.latency = {0, 0};
     if (!source_.empty()) settings.content_source = source_.string();  // else the content root's scenes
     ASSERT_TRUE(online().open(dir_, settings));
     online().device().set_reachable(network);
-    ASSERT_TRUE(h_->load(std::string(ER_SOURCE_DIR) + "/content/scenes/boot.json"));
+    ASSERT_TRUE(h_->load(er::test::content_dir() + "/scenes/boot.json"));
   }
   // Runs frames, with real time for the download threads, until `done`
   // holds or several seconds of wall time have passed.

@@ -5,6 +5,7 @@
 #include "platform/files/content_files.h"
 #include "platform/files/save_records.h"
 #include "tests/shell/shell_fixture.h"
+#include "tests/support/source_dirs.h"
 
 namespace er::test {
 namespace {
@@ -12,8 +13,8 @@ namespace {
 class BootLanguageTest : public ShellTest {
  protected:
   void boot() {
-    set_content_root(std::string(ER_SOURCE_DIR) + "/content");
-    ASSERT_NE(h().load(std::string(ER_SOURCE_DIR) + "/content/scenes/boot.json"), nullptr);
+    set_content_root(er::test::content_dir());
+    ASSERT_NE(h().load(er::test::content_dir() + "/scenes/boot.json"), nullptr);
   }
   // The boot scene's texts, "|" between them.
   std::string texts() {

@@ -18,6 +18,7 @@
 #include "shell/menus/ui_controller.h"
 #include "tests/shell/services/cloud_fixture.h"
 #include "tests/support/wall_wait.h"
+#include "tests/support/source_dirs.h"
 
 namespace er::test {
 
@@ -33,7 +34,7 @@ class LevelsTest : public CloudTest {
  protected:
   void SetUp() override {
     CloudTest::SetUp();
-    set_content_root(std::string(ER_SOURCE_DIR) + "/content");
+    set_content_root(er::test::content_dir());
     component_registry().add<Tap_Probe>();
     Tap_Probe::taps = 0;
     source_ = dir_ / "source";

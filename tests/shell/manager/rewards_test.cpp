@@ -6,6 +6,7 @@
 #include "shell/manager/coin_collect_effect.h"
 #include "shell/manager/weekly_reward.h"
 #include "tests/shell/shell_fixture.h"
+#include "tests/support/source_dirs.h"
 
 namespace er::test {
 namespace {
@@ -102,7 +103,7 @@ TEST_F(RewardsTest, ActiveListLabelTakesTheCountAndTheImages) {
 // An open level's coin count follows the record, and its own coin changes
 // reach the record, the app's labels and the cloud.
 TEST_F(RewardsTest, OpenLevelMirrorsTheCoins) {
-  ASSERT_NE(h().load(std::string(ER_FIXTURE_DIR) + "/level/level_a.json"), nullptr);
+  ASSERT_NE(h().load(er::test::fixture_dir() + "/level/level_a.json"), nullptr);
   step();
   GameManager::Player_Info->Player_Coin = 30;
   gm_->coin_add_fun(4);

@@ -1,0 +1,12 @@
+#pragma once
+// The built command-line tools, as the tests run them. The paths are compiled
+// into one source only (see tests/support/source_dirs.h).
+#include <string>
+
+namespace er::test {
+
+std::string swap_slicer_tool();
+std::string scene_check_tool();
+std::string level_builder_tool();
+
+}  // namespace er::test
