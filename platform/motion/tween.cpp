@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <string>
 #include <unordered_map>
@@ -758,26 +759,30 @@ void TweenPool::update(float sdt, float udt) {
   // batch is worked out record by record.
   constexpr std::size_t kBatch = 32;
   float prog[kBatch];
-  bool steady[kBatch];
+  double at[kBatch];  // the record's time after this frame; NaN: not steady
   for (std::size_t base = 0; base < n; base += kBatch) {
     const std::size_t count = std::min(kBatch, n - base);
     for (std::size_t j = 0; j < count; ++j) {
       const Rec& r = recs[base + j];
       const float dt = r.flags & kUnscaled ? udt : sdt;
-      steady[j] = dt > 0 && steady_progress(r, r.elapsed + dt, prog[j]);
+      const double t = r.elapsed + dt;
+      at[j] = dt > 0 && steady_progress(r, t, prog[j]) ? t : std::numeric_limits<double>::quiet_NaN();
     }
     bool outside = false;
     for (std::size_t j = 0; j < count; ++j) {
       const std::size_t i = base + j;
       Rec& r = recs[i];
+      if (!outside && at[j] == at[j]) {  // nothing ran since the batch was worked out
+        r.elapsed = at[j];
+        show_value(r, prog[j]);
+        continue;
+      }
       if (r.flags & kIdle) continue;
       const float dt = r.flags & kUnscaled ? udt : sdt;
       if (dt <= 0) continue;
       const double t = r.elapsed + dt;
       float p;
-      if (!outside && steady[j]) {
-        p = prog[j];
-      } else if (!steady_progress(r, t, p)) {
+      if (!steady_progress(r, t, p)) {
         frame(i, t);
         outside = true;
         continue;
