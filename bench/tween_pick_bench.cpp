@@ -12,8 +12,11 @@
 
 namespace {
 
-// One Tweens phase over 2,000 live tweens (moves, scales, fades, endless).
-void BM_TweenFrame2000(benchmark::State& state) {
+// Frames of one Tweens phase over 2,000 live endless tweens, the i-th of
+// kind kind_of(i): 0 a move, 1 a scale (OutBack), 2 a fade, 3 a turn about
+// z (each a sine and a cosine).
+template <class KindOf>
+void tween_frames(benchmark::State& state, KindOf kind_of) {
   er::log::set_echo(false);
   er::Headless h;
   er::World& w = h.world();
@@ -21,7 +24,7 @@ void BM_TweenFrame2000(benchmark::State& state) {
   er::GameObject& root = w.create_object("root");
   for (int i = 0; i < 2000; ++i) {
     er::GameObject& o = w.create_object("o" + std::to_string(i), &root);
-    switch (i % 4) {
+    switch (kind_of(i)) {
       case 0: tw.move_local(&o, {1, 2, 0}, 1).set_loops(-1, er::LoopType::Yoyo); break;
       case 1: tw.scale(&o, 2.0f, 1).set_loops(-1, er::LoopType::Yoyo).set_ease(er::Ease::OutBack); break;
       case 2: tw.fade(o.add_component<er::SpriteRenderer>(), 0, 1).set_loops(-1, er::LoopType::Yoyo); break;
@@ -35,31 +38,16 @@ void BM_TweenFrame2000(benchmark::State& state) {
   }
   state.counters["tweens"] = static_cast<double>(tw.live_count());
 }
+
+// The four kinds in turn.
+void BM_TweenFrame2000(benchmark::State& state) {
+  tween_frames(state, [](int i) { return i % 4; });
+}
 BENCHMARK(BM_TweenFrame2000)->Unit(benchmark::kMicrosecond);
 
-// The same frame with 2,000 tweens of one kind: 0 moves, 1 scales (OutBack),
-// 2 fades, 3 turns about z (each a sine and a cosine).
+// One kind alone (the argument), to show what each costs.
 void BM_TweenFrame2000OfOneKind(benchmark::State& state) {
-  er::log::set_echo(false);
-  er::Headless h;
-  er::World& w = h.world();
-  er::Tweens& tw = w.service<er::Tweens>();
-  er::GameObject& root = w.create_object("root");
-  const int kind = static_cast<int>(state.range(0));
-  for (int i = 0; i < 2000; ++i) {
-    er::GameObject& o = w.create_object("o" + std::to_string(i), &root);
-    switch (kind) {
-      case 0: tw.move_local(&o, {1, 2, 0}, 1).set_loops(-1, er::LoopType::Yoyo); break;
-      case 1: tw.scale(&o, 2.0f, 1).set_loops(-1, er::LoopType::Yoyo).set_ease(er::Ease::OutBack); break;
-      case 2: tw.fade(o.add_component<er::SpriteRenderer>(), 0, 1).set_loops(-1, er::LoopType::Yoyo); break;
-      case 3: tw.local_rotate_z(&o, 90, 1).set_loops(-1, er::LoopType::Restart); break;
-    }
-  }
-  w.step(1.0f / 60.0f);
-  for (auto _ : state) {
-    w.time().delta_time = 1.0f / 60.0f;
-    tw.update();
-  }
+  tween_frames(state, [&](int) { return static_cast<int>(state.range(0)); });
 }
 BENCHMARK(BM_TweenFrame2000OfOneKind)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMicrosecond);
 
