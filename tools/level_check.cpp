@@ -12,6 +12,7 @@
 #include "platform/core/json_text.h"
 #include "platform/core/registry.h"
 #include "puzzles/common/copies.h"
+#include "shell/levels/level_progress.h"
 #include "tools/level_build.h"
 #include "tools/scene_check.h"
 
@@ -20,7 +21,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool starts(std::string_view s, std::string_view p) { return s.substr(0, p.size()) == p; }
+using scene_check::class_is;
+using scene_check::numbered_name;
+using scene_check::text_or;
+
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 // A run of 1..9 digits at `at`: its value, and `at` moved past it.
@@ -32,25 +36,6 @@ std::optional<int> digits_at(std::string_view s, std::size_t& at) {
   std::from_chars(s.data() + at, s.data() + end, v);
   at = end;
   return v;
-}
-
-// The number of <prefix><digits>, else nothing.
-std::optional<int> numbered(std::string_view name, std::string_view prefix) {
-  if (!starts(name, prefix)) return std::nullopt;
-  std::size_t at = prefix.size();
-  auto v = digits_at(name, at);
-  return v && at == name.size() ? v : std::nullopt;
-}
-
-std::string text_of(const Json& o, const char* key) {
-  auto it = o.find(key);
-  return it != o.end() && it->is_string() ? it->get<std::string>() : std::string();
-}
-
-bool class_is(const std::string& type, const char* cls) {
-  for (const ClassDesc* d = component_registry().class_of(type); d; d = d->base)
-    if (d->name == cls) return true;
-  return type == cls;
 }
 
 // Numbers of a list ("3" or "3,12"), from `first` on; bad entries are the scene checker's to report.
@@ -77,11 +62,7 @@ std::vector<Token> tokens_of(const std::string& cond) {
   if (is_no_condition(cond)) return out;
   for (const ConditionToken& t : split_condition_tokens(cond)) {
     if (!t.number) continue;
-    for (const char* k : {"obj", "seen", "code", "door", "puzzle", "hit"})
-      if (t.text.find(k) != std::string::npos) {
-        out.push_back({k, *t.number});
-        break;
-      }
+    if (const char* k = condition_kind(t.text)) out.push_back({k, *t.number});
   }
   return out;
 }
@@ -113,43 +94,43 @@ struct Level {
     std::vector<Object> todo;
     const Json& roots = doc["objects"];
     for (auto it = roots.rbegin(); it != roots.rend(); ++it)
-      if (it->is_object()) todo.push_back({&*it, text_of(*it, "name")});
+      if (it->is_object()) todo.push_back({&*it, text_or(*it, "name")});
     while (!todo.empty()) {
       Object o = std::move(todo.back());
       todo.pop_back();
       auto kids = o.json->find("children");
       if (kids != o.json->end() && kids->is_array())
         for (auto it = kids->rbegin(); it != kids->rend(); ++it)
-          if (it->is_object()) todo.push_back({&*it, o.path + "/" + text_of(*it, "name")});
+          if (it->is_object()) todo.push_back({&*it, o.path + "/" + text_or(*it, "name")});
       objects.push_back(std::move(o));
     }
     std::string container;
     for (const Object& o : objects)
       for (const Json* c : components(*o.json))
-        if (text_of(*c, "type") == "Global") {
-          container = text_of(*c, "zoom_container");
+        if (text_or(*c, "type") == "Global") {
+          container = text_or(*c, "zoom_container");
           read_hub(*c);
         }
     if (container.empty())
       for (const Object& o : objects)
-        if (text_of(*o.json, "name") == "zoom_container" && container.empty()) container = o.path;
+        if (text_or(*o.json, "name") == "zoom_container" && container.empty()) container = o.path;
     for (const Object& o : objects) {
-      const std::string name = text_of(*o.json, "name");
+      const std::string name = text_or(*o.json, "name");
       int view = 0;
-      if (!container.empty() && starts(o.path, container + "/")) {
+      if (!container.empty() && o.path.starts_with(container + "/")) {
         const std::string rest = o.path.substr(container.size() + 1);
         const std::string first = rest.substr(0, rest.find('/'));
-        if (auto k = numbered(first, "zoom")) {
+        if (auto k = numbered_name(first, "zoom")) {
           view = *k;
           if (first == rest) views.insert(*k);
         }
       }
       for (const Json* c : components(*o.json)) {
-        const std::string type = text_of(*c, "type");
+        const std::string type = text_or(*c, "type");
         if (type.empty()) continue;
         Place p{o.path, view, c};
-        if (auto k = numbered(name, "obj"); k && class_is(type, "CollectableBase")) pickups.insert(*k);
-        if (auto k = numbered(name, "door"); k && class_is(type, "Door_script")) doors.insert(*k);
+        if (auto k = numbered_name(name, "obj"); k && class_is(type, "CollectableBase")) pickups.insert(*k);
+        if (auto k = numbered_name(name, "door"); k && class_is(type, "Door_script")) doors.insert(*k);
         if (view && (class_is(type, "NumberLock") || class_is(type, "Puzzle")))
           clue_read[view].insert(p.who(type));  // a view's lock or board reads the view's clue
         read_fields(p, type);
@@ -197,7 +178,7 @@ struct Level {
         if (n > 0 && n < Global::kFlagCount) clue_set[static_cast<int>(n)].insert(who);
       }
       // An item view's list: the item, then the clues its opening sets.
-      if (type == "Container_Zoom" && numbered(key, "inner") && v->is_string())
+      if (type == "Container_Zoom" && numbered_name(key, "inner") && v->is_string())
         for (int n : numbers_of(v->get<std::string>(), 1)) clue_set[n].insert(who);
       if (is_condition_key(key) && v->is_string())
         for (const Token& t : tokens_of(v->get<std::string>()))
@@ -377,21 +358,21 @@ std::vector<Game> games_of(const Json& menu, const std::string& file, std::vecto
     if (auto kids = o.find("children"); kids != o.end() && kids->is_array())
       for (const Json& c : *kids) todo.push_back(&c);
     for (const Json* c : Level::components(o)) {
-      if (text_of(*c, "type") != "Game_Property") continue;
+      if (text_or(*c, "type") != "Game_Property") continue;
       Game g;
-      const std::string id = text_of(*c, "Game_ID");
+      const std::string id = text_or(*c, "Game_ID");
       const auto n = parse_int(id);
       long long levels = 0;
       const auto total = c->find("Total_Levels");
-      g.scene_name = text_of(*c, "Scene_Name");
-      const std::string status = text_of(*c, "Game_Status");
-      const std::string where = "the game button " + text_of(o, "name") + " (Game_ID \"" + id + "\")";
+      g.scene_name = text_or(*c, "Scene_Name");
+      const std::string status = text_or(*c, "Game_Status");
+      const std::string where = "the game button " + text_or(o, "name") + " (Game_ID \"" + id + "\")";
       if (!n || *n < 0) {
         out.push_back({file, where + ": Game_ID is not a game number"});
         continue;
       }
-      if (total == c->end() || !json_integer(*total, 0, 1000, levels)) {
-        out.push_back({file, where + ": Total_Levels is not a count of 0..1000"});
+      if (total == c->end() || !json_integer(*total, 0, Game_Property::kMaxLevels, levels)) {
+        out.push_back({file, where + ": Total_Levels is not a count of 0.." + std::to_string(Game_Property::kMaxLevels)});
         continue;
       }
       if (status != "Live" && status != "coming_soon") continue;  // a hidden button
@@ -402,7 +383,7 @@ std::vector<Game> games_of(const Json& menu, const std::string& file, std::vecto
       g.id = *n;
       g.levels = static_cast<int>(levels);
       g.live = status == "Live";
-      g.blocked = text_of(*c, "Block_Levels");
+      g.blocked = text_or(*c, "Block_Levels");
       games.push_back(std::move(g));
     }
   }
@@ -471,8 +452,7 @@ std::vector<Problem> check_content(const fs::path& content, const std::vector<Co
       const std::string name = file.string();
       if (!fs::exists(file)) {
         // A game still to come may lack its levels; a blocked level cannot be opened.
-        const bool blocked = g.blocked.find("," + std::to_string(n) + ",") != std::string::npos;
-        if (g.live && !blocked)
+        if (g.live && !Game_Property::blocked(g.blocked, n))
           out.push_back({name, "game " + std::to_string(g.id) + " is live, but its level " + std::to_string(n) + " of " +
                                    std::to_string(g.levels) + " has no scene"});
         continue;

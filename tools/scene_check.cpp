@@ -7,6 +7,7 @@
 #include <set>
 #include <sstream>
 
+#include "level/hub/conditions.h"
 #include "level/hub/global.h"
 #include "level/rooms/room_names.h"
 #include "platform/core/game_object.h"
@@ -18,28 +19,34 @@
 #include "tools/level_build.h"
 
 namespace er::scene_check {
-namespace {
 
-constexpr int kFlags = Global::kFlagCount;
-const char* const kKinds[] = {"obj", "seen", "code", "door", "puzzle", "hit"};
-
-bool has(std::string_view s, std::string_view part) { return s.find(part) != std::string_view::npos; }
-bool starts(std::string_view s, std::string_view p) { return s.substr(0, p.size()) == p; }
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-std::string quoted(const std::string& s) { return "\"" + s + "\""; }
-// A member that is text, else `fallback` (a number or null there is the loader's to report).
 std::string text_or(const Json& o, const char* key, const std::string& fallback) {
   auto it = o.find(key);
   return it != o.end() && it->is_string() ? it->get<std::string>() : fallback;
 }
 
-// The number of <prefix><digits>; nothing for any other name.
 std::optional<int> numbered_name(std::string_view name, std::string_view prefix) {
-  if (!starts(name, prefix) || name.size() == prefix.size() || name.size() - prefix.size() > 9) return std::nullopt;
+  if (!name.starts_with(prefix) || name.size() == prefix.size() || name.size() - prefix.size() > 9)
+    return std::nullopt;
   for (char c : name.substr(prefix.size()))
-    if (!is_digit(c)) return std::nullopt;
+    if (c < '0' || c > '9') return std::nullopt;
   return whole_number(name.substr(prefix.size()));
 }
+
+bool class_is(const std::string& type, const char* cls) {
+  for (const ClassDesc* d = component_registry().class_of(type); d; d = d->base)
+    if (d->name == cls) return true;
+  return type == cls;
+}
+
+namespace {
+
+constexpr int kFlags = Global::kFlagCount;
+
+bool has(std::string_view s, std::string_view part) { return s.find(part) != std::string_view::npos; }
+bool starts(std::string_view s, std::string_view p) { return s.substr(0, p.size()) == p; }
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+std::string quoted(const std::string& s) { return "\"" + s + "\""; }
 
 // Room objects and the name their number follows, by the class they are (or derive from).
 struct NumberedKind {
@@ -98,11 +105,6 @@ class Checker {
     return it != n.json->end() && it->is_array() ? &*it : nullptr;
   }
   static std::string type_of(const Json& c) { return c.is_object() ? text_or(c, "type", "") : std::string(); }
-  static bool class_is(const std::string& type, const char* cls) {
-    for (const ClassDesc* d = component_registry().class_of(type); d; d = d->base)
-      if (d->name == cls) return true;
-    return type == cls;
-  }
   bool node_has(const Node& n, const char* cls) const {
     if (const Json* cs = components(n))
       for (const Json& c : *cs)
@@ -418,8 +420,7 @@ std::string condition_problem(const std::string& cond) {
     bool one_run = e > d;
     for (std::size_t k = e; k < token.size(); ++k)
       if (is_digit(token[k])) one_run = false;
-    bool kind = false;
-    for (const char* w : kKinds) kind = kind || has(token, w);
+    const bool kind = condition_kind(token) != nullptr;
     const std::string head = "condition " + quoted(cond) + ": token " + quoted(token);
     if (!one_run) return head + " needs one number";
     if (e - d > 9 || std::stoi(token.substr(d, e - d)) >= kFlags)

@@ -4,8 +4,12 @@
 // reads the level's own conventions on top: numbered names, condition and
 // item-removal strings, bank sound names, the hint list, calls, animation
 // paths and the pictures and sounds named.
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "platform/core/class_desc.h"
 
 namespace er::scene_check {
 
@@ -22,5 +26,13 @@ std::vector<Finding> check_scene_file(const std::string& path);
 // strings ("7" or "7,12"); empty when well formed, else the reason.
 std::string condition_problem(const std::string& cond);
 std::string removal_problem(const std::string& removal);
+
+// Reading scene JSON (shared with the level check).
+// A member that is text, else `fallback` (a number or null there is the loader's to report).
+std::string text_or(const Json& o, const char* key, const std::string& fallback = "");
+// The number of <prefix><1..9 digits>; nothing for any other name.
+std::optional<int> numbered_name(std::string_view name, std::string_view prefix);
+// Whether a component type is the class `cls` or a registered class derived from it.
+bool class_is(const std::string& type, const char* cls);
 
 }  // namespace er::scene_check

@@ -65,6 +65,12 @@ std::vector<ConditionToken> split_condition_tokens(std::string_view cond_str) {
   return out;
 }
 
+const char* condition_kind(std::string_view token) {
+  for (const Kind& k : kKinds)
+    if (token.find(k.word) != std::string_view::npos) return k.word;
+  return nullptr;
+}
+
 bool condition_token_holds(const ConditionToken& token) {
   if (!token.number) {
     log_error("condition \"" + token.text + "\": needs one number from 0 to " +

@@ -25,6 +25,10 @@ std::vector<ConditionToken> split_condition_tokens(std::string_view cond_str);
 // hold; a token with no kind word never holds.
 bool condition_token_holds(const ConditionToken& token);
 
+// The first kind word a token contains ("obj", "seen", "code", "door",
+// "puzzle", "hit", tested in that order), or nullptr: such a token never holds.
+const char* condition_kind(std::string_view token);
+
 // An empty string and "0" mean "no condition".
 inline bool is_no_condition(std::string_view s) { return s.empty() || s == "0"; }
 

@@ -41,8 +41,8 @@ int Game_Property::levels() const {
   return Total_Levels < 0 ? 0 : kMaxLevels;
 }
 
-bool Game_Property::blocked(int level) const {
-  return Block_Levels.find("," + std::to_string(level) + ",") != std::string::npos;
+bool Game_Property::blocked(const std::string& block_levels, int level) {
+  return block_levels.find("," + std::to_string(level) + ",") != std::string::npos;
 }
 
 // ---------------------------------------------------- GameLevels_Manager

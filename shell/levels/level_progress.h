@@ -37,7 +37,9 @@ class Game_Property : public Component {
   std::string Scene_Name;    // level n's scene key: Scene_Name + n
 
   static void describe(Describe<Game_Property>& d);
-  bool blocked(int level) const;
+  bool blocked(int level) const { return blocked(Block_Levels, level); }
+  // Whether `level` is in a Block_Levels list (",3,7,").
+  static bool blocked(const std::string& block_levels, int level);
   // Total_Levels within 0..kMaxLevels (a value outside is logged and clamped).
   static constexpr int kMaxLevels = 1000;
   int levels() const;
