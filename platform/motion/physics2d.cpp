@@ -121,6 +121,13 @@ bool later_of_equals(const Collider2D& a, const Collider2D& b) {
   return Physics2D::later_in_draw_order(oa, ob);
 }
 
+// Rules 2 and 3: which of two colliders at one depth is in front, by their
+// sorting keys, then as later_of_equals.
+bool front_at_equal_depth(const Collider2D& a, const SortKey& ka, const Collider2D& b, const SortKey& kb) {
+  if (!(ka == kb)) return ka > kb;
+  return later_of_equals(a, b);
+}
+
 }  // namespace
 
 // -------------------------------------------------------------- colliders
@@ -297,9 +304,7 @@ bool Physics2D::in_front(const Collider2D& a, const Collider2D& b) {
   const GameObject& ob = b.game_object();
   float za = oa.position().z, zb = ob.position().z;
   if (za != zb) return za < zb;
-  SortKey sa = sort_key_of(oa), sb = sort_key_of(ob);
-  if (!(sa == sb)) return sa > sb;
-  return later_of_equals(a, b);
+  return front_at_equal_depth(a, sort_key_of(oa), b, sort_key_of(ob));
 }
 
 bool Physics2D::holds(std::uint32_t slot, Vec2 p, unsigned layer_mask, float& z) const {
@@ -484,7 +489,7 @@ Collider2D* Physics2D::raycast_point(Vec2 p, unsigned layer_mask) const {
         best_keyed = true;
         key = sort_key_of(o);
         keyed = true;
-        if (!(key > best_key || (key == best_key && later_of_equals(*c, *best)))) continue;
+        if (!front_at_equal_depth(*c, key, *best, best_key)) continue;
       }
     }
     if (ignores_rays(o)) continue;
@@ -511,8 +516,7 @@ std::vector<Collider2D*> Physics2D::raycast_point_all(Vec2 p, unsigned layer_mas
   // As in_front(), on the depths and keys looked up once.
   std::stable_sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) {
     if (a.z != b.z) return a.z < b.z;
-    if (!(a.key == b.key)) return a.key > b.key;
-    return later_of_equals(*a.c, *b.c);
+    return front_at_equal_depth(*a.c, a.key, *b.c, b.key);
   });
   std::vector<Collider2D*> out;
   out.reserve(hits.size());
