@@ -646,7 +646,8 @@ void Renderer::collect(GameObject& o, const Camera& cam, const View& v, const Cl
       case K::Text:
       case K::OtherGraphic: {
         Canvas* cv = find_canvas();
-        list.add(cv ? memo_->layer_index(cv->sorting_layer) : sorting_layer_index("Default"), cv ? cv->sorting_order : 0,
+        static const std::string kNoCanvasLayer = "Default";
+        list.add(memo_->layer_index(cv ? cv->sorting_layer : kNoCanvasLayer), cv ? cv->sorting_order : 0,
                  cv ? cv->game_object().position().z : o.position().z, {c, clip, -1, -1, kind.kind});
         break;
       }
@@ -667,7 +668,7 @@ void Renderer::collect(GameObject& o, const Camera& cam, const View& v, const Cl
         }
         if (kind.drawer >= 0) {
           auto [layer, order] = drawers()[static_cast<std::size_t>(kind.drawer)].sorting(*c);
-          list.add(sorting_layer_index(layer), order, o.position().z, {c, clip, kind.drawer, -1, K::Drawer});
+          list.add(memo_->layer_index(layer), order, o.position().z, {c, clip, kind.drawer, -1, K::Drawer});
         }
         break;
       }

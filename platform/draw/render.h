@@ -40,7 +40,7 @@ struct Mesh {
 // upper-left, upper-right, lower-right of the picture, drawn as the
 // triangles (0, 1, 2) and (0, 2, 3).
 struct Quad {
-  const std::string* texture = nullptr;  // as a mesh's; never null
+  const std::string* texture = nullptr;  // an interned name (intern_picture_name), never null
   Vec2 corners[4];
   Vec2 uv[4];
   Color color;
