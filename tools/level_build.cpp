@@ -470,8 +470,10 @@ bool read_json(const fs::path& path, OJson& out, std::string& error) {
   return true;
 }
 
+std::string written_form(const OJson& doc) { return doc.dump(2) + "\n"; }
+
 bool write_json(const fs::path& path, const OJson& doc, std::string& error) {
-  const std::string text = doc.dump(2) + "\n";
+  const std::string text = written_form(doc);
   if (files::write_atomic(path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()), error))
     return true;
   error = path.string() + ": " + error;
@@ -568,6 +570,19 @@ bool build_level(const OJson& frame, const OJson& description, const fs::path& c
   });
 }
 
+namespace {
+
+// A built file that is the right scene in another layout (a hand edit, another
+// writer) would turn the next rebuild into a rewrite of the whole file.
+std::string layout_problem(const fs::path& built, const OJson& want, const char* command) {
+  std::string text;
+  if (read_text(built, text) && text == written_form(want)) return {};
+  return built.string() + " is what its source builds, but not in the builder's layout (run level_builder " +
+         command + " to rewrite it)";
+}
+
+}  // namespace
+
 std::string built_level_problem(const fs::path& path) {
   const fs::path content = content_of_description(path);
   OJson frame, description, have, want;
@@ -577,7 +592,7 @@ std::string built_level_problem(const fs::path& path) {
   const fs::path built = level_file(content, want["name"].get<std::string>());
   if (!read_json(built, have, error)) return error + " (build it: level_builder levels)";
   const std::string diff = first_difference(want, have);
-  if (diff.empty()) return {};
+  if (diff.empty()) return layout_problem(built, want, "levels");
   return built.string() + " is not what its description builds (edit " + path.filename().string() +
          " and run level_builder levels; built vs the file), at " + diff;
 }
@@ -590,7 +605,7 @@ std::string built_view_problem(const fs::path& content, const std::string& copy)
   if (!build_view(room, board, copy, want, error)) return board_path.string() + ": " + error;
   if (!read_json(built, have, error)) return error + " (build it: level_builder views)";
   const std::string diff = first_difference(want, have);
-  if (diff.empty()) return {};
+  if (diff.empty()) return layout_problem(built, want, "views");
   return built.string() + " is not what its board builds (edit " + board_path.filename().string() +
          " and run level_builder views; built vs the file), at " + diff;
 }

@@ -221,6 +221,60 @@ TEST(LevelBuilder, ToolSplitsBuildsAndCatchesHandEdits) {
   fs::remove_all(dir);
 }
 
+// A built scene that is the right JSON in another layout (a hand
+// re-indent) fails the check, so that the next rebuild cannot turn into a
+// rewrite of the whole file; the rebuild puts it back in the builder's form.
+TEST(LevelBuilder, CheckCatchesABuiltSceneInAnotherLayout) {
+  const fs::path dir = fs::temp_directory_path() / ("er_level_layout_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(views_dir(dir));
+  fs::create_directories(dir / "levels");
+  for (const char* f : {"level_frame.json", "level_demo.level.json"})
+    fs::copy_file(kContent / "levels" / f, dir / "levels" / f);
+  fs::copy(kContent / "views", dir / "views");
+  fs::copy(views_dir(kContent), views_dir(dir));
+  fs::copy_file(level_file(kContent, "level_demo"), level_file(dir, "level_demo"));
+  const std::string tool = er::test::level_builder_tool() + " ";
+  const std::string content = " --content " + dir.string();
+  ASSERT_EQ(run(tool + "check" + content).status, 0);
+
+  struct Case {
+    fs::path file;
+    const char* rebuild;
+    const char* rebuilt;
+  };
+  const Case cases[] = {
+      {views_dir(dir) / "Arrow_Puzzle.json", "views", "1 view scene built"},
+      {level_file(dir, "level_demo"), "levels", "1 level scene built"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file.filename().string());
+    std::string built;
+    ASSERT_TRUE(read_text(c.file, built));
+    const OJson scene = read(c.file);
+    std::ofstream(c.file, std::ios::trunc) << scene.dump(1) << "\n";
+    ToolRun r = run(tool + "check" + content);
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_NE(r.out.find(c.file.filename().string() + " is what its source builds, but not in the builder's layout"),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("1 not as built"), std::string::npos) << r.out;
+    r = run(tool + c.rebuild + content);
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find(c.rebuilt), std::string::npos) << r.out;
+    std::string again;
+    ASSERT_TRUE(read_text(c.file, again));
+    EXPECT_EQ(again, built);
+  }
+  // The scene checker reports the layout at the board file too.
+  const OJson view = read(views_dir(dir) / "Arrow_Puzzle.json");
+  std::ofstream(views_dir(dir) / "Arrow_Puzzle.json", std::ios::trunc) << view.dump(1) << "\n";
+  const auto found = scene_check::check_scene_file(board_file(dir, "Arrow_Puzzle").string());
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_NE(found[0].text.find("not in the builder's layout"), std::string::npos) << found[0].text;
+  fs::remove_all(dir);
+}
+
 OJson demo_description() { return read(kContent / "levels" / "level_demo.level.json"); }
 
 // The demo level's description builds the shipped demo level; the built file
