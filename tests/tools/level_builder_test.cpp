@@ -320,6 +320,41 @@ TEST(LevelBuilder, AViewGetsItsCopysBoard) {
   EXPECT_FALSE(view.contains("copy"));
 }
 
+// Items and views keyed by number: an item's number stays its own without
+// fillers before it (the hub's name list holds empty names in the gap, the
+// strip and the flights empty places), and views keyed in order build as
+// listed ones do.
+TEST(LevelBuilder, ItemsAndViewsKeyedByNumber) {
+  const OJson frame = read(frame_file(kContent));
+  OJson listed;
+  std::string error;
+  ASSERT_TRUE(build_level(frame, demo_description(), kContent, listed, error)) << error;
+  OJson d = demo_description();
+  const OJson items = d["items"];
+  d["items"] = {{"1", items[0]}, {"7", items[2]}, {"5", items[1]}};
+  OJson views = OJson::object();
+  for (std::size_t i = 0; i < d["views"].size(); ++i) views[std::to_string(i + 1)] = d["views"][i];
+  d["views"] = views;
+  OJson keyed;
+  ASSERT_TRUE(build_level(frame, d, kContent, keyed, error)) << error;
+  EXPECT_EQ(object_at(keyed, {"Canvas", "zoom_container"}), object_at(listed, {"Canvas", "zoom_container"}));
+  EXPECT_EQ(component(object_at(keyed, {"Canvas"}), "Global")["obj_names"],
+            OJson({"", items[0]["name"], "", "", "", items[1]["name"], "", items[2]["name"]}));
+  // The strip and the flights find an item's pictures by place: a gap keeps its place, empty.
+  for (const char* list : {"iBox", "tween"}) {
+    SCOPED_TRACE(list);
+    std::vector<std::string> places, pictures;
+    for (const OJson& b : object_at(keyed, {"Canvas", list})["children"]) {
+      const std::string name = b["name"];
+      if (name == "effect") continue;
+      places.push_back(name);
+      if (name != "0" && b.contains("components")) pictures.push_back(name);  // "0": the frame's own
+    }
+    EXPECT_EQ(places, (std::vector<std::string>{"0", "1", "2", "3", "4", "5", "6", "7"}));
+    EXPECT_EQ(pictures, (std::vector<std::string>{"1", "5", "7"}));
+  }
+}
+
 TEST(LevelBuilder, BadDescriptionsAreReported) {
   const OJson frame = read(frame_file(kContent));
   struct Case {
@@ -343,6 +378,14 @@ TEST(LevelBuilder, BadDescriptionsAreReported) {
        "zoom1: its copy \"../views/Photo_5_3_G1_L2\" has no board file"},
       {"copy beside a board", [](OJson& d) { d["views"][0]["copy"] = "Photo_5_3_G1_L2"; },
        "zoom1: the copy's board goes beside children of other names"},
+      {"item keyed by no number", [](OJson& d) { d["items"] = {{"01", d["items"][0]}}; },
+       "\"items\": the key \"01\" is no number of 1..314"},
+      {"item past the flags", [](OJson& d) { d["items"] = {{"315", d["items"][0]}}; },
+       "\"items\": the key \"315\" is no number of 1..314"},
+      {"items neither listed nor keyed", [](OJson& d) { d["items"] = "key"; },
+       "\"items\" is a list, or an object keyed by number"},
+      {"views keyed with a gap", [](OJson& d) { d["views"] = {{"1", d["views"][0]}, {"3", d["views"][2]}}; },
+       "\"views\" are numbered from 1 without gaps: view 2 is missing"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
