@@ -365,6 +365,33 @@ TEST_F(RenderTest, EngineLinesParticlesAndMasksAreDrawn) {
   EXPECT_LT(spark.g, 0.2f);
 }
 
+// A line's texture is stretched over the segment from its start to its end
+// and across its width: the picture's four quarters show upright along a
+// line drawn to the right.
+TEST_F(RenderTest, TexturedLinesStretchTheirPictureOverEachSegment) {
+  ASSERT_NE(h.load_json(R"({"objects": [
+    {"name": "cam", "position": [0, 0, -10],
+     "components": [{"type": "Camera", "orthographic_size": 3.2, "background": [0, 0, 0]}]},
+    {"name": "line", "components": [{"type": "LineRenderer", "positions": [[1, -2, 0], [3, -2, 0]],
+       "start_width": 0.4, "end_width": 0.4, "texture": "quads"}]},
+    {"name": "flat", "components": [{"type": "LineRenderer", "positions": [[-3, -2, 0], [-1, -2, 0]],
+       "start_width": 0.4, "end_width": 0.4, "start_color": [0, 1, 1], "end_color": [0, 1, 1],
+       "texture": "no_such_picture"}]}
+  ]})"),
+            nullptr);
+  h.step(2);
+  PixelImage img = frame();
+  const Color cyan{0, 1, 1};
+  expect_pixels(img, {
+      {"start, upper half", 790, 510, {1, 0, 0}},
+      {"start, lower half", 790, 530, {0, 0, 1}},
+      {"end, upper half", 890, 510, {0, 1, 0}},
+      {"end, lower half", 890, 530, {1, 1, 1}},
+      {"past the line's width", 790, 550, {0, 0, 0}},
+      {"a texture without a picture: flat", 440, 520, cyan},
+  });
+}
+
 // Boxes far past the screen (a mask ten trillion pixels wide, a label at
 // x = -1e14) are pinned near it before they become whole pixels: what lies
 // inside the mask still shows.
