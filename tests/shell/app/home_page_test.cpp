@@ -319,16 +319,23 @@ TEST_F(HomePage, TheSoundButtonAndTheLevelSoundSwitches) {
     tap("Canvas/Exit/No");
     return played;
   };
+  // The button shows the mode it is in.
+  auto shows_mode = [&](int mode) {
+    for (int m = 1; m <= 3; ++m)
+      if (shown("Canvas/Home/Sound/Music/Mode" + std::to_string(m)) != (m == mode)) return false;
+    return true;
+  };
+  EXPECT_TRUE(shows_mode(1));
   EXPECT_TRUE(click_after_back_key());
   tap("Canvas/Home/Sound/Music");
-  EXPECT_EQ(GameManager::sound_val, 2);
+  EXPECT_TRUE(shows_mode(2));
   EXPECT_TRUE(click_after_back_key());
   tap("Canvas/Home/Sound/Music");
-  EXPECT_EQ(GameManager::sound_val, 3);
+  EXPECT_TRUE(shows_mode(3));
   EXPECT_FALSE(click_after_back_key());
   main_sounds()->Stop_Sound("Bg_snd");
   tap("Canvas/Home/Sound/Music");
-  EXPECT_EQ(GameManager::sound_val, 1);
+  EXPECT_TRUE(shows_mode(1));
   EXPECT_TRUE(main_sounds()->is_playing("Bg_snd"));
 
   // The level sounds: each switch shows its state, and a level opened after
