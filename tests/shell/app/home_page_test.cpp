@@ -171,6 +171,8 @@ Box text_box(RenderBackend& backend, const Text& t) {
   return {std::min(x, b.x0), std::min(y, b.y0), std::max(x + width, b.x1), std::max(y + height, b.y1)};
 }
 
+// In both languages, on every page and pop-up: each button's labels fit in
+// it, and no two buttons shown together overlap.
 TEST_F(HomePage, NoTwoButtonsShownTogetherOverlapInEitherLanguage) {
   start();
   auto backend = SdlRenderBackend::create_offscreen(1280, 640);
@@ -189,9 +191,16 @@ TEST_F(HomePage, NoTwoButtonsShownTogetherOverlapInEitherLanguage) {
       GameObject& o = b->game_object();
       const auto* rect = o.get_component<RectTransform>();
       if (!o.active_in_hierarchy() || !rect || o.path().rfind("Canvas/", 0) != 0) continue;
-      Box box = screen_box(*rect);
-      for (Text* t : o.get_components_in_children<Text>())
-        if (t->game_object().active_in_hierarchy() && !t->text.empty()) box.add(text_box(measure, *t));
+      const Box own = screen_box(*rect);
+      Box box = own;
+      for (Text* t : o.get_components_in_children<Text>()) {
+        if (!t->game_object().active_in_hierarchy() || t->text.empty()) continue;
+        // Each label is drawn inside its button.
+        const Box label = text_box(measure, *t);
+        EXPECT_TRUE(label.x0 >= own.x0 - 1 && label.x1 <= own.x1 + 1 && label.y0 >= own.y0 - 1 && label.y1 <= own.y1 + 1)
+            << t->game_object().path() << " \"" << t->text << "\"";
+        box.add(label);
+      }
       const GameObject* canvas = &o;
       while (canvas->parent() && !canvas->get_component<Canvas>()) canvas = canvas->parent();
       on_canvas[canvas].emplace_back(o.path(), box);
