@@ -761,7 +761,7 @@ Task<Unit> CloudService_Manager::submit(std::string board, int value) {
 void CloudService_Manager::Add_Player_Score() { add_player_score(); }
 
 void CloudService_Manager::take_standing(const services::LeaderboardEntry& entry) {
-  if (!GameManager::Player_Info) return;
+  if (!GameManager::Player_Info || !std::isfinite(entry.score) || entry.rank < 0) return;
   const double score = std::clamp(std::round(entry.score), -2147483648.0, 2147483647.0);
   GameManager::Player_Info->Player_Points = static_cast<int>(score);
   GameManager::Player_Info->Player_Rank = entry.rank;
@@ -796,6 +796,7 @@ Task<Unit> CloudService_Manager::add_player_score() {
   if (gm && gm->Profile_Controller) shell::call_on(gm->Profile_Controller, "update_all_profile_data", {}, "Add_Player_Score");
   co_return Unit{};
 }
+
 void CloudService_Manager::New_Player_Entry() { submit("New_Players", 1); }
 void CloudService_Manager::Total_play_fun(int value) { submit("Total_Play", value); }
 void CloudService_Manager::DC_FreePlay_fun(int value) { submit("DC_FreePlay", value); }
