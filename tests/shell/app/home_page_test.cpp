@@ -346,6 +346,15 @@ TEST_F(HomePage, TheSoundButtonAndTheLevelSoundSwitches) {
   tap("Canvas/Home/Sound/Music");
   EXPECT_TRUE(shows_mode(1));
   EXPECT_TRUE(main_sounds()->is_playing("Bg_snd"));
+  // The mode is kept: the next run's button shows it from the start.
+  tap("Canvas/Home/Sound/Music");
+  start();
+  to_home();
+  EXPECT_TRUE(shows_mode(2));
+  EXPECT_TRUE(click_after_back_key());
+  tap("Canvas/Home/Sound/Music");
+  tap("Canvas/Home/Sound/Music");
+  EXPECT_TRUE(shows_mode(1));
 
   // The level sounds: each switch shows its state, and a level opened after
   // the music is switched off plays none.
