@@ -127,6 +127,31 @@ TEST_F(WheelLock, PressesFlipTheirListsAndAllOnOpensTheLock) {
   EXPECT_TRUE(Global::mouse_enabled);
 }
 
+// No press while input is off. A press's check comes half a second later:
+// taps held and nothing counted just before, the count read and taps back
+// just after.
+TEST_F(WheelLock, PressesWaitForInputAndTheirCheckForHalfASecond) {
+  ASSERT_NE(open(kWheel), nullptr);
+  Global::mouse_enabled = false;
+  tap(handle(8));
+  EXPECT_TRUE(on().empty());
+  EXPECT_TRUE(lock->move);
+  Global::mouse_enabled = true;
+  tap(handle(8));
+  EXPECT_EQ(on(), (std::set<int>{2, 4, 8}));
+  struct Bracket {
+    const char* what;
+    float run;  // from the previous row
+    bool done;
+  };
+  for (const Bracket& b : {Bracket{"just before", 0.43f, false}, Bracket{"just after", 0.05f, true}}) {
+    SCOPED_TRACE(b.what);
+    run(b.run);
+    EXPECT_EQ(lock->move, b.done);
+    EXPECT_EQ(log::count("cnt...3"), b.done ? 1u : 0u);
+  }
+}
+
 // A solve of a view already solved gives input back; a skip the clue gate
 // refuses is kept and succeeds at the check after the clue is seen.
 TEST_F(WheelLock, SolvedViewsRefuseAndARefusedSkipStaysPaid) {
@@ -140,7 +165,7 @@ TEST_F(WheelLock, SolvedViewsRefuseAndARefusedSkipStaysPaid) {
   fresh();
   ASSERT_NE(open(kWheel), nullptr);
   lock->seen_val = 4;
-  refused_then_paid_skip(*lock, [&] { EXPECT_FALSE(lock->skip_val); });
+  refused_then_paid_skip([&] { EXPECT_FALSE(lock->skip_val); });
   EXPECT_FALSE(lock->move);
   run(0.1f);
   EXPECT_EQ(log::count("Please Watch Hint....1", LogLevel::Error), 1u);
