@@ -1,4 +1,4 @@
-#include "puzzles/wheel_locks/wheel_locks.h"
+#include "puzzles/clock_colour_wheels/clock_colour_wheels.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -387,7 +387,7 @@ void Clock_rotate::reset_board() {
 
 // ------------------------------------------------------------ registration
 
-void register_wheel_locks_components() {
+void register_clock_colour_wheels_components() {
   register_once([] {
     register_puzzle_common();
     register_copies(two_hand_clock_copies(),
