@@ -6,6 +6,7 @@
 
 #include "platform/core/log.h"
 #include "platform/core/world.h"
+#include "platform/services/device.h"
 
 namespace er {
 namespace {
@@ -63,7 +64,8 @@ std::string usage_text() {
          "to escape_rooms.log.1, a line repeated within a second once with its count): the\n"
          "folder is $ER_DATA_DIR, else $XDG_DATA_HOME/escape_rooms, else ~/.local/share/escape_rooms.\n"
          "Keys: Escape or Backspace is the back key; the arrow keys and Space. Closing the window,\n"
-         "Ctrl+C and SIGTERM pause the game first, as losing focus does, and then quit.\n"
+         "Yes on the exit dialog, Ctrl+C and SIGTERM pause the game first, as losing focus does\n"
+         "(a level in play is saved), and then quit.\n"
          "Exit status: 0 done, 1 the scene could not be played, 2 a wrong command line.\n";
 }
 
@@ -142,6 +144,19 @@ void deliver_quit(World& w, const std::string& why) {
   log_info("quitting (" + why + "): the game loses focus and pauses first");
   w.send_application_focus(false);
   w.send_application_pause(true);
+}
+
+long run_frames(World& w, const std::function<bool()>& frame, const std::string& why) {
+  const auto& device = w.service<services::Device>();
+  long ran = 0;
+  std::string reason;
+  while (reason.empty()) {
+    if (quit_signal()) reason = signal_name(quit_signal());
+    else if (device.quit_requested()) reason = "the game quit";
+    else if (const bool go_on = frame(); ++ran, !go_on) reason = why.empty() ? "the frames ended" : why;
+  }
+  deliver_quit(w, reason);
+  return ran;
 }
 
 }  // namespace er

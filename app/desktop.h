@@ -1,6 +1,7 @@
 #pragma once
 // The desktop program's command line and its way out: every way of quitting
 // pauses the game first, as losing focus does.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -37,5 +38,11 @@ std::string signal_name(int sig);
 // The last step before the program ends: the game loses focus and pauses,
 // so that whatever it does on a pause (freezing the timer, saving) happens.
 void deliver_quit(World& w, const std::string& why);
+
+// The desktop program's frame loop: runs `frame` (one frame, which returns
+// whether more follow; when not, `why`, read then, says why) until a quit signal comes or
+// the game quits through its device (the exit dialog's Yes); then
+// deliver_quit with the reason. Returns the frames run.
+long run_frames(World& w, const std::function<bool()>& frame, const std::string& why);
 
 }  // namespace er

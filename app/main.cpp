@@ -33,11 +33,6 @@ void screenshot_and_report(er::Renderer& r, const std::string& path, bool& ok) {
   });
 }
 
-// Why the run ends: a quit signal when one came, else `otherwise`.
-std::string end_reason(const char* otherwise) {
-  return er::quit_signal() ? er::signal_name(er::quit_signal()) : otherwise;
-}
-
 int run_offscreen(er::Headless& h, const er::Options& o) {
   auto backend = er::SdlRenderBackend::create_offscreen(o.width, o.height);
   if (!backend) return 1;
@@ -47,12 +42,14 @@ int run_offscreen(er::Headless& h, const er::Options& o) {
   bool ok = true;
   const int frames = o.frames > 0 ? o.frames : (o.screenshot.empty() ? 180 : 3);
   int drawn = 0;
-  while (drawn < frames && !er::quit_signal()) {
-    if (drawn == frames - 1 && !o.screenshot.empty()) screenshot_and_report(r, o.screenshot, ok);
-    h.step();
-    ++drawn;
-  }
-  er::deliver_quit(h.world(), end_reason("all frames drawn"));
+  er::run_frames(
+      h.world(),
+      [&] {
+        if (drawn == frames - 1 && !o.screenshot.empty()) screenshot_and_report(r, o.screenshot, ok);
+        h.step();
+        return ++drawn < frames;
+      },
+      "all frames drawn");
   std::printf("drew %d frames of %s offscreen\n", drawn, o.scene.c_str());
   return ok ? 0 : 1;
 }
@@ -64,19 +61,21 @@ constexpr double kServiceWaitSeconds = 60;
 int run_headless(er::Headless& h, const er::Options& o) {
   if (!h.load(o.scene)) return 1;
   const auto frames = static_cast<long>(std::ceil(o.seconds / h.dt() - 1e-4));
-  long ran = 0;
   bool waited_out = false;
-  while (ran < frames && !er::quit_signal()) {
-    // Frames run as fast as they go; a download on a thread is waited for,
-    // so the run plays as it would in real time.
-    if (!er::services::Online::wait_for_threads(h.world(), kServiceWaitSeconds) && !waited_out) {
-      waited_out = true;
-      er::log_warning("headless run: the online services' threads are still at work; the frames go on");
-    }
-    h.step();
-    ++ran;
-  }
-  er::deliver_quit(h.world(), end_reason("end of the run"));
+  long steps = 0;
+  const long ran = er::run_frames(
+      h.world(),
+      [&] {
+        // Frames run as fast as they go; a download on a thread is waited
+        // for, so the run plays as it would in real time.
+        if (!er::services::Online::wait_for_threads(h.world(), kServiceWaitSeconds) && !waited_out) {
+          waited_out = true;
+          er::log_warning("headless run: the online services' threads are still at work; the frames go on");
+        }
+        h.step();
+        return ++steps < frames;
+      },
+      "end of the run");
   std::printf("ran %ld frames (%.2f s of game time) of %s headless\n", ran, static_cast<double>(ran) * h.dt(),
               o.scene.c_str());
   return 0;
@@ -132,12 +131,13 @@ int run_window(er::Headless& h, const er::Options& o) {
     float sy = static_cast<float>(w.screen_height()) / static_cast<float>(wh);
     return er::Vec2{x * sx, static_cast<float>(w.screen_height()) - y * sy};
   };
-  bool ok = true, running = true;
-  const char* why = "screenshot taken";
+  bool ok = true;
+  std::string why = "screenshot taken";  // read when the loop ends: a closed window sets it
   int frame = 0, shot_frame = o.screenshot.empty() ? -1 : (o.frames > 0 ? o.frames : 3);
   Uint64 freq = SDL_GetPerformanceFrequency(), last = SDL_GetPerformanceCounter();
   const double frame_s = 1.0 / rate;
-  while (running && !er::quit_signal()) {
+  auto frame_once = [&] {
+    bool running = true;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
       switch (e.type) {
@@ -194,9 +194,10 @@ int run_window(er::Headless& h, const er::Options& o) {
       double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / static_cast<double>(freq);
       if (spent < frame_s - 0.001) SDL_Delay(static_cast<Uint32>((frame_s - spent) * 1000.0));
     }
-  }
+    return running;
+  };
+  er::run_frames(w, frame_once, why);
   SDL_StopTextInput();
-  er::deliver_quit(w, end_reason(why));
   return ok ? 0 : 1;
 }
 
