@@ -33,9 +33,17 @@ void screenshot_and_report(er::Renderer& r, const std::string& path, bool& ok) {
   });
 }
 
+// The shape of the game's frame (its rooms and menus are laid out in 1280 x
+// 640): a window or picture of another shape shows it with bars.
+constexpr int kFrameWidth = 1280, kFrameHeight = 640;
+
 int run_offscreen(er::Headless& h, const er::Options& o) {
   auto backend = er::SdlRenderBackend::create_offscreen(o.width, o.height);
   if (!backend) return 1;
+  backend->set_frame_aspect(kFrameWidth, kFrameHeight);
+  int fw = 0, fh = 0;
+  backend->screen_size(fw, fh);
+  h.world().set_screen_size(fw, fh);
   auto& r = h.world().service<er::Renderer>();
   r.set_backend(std::move(backend));
   if (!h.load(o.scene)) return 1;
@@ -107,6 +115,7 @@ int run_window(er::Headless& h, const er::Options& o) {
                  "  or draw offscreen: escape_rooms --offscreen --screenshot shot.png\n");
     return 1;
   }
+  backend->set_frame_aspect(kFrameWidth, kFrameHeight);
   int rate = backend->refresh_rate();
   bool vsync = backend->vsync();
   er::World& w = h.world();
@@ -123,14 +132,8 @@ int run_window(er::Headless& h, const er::Options& o) {
   sync_size();
   if (!h.load(o.scene)) return 1;
   SDL_StartTextInput();
-  // Window coordinates to screen pixels (bottom-left origin), for high-density displays too.
-  auto to_screen = [&](float x, float y) {
-    int ww = 1, wh = 1;
-    SDL_GetWindowSize(sdl->window(), &ww, &wh);
-    float sx = static_cast<float>(w.screen_width()) / static_cast<float>(ww);
-    float sy = static_cast<float>(w.screen_height()) / static_cast<float>(wh);
-    return er::Vec2{x * sx, static_cast<float>(w.screen_height()) - y * sy};
-  };
+  // Window coordinates to the frame's pixels (bottom-left origin).
+  auto to_screen = [&](float x, float y) { return sdl->window_to_frame({x, y}); };
   bool ok = true;
   std::string why = "screenshot taken";  // read when the loop ends: a closed window sets it
   int frame = 0, shot_frame = o.screenshot.empty() ? -1 : (o.frames > 0 ? o.frames : 3);
