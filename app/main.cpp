@@ -218,14 +218,21 @@ void list_components() {
 }
 
 // The whole log goes to a file in the data folder; the terminal shows
-// warnings and errors, or every line when asked.
+// warnings and errors, or every line when asked. The last run's log is kept
+// beside it, so that the log of a run that crashed outlives the next start.
 void start_log(bool verbose) {
   er::log::set_echo_level(verbose ? er::LogLevel::Info : er::LogLevel::Warning);
-  const std::filesystem::path folder = er::persistent_data_folder();
+  namespace fs = std::filesystem;
+  const fs::path folder = er::persistent_data_folder();
   std::error_code ec;
-  std::filesystem::create_directories(folder, ec);
-  if (ec) er::log_warning("data folder " + folder.string() + " cannot be made: " + ec.message());
-  else er::log::set_file((folder / "escape_rooms.log").string());
+  fs::create_directories(folder, ec);
+  if (ec) return er::log_warning("data folder " + folder.string() + " cannot be made: " + ec.message());
+  const fs::path file = folder / "escape_rooms.log", previous = folder / "escape_rooms.prev.log";
+  std::error_code kept;
+  // Only a regular file moves (a link is left for set_file to refuse).
+  if (fs::is_regular_file(fs::symlink_status(file, ec))) fs::rename(file, previous, kept);
+  er::log::set_file(file.string());
+  if (kept) er::log_warning("the last run's log is not kept as " + previous.filename().string() + ": " + kept.message());
 }
 
 }  // namespace
