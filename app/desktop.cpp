@@ -6,6 +6,7 @@
 
 #include "platform/core/log.h"
 #include "platform/core/world.h"
+#include "platform/draw/render.h"
 #include "platform/services/device.h"
 
 namespace er {
@@ -126,6 +127,20 @@ ParseResult parse_options(const std::vector<std::string>& args, Options& o, std:
   return ParseResult::Run;
 }
 
+services::Settings desktop_settings_defaults() {
+  services::Settings s;
+  s.open_urls = true;
+  return s;
+}
+
+void install_capturer(World& w) {
+  auto& r = w.service<Renderer>();
+  w.service<services::Device>().set_capturer([&r](const std::filesystem::path& file) {
+    r.capture_screenshot(file.string());
+    return true;
+  });
+}
+
 void install_quit_signals() {
   struct sigaction sa {};
   sa.sa_handler = on_quit_signal;
@@ -135,6 +150,7 @@ void install_quit_signals() {
 }
 
 int quit_signal() { return g_quit_signal; }
+void clear_quit_signal() { g_quit_signal = 0; }
 
 std::string signal_name(int sig) {
   if (sig == SIGINT) return "SIGINT";

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/services/settings.h"
+
 namespace er {
 
 class World;
@@ -27,11 +29,20 @@ ParseResult parse_options(const std::vector<std::string>& args, Options& o, std:
 // The text --help prints.
 std::string usage_text();
 
+// The desktop game's services settings before its settings file: the
+// services' own defaults, but links open (with the desktop's opener).
+services::Settings desktop_settings_defaults();
+
+// Gives the device its screen capture (the share's picture): the screen as
+// the renderer reads it at the end of the frame, written then.
+void install_capturer(World& w);
+
 // From now on SIGINT and SIGTERM ask the frame loop to stop instead of
 // ending the program.
 void install_quit_signals();
-// The signal that asked to stop (0 when none).
+// The signal that asked to stop (0 when none); forgotten by clear_quit_signal.
 int quit_signal();
+void clear_quit_signal();
 // "SIGINT", "SIGTERM" or the number.
 std::string signal_name(int sig);
 

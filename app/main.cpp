@@ -21,6 +21,7 @@
 #include "platform/backends/sdl/sdl_render.h"
 #include "platform/draw/ui.h"
 #include "platform/services/online.h"
+#include "platform/services/settings.h"
 #include "shell/register.h"
 
 namespace {
@@ -46,6 +47,7 @@ int run_offscreen(er::Headless& h, const er::Options& o) {
   h.world().set_screen_size(fw, fh);
   auto& r = h.world().service<er::Renderer>();
   r.set_backend(std::move(backend));
+  er::install_capturer(h.world());
   if (!h.load(o.scene)) return 1;
   bool ok = true;
   const int frames = o.frames > 0 ? o.frames : (o.screenshot.empty() ? 180 : 3);
@@ -121,6 +123,7 @@ int run_window(er::Headless& h, const er::Options& o) {
   er::World& w = h.world();
   auto& r = w.service<er::Renderer>();
   r.set_backend(std::move(backend));
+  er::install_capturer(w);
   auto* sdl = static_cast<er::SdlRenderBackend*>(&r.backend());
   if (auto mixer = er::SdlMixerBackend::create()) w.service<er::Audio>().set_backend(std::move(mixer));
   auto& in = w.service<er::ScreenInput>();
@@ -262,8 +265,10 @@ int main(int argc, char** argv) {
   if (!std::getenv("ER_CONTENT_DIR")) er::set_content_root(ER_CONTENT_DIR);
   er::Headless h(o.width, o.height);
   // The online services' stand-ins keep their store beside the save files.
-  if (!h.world().service<er::services::Online>().open(er::persistent_data_folder()))
-    er::log_error("the online services cannot open in " + er::persistent_data_folder());
+  const std::filesystem::path data = er::persistent_data_folder();
+  const auto settings = er::services::load_settings(data / er::services::kSettingsFileName, er::desktop_settings_defaults());
+  if (!h.world().service<er::services::Online>().open(data, settings))
+    er::log_error("the online services cannot open in " + data.string());
   switch (o.mode) {
     case er::Options::Mode::Headless: return run_headless(h, o);
     case er::Options::Mode::Offscreen: return run_offscreen(h, o);

@@ -58,6 +58,7 @@ TEST_F(QuitFromTheApp, YesOnTheExitDialogEndsTheFrameLoopWithTheLevelSaved) {
   ASSERT_EQ(hubs.size(), 1u);
   const std::string save = hubs[0]->save_path();
 
+  clear_quit_signal();  // a signal raised by another test of this program
   Input& in = h_->world().service<Input>();
   bool dialog_shown = false;
   int frame = 0;
