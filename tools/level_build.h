@@ -5,10 +5,13 @@
 // View scenes: a copy's board file (content/views/<copy>.board.json: the
 // board and the few texts and fields its view differs in) and the one room
 // (content/views/view_room.json) make the copy's view scene
-// (content/scenes/views/<copy>.json). The sources' file names differ from
-// every scene's, as content files are found by file name. split() goes the other way, from a
+// (content/scenes/views/<copy>.json); the room marks where each key of a
+// board file lands (its "board_keys"), and a board file's "room_changes" say
+// where its view differs from the room beyond them (objects removed, added or
+// replaced by path). The sources' file names differ from every scene's, as
+// content files are found by file name. split() goes the other way, from a
 // hand-made view scene to its board file, and refuses a scene that differs
-// from the room anywhere a board file cannot say.
+// from the room outside its objects.
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
