@@ -286,8 +286,10 @@ void Puzzle::update() {
   if (!rules_.taps || !hit) return;
   current_target = hit;
   if (!takes(*hit)) return;
-  if (hit->name() == "skip") {
-    if (rules_.has_skip) skip_fun();
+  if (skips(*hit)) {
+    if (!rules_.has_skip) return;
+    if (!rules_.skip_tap_log.empty()) log_info(rules_.skip_tap_log);
+    skip_fun();
     return;
   }
   click_fun();
