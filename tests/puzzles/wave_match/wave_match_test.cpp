@@ -123,6 +123,8 @@ TEST_F(WaveMatch, ReleaseTestSolvesOnceForTheBoard) {
     EXPECT_FALSE(play.knob(2)->isRotating);
     if (!c.solves) continue;
     EXPECT_TRUE(Global::seen_arr[17]);
+    ASSERT_TRUE(saved().has_value());
+    EXPECT_TRUE(saved()->code_arr[1] && saved()->seen_arr[17]);  // saved together at the solve
     EXPECT_FALSE(Global::mouse_enabled);
     run(1);
     play.tap(1);  // the other knob, within the delay: no second success
