@@ -1,9 +1,10 @@
-// The level menu as a player meets it in the game: the sound switches, the
-// coin counter and its pop-up, and Settings, which leaves the level half way
+// The level menu as a player meets it in the game: a view's walkthrough
+// page, the sound switches, the coin counter and its pop-up, and Settings, which leaves the level half way
 // for the menus, from where the level is opened again and resumed.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <string>
 
@@ -50,7 +51,7 @@ class LevelMenu : public AppRun {
   }
 };
 
-TEST_F(LevelMenu, SoundSwitchesCoinsAndLeavingBySettingsThenResuming) {
+TEST_F(LevelMenu, BookSoundSwitchesCoinsAndLeavingBySettingsThenResuming) {
   start();
   to_home();
   ASSERT_NO_FATAL_FAILURE(open_level_1());
@@ -59,6 +60,26 @@ TEST_F(LevelMenu, SoundSwitchesCoinsAndLeavingBySettingsThenResuming) {
   play.tap(DemoLevelPlay::kPlay);
   play.close_intro();
   ASSERT_TRUE(shown("Canvas/Bg1"));
+
+  // The cabinet's view has a walkthrough page: the Book button slides in
+  // with the view, opens the page over it and slides out with the view.
+  auto book_on_screen = [&] {
+    h_->run_seconds(0.6f);  // the slide
+    return std::abs(obj(kMenu + "Book")->position().x * 100) < 640;
+  };
+  EXPECT_FALSE(book_on_screen());
+  play.tap(DemoLevelPlay::kHotspot);
+  ASSERT_TRUE(shown(LevelPlay::view(1)));
+  EXPECT_TRUE(book_on_screen());
+  play.tap(kMenu + "Book");
+  EXPECT_TRUE(shown("Canvas/zoom_container/books/book1/page"));
+  EXPECT_FALSE(shown(LevelPlay::view(1)));
+  EXPECT_FALSE(shown(DemoLevelPlay::kClose));
+  play.tap("Canvas/zoom_container/books/Book_close");
+  EXPECT_FALSE(shown("Canvas/zoom_container/books"));
+  EXPECT_TRUE(shown(LevelPlay::view(1)));
+  play.tap(DemoLevelPlay::kClose);
+  EXPECT_FALSE(book_on_screen());
 
   // The counter shows the player's coins.
   const int coins = GameManager::Player_Info->Player_Coin;
