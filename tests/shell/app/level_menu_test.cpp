@@ -127,6 +127,11 @@ TEST_F(LevelMenu, BookSoundSwitchesCoinsAndLeavingBySettingsThenResuming) {
   EXPECT_FALSE(shown("Canvas/RV_Popup"));
   EXPECT_TRUE(shown("Canvas/Bg1"));
 
+  // Home, on the desktop, keeps the player in the level (it only saves).
+  play.tap(kMenu + "Home");
+  EXPECT_TRUE(level_open());
+  EXPECT_TRUE(shown("Canvas/Bg1"));
+
   // Half way: the cabinet open and its stone held.
   play.open_cabinet();
   ASSERT_TRUE(Global::obj_arr[3]);
