@@ -54,6 +54,8 @@ constexpr Row kLevelRows[] = {
     {"rooms", "Canvas/Bg_Info", "", "", Kind::Rooms},
     {"items", "Canvas", "", "", Kind::Items},
     {"views", "Canvas/zoom_container", "", "", Kind::Views},
+    {"book_pages", "Canvas/zoom_container/books", "", "", Kind::AddRest},
+    {"book_conditions", "Canvas/zoom_container", "Container_Zoom", "Zoom_Book", Kind::Value},
     {"hints", "Canvas", kGlobal, "hint_arr", Kind::Value},
     {"story", "Canvas/popups", "", "", Kind::AddRest},
     {"cut_scenes", "Canvas/Motion_Picture", "", "", Kind::AddRest},

@@ -277,6 +277,7 @@ TEST_F(StartupTest, MainSceneLinkAndCoinsFromPlayerRecord) {
   EXPECT_EQ(app.coins, 140);
   EXPECT_EQ(app.cloud_saves, 1);
   EXPECT_EQ(app.label_updates, 1);
+  h.run_seconds(2.3f);  // the label's count-up
   EXPECT_EQ(g->Coin_txt->get_component<Text>()->text, "140");
   EXPECT_EQ(read_record("LevelA")->Coin, 140);
 
