@@ -168,13 +168,7 @@ TEST_F(AlignFragments, HidingMidDragRescramblesUnlessCovered) {
   EXPECT_FALSE(Global::code_arr[1]);
 }
 
-class AlignFragmentsView : public ViewScene {
- protected:
-  void SetUp() override {
-    ViewScene::SetUp();
-    register_align_fragments_components();
-  }
-};
+using AlignFragmentsView = KindView<register_align_fragments_components>;
 
 // From the scramble it started with, drags about the vertical, then about
 // the horizontal, turn the piece's face back to the camera; the release that

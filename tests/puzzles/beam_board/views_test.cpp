@@ -27,13 +27,7 @@ const std::vector<Solution>& solutions() {
   return v;
 }
 
-class BeamBoardView : public ViewScene, public ::testing::WithParamInterface<Solution> {
- protected:
-  void SetUp() override {
-    ViewScene::SetUp();
-    register_beam_board_components();
-  }
-};
+using BeamBoardView = KindViewWithParam<register_beam_board_components, Solution>;
 
 TEST_P(BeamBoardView, SolvesByTapsInItsOwnScene) {
   const Solution& s = GetParam();

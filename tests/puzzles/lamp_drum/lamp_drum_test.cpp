@@ -236,13 +236,7 @@ TEST(RotateY, HorizontalDragsTurnItsObject) {
   EXPECT_TRUE(log::contains("Mouse Down Angle: 0, Mouse Up Angle: -25"));
 }
 
-class LampDrumView : public ViewScene {
- protected:
-  void SetUp() override {
-    ViewScene::SetUp();
-    register_lamp_drum_components();
-  }
-};
+using LampDrumView = KindView<register_lamp_drum_components>;
 
 TEST_F(LampDrumView, SolvedByTwelvePressesAndLeftOpen) {
   open_copy("Rotate_3D_Puzzle");

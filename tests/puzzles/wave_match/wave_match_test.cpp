@@ -165,13 +165,7 @@ TEST_F(WaveMatch, HidingMidDragResetsUnlessCovered) {
   EXPECT_NEAR(play.ray()->local_scale().y, 1.2f, 1e-5f);
 }
 
-class WaveMatchView : public ViewScene {
- protected:
-  void SetUp() override {
-    ViewScene::SetUp();
-    register_wave_match_components();
-  }
-};
+using WaveMatchView = KindView<register_wave_match_components>;
 
 // The wave starts 2 units off and 1.2 high: the phase knob clockwise, left
 // of it, then the height knob likewise.
