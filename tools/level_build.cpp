@@ -279,7 +279,8 @@ bool add_items(OJson& doc, const OJson& items, std::string& error) {
     const auto picture = [&](const char* size) {
       return OJson{{"type", "SpriteRenderer"}, {"sprite", item["sprite"]}, {"size", item[size]}, {"sorting_order", 40}};
     };
-    add(item["name"].get<std::string>(), {{{"type", "Inventory_Script"}}, picture("cell")}, {picture("size")});
+    add(item["name"].get<std::string>(), OJson::array({{{"type", "Inventory_Script"}}, picture("cell")}),
+        OJson::array({picture("size")}));
   }
   return true;
 }

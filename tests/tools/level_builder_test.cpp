@@ -326,11 +326,16 @@ TEST(LevelBuilder, CheckCatchesABuiltSceneInAnotherLayout) {
   const fs::path dir = fs::temp_directory_path() / ("er_level_layout_" + std::to_string(::getpid()));
   fs::remove_all(dir);
   fs::create_directories(views_dir(dir));
+  fs::create_directories(dir / "views");
   fs::create_directories(dir / "levels");
   for (const char* f : {"level_frame.json", "level_demo.level.json"})
     fs::copy_file(kContent / "levels" / f, dir / "levels" / f);
-  fs::copy(kContent / "views", dir / "views");
-  fs::copy(views_dir(kContent), views_dir(dir));
+  // The room, one board and the demo level's own two, with their built scenes.
+  fs::copy_file(room_file(kContent), room_file(dir));
+  for (const char* copy : {"Arrow_Puzzle", "Swap_Move_G1_L3", "Swap_Move_G1_L4"}) {
+    fs::copy_file(board_file(kContent, copy), board_file(dir, copy));
+    fs::copy_file(view_file(kContent, copy), view_file(dir, copy));
+  }
   fs::copy_file(level_file(kContent, "level_demo"), level_file(dir, "level_demo"));
   const std::string tool = er::test::level_builder_tool() + " ";
   const std::string content = " --content " + dir.string();
