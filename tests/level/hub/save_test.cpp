@@ -51,13 +51,13 @@ TEST_F(SaveTest, FirstSaveMakesTheDataFolder) {
   set_persistent_data_folder((dir_ / "new" / "data").string());
   Global* g = open_level();
   ASSERT_NE(g, nullptr);
-  EXPECT_TRUE(file_exists((dir_ / "new" / "data" / "LevelA.txt").string()));
+  EXPECT_TRUE(file_on_disk((dir_ / "new" / "data" / "LevelA.txt").string()));
   EXPECT_FALSE(log::contains("cannot save", LogLevel::Error));
 }
 
 TEST_F(SaveTest, LoadWithoutFileChangesNothing) {
   Global* g = open_level();
-  remove_file(data_file("LevelA"));
+  remove_from_disk(data_file("LevelA"));
   Global::obj_arr[9] = true;
   g->LoadGame();
   EXPECT_TRUE(log::contains("There is no save data!"));
@@ -71,7 +71,7 @@ TEST_F(SaveTest, ResetDeletesFileAndRenewsProgressOnce) {
   g->SaveGame();
 
   g->ResetData();
-  EXPECT_FALSE(file_exists(data_file("LevelA")));
+  EXPECT_FALSE(file_on_disk(data_file("LevelA")));
   EXPECT_TRUE(log::contains("Data reset complete!"));
   Global::SaveData after = Global::SaveData::from_statics();
   EXPECT_FALSE(after.obj_arr[3]);
