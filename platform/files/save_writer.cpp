@@ -31,7 +31,8 @@ void SaveWriter::write(std::filesystem::path path, std::vector<std::uint8_t> byt
 #ifdef __EMSCRIPTEN__
   std::string error;
   if (save::write_file(path, bytes, error)) ++counts_.written;
-  else log_error(failure_line(path, error));
+  else failures_.push_back(failure_line(path, error));
+  report_failures();
 #else
   {
     std::lock_guard<std::mutex> held(lock_);
@@ -101,17 +102,20 @@ bool SaveWriter::flush() {
     std::unique_lock<std::mutex> held(lock_);
     idle_.wait(held, [&] { return pending_.empty() && !writing_; });
   }
-  return report_failures();
+  report_failures();
+  const bool ok = !failed_;
+  failed_ = false;
+  return ok;
 }
 
-bool SaveWriter::report_failures() {
+void SaveWriter::report_failures() {
   std::vector<std::string> lines;
   {
     std::lock_guard<std::mutex> held(lock_);
     lines.swap(failures_);
   }
   for (const std::string& line : lines) log_error(line);
-  return lines.empty();
+  if (!lines.empty()) failed_ = true;
 }
 
 SaveWriter::Counts SaveWriter::counts() const {

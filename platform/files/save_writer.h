@@ -48,8 +48,8 @@ class SaveWriter : public Service {
   };
   bool start_thread();
   void run();
-  // Logs the failures the thread met; false when there were any.
-  bool report_failures();
+  // Logs the failures met since (on the calling thread).
+  void report_failures();
 
   mutable std::mutex lock_;
   std::condition_variable work_;   // something handed over, or stop
@@ -58,6 +58,7 @@ class SaveWriter : public Service {
   std::vector<std::string> failures_;
   bool writing_ = false;
   bool stop_ = false;
+  bool failed_ = false;  // a failure logged since the last flush (the frame's thread's)
   Counts counts_;
   std::thread thread_;
 };
