@@ -39,6 +39,11 @@ TEST_F(SaveTest, RoundTripOfAllMembersInANewRun) {
   // A new run of the program opens the level, whose start-up loads the file.
   h.world().unload_scene(g->game_object().scene());
   h.step();
+  // The hub went only once its save was on disk.
+  std::vector<std::uint8_t> bytes;
+  std::string error;
+  ASSERT_EQ(files::read_all(data_file("LevelA"), bytes, error), files::ReadStatus::Ok) << error;
+  EXPECT_EQ(Global::SaveData::decode(bytes, error), want);
   Global::set_program_start_values();
   ASSERT_NE(Global::SaveData::from_statics(), want);
   ASSERT_NE(open_level(), nullptr);
