@@ -42,10 +42,14 @@ void Global::flush_saves(World& world) {
   if (auto* writer = world.find_service<files::SaveWriter>()) writer->flush();
 }
 
+// A paused program may be ended without another word: every save is on disk
+// before the pause returns.
 void Global::on_application_pause(bool paused) {
-  if (!paused || gameStatus != "game_start" || level_end_begun) return;
-  log_info("paused: the level is saved at " + timer_text(gameTime));
-  SaveGame();
+  if (!paused) return;
+  if (gameStatus == "game_start" && !level_end_begun) {
+    log_info("paused: the level is saved at " + timer_text(gameTime));
+    SaveGame();
+  }
   flush_saves();
 }
 
