@@ -323,13 +323,17 @@ void Global::start() {
   log_info(files::shown_path(path));
   bool loaded = false;
   std::error_code ec;
+  flush_saves();
   if (std::filesystem::exists(path, ec)) {
     log_info("save file exist");
     loaded = load_save_file();
   } else {
     log_info("save file not exist");
   }
-  if (!loaded) SaveGame();
+  if (!loaded) {
+    SaveGame();
+    flush_saves();
+  }
 
   main_coin_update();
   show_sound_switches();
@@ -353,6 +357,7 @@ void Global::on_enable() {
 }
 
 void Global::on_destroy() {
+  flush_saves();
   if (auto* host = world().find_service<services::HostBridge>()) host->clear_receiver(this);
   forget_scene_objects();
 }

@@ -199,7 +199,13 @@ class Global : public Component {
   void bg_change_eff() {}
 
   // -------------------------------------------------------- save file
+  // Encodes the record and hands it to the world's save writer (the
+  // browser writes it at once).
   void SaveGame();
+  // Waits until every save handed over is on disk: before the file is read
+  // or removed, at a pause, a level's start and end, and when the hub goes.
+  void flush_saves() { flush_saves(world()); }
+  static void flush_saves(World& world);
   void LoadGame();
   void ResetData();
   // "<persistent data folder>/<game_name>.txt"; a game_name that is not a

@@ -203,7 +203,7 @@ class PuzzleScene : public LevelTest {
   }
 
   // The save file's record, when it can be read.
-  std::optional<Global::SaveData> saved() const { return read_record("PuzzleLevel"); }
+  std::optional<Global::SaveData> saved() { return read_record("PuzzleLevel"); }
 
   Scene* scene = nullptr;
   Global* hub = nullptr;

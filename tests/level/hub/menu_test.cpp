@@ -24,8 +24,8 @@ class MenuTest : public LevelTest {
     return o && o->active_in_hierarchy();
   }
   // Whether the next step writes the level file.
-  void forget_file() { remove_file(data_file("menu_test")); }
-  bool saved() { return file_exists(data_file("menu_test")); }
+  void forget_file() { remove_from_disk(data_file("menu_test")); }
+  bool saved() { return file_on_disk(data_file("menu_test")); }
   std::string coin_label() { return bridge::text_of(hub->Coin_txt); }
   services::Device& device() { return h.world().service<services::Device>(); }
   std::vector<std::string> opened() {

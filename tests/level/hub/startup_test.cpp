@@ -247,7 +247,7 @@ TEST_F(StartupTest, LevelWithoutCollectEffect) {
   // A broken scene is logged, and start-up still completes.
   EXPECT_TRUE(log::contains("no \"Box\"", LogLevel::Error));
   EXPECT_TRUE(log::contains("no \"Title\"", LogLevel::Error));
-  EXPECT_TRUE(file_exists(data_file("Ririvi1")));
+  EXPECT_TRUE(file_on_disk(data_file("Ririvi1")));
 }
 
 TEST_F(StartupTest, LevelStartHooksRunAtEachStart) {

@@ -13,7 +13,7 @@ class LocksTest : public RoomsTest {
  protected:
   void start_level() {
     restart(true);
-    remove_file(data_file("locks_test"));
+    remove_from_disk(data_file("locks_test"));
     play("locks/locks.json");
   }
   // Opens view k from its hotspot, its clue seen unless told otherwise.

@@ -109,7 +109,7 @@ TEST_F(DemoLevel, PlaysFromTitleToCompletionByTapsAndDrags) {
 
   // The program ends and runs again; Resume continues in the same room with the key.
   const std::string save = data_file("LevelDemo");
-  ASSERT_TRUE(file_exists(save));
+  ASSERT_TRUE(file_on_disk(save));
   {
     std::ifstream in(save, std::ios::binary);
     const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
@@ -181,7 +181,7 @@ TEST_F(DemoLevel, PlaysFromTitleToCompletionByTapsAndDrags) {
   const std::string time = obj("Canvas/AndroidComplete/time")->get_component<Text>()->text;
   EXPECT_EQ(time, Global::timer_text(Global::previous_gameTime));
   EXPECT_NE(time, "00:00:00");
-  EXPECT_FALSE(file_exists(save));
+  EXPECT_FALSE(file_on_disk(save));
 
   // Play again: the level loads anew on its title page, its cabinet shut.
   tap("Canvas/AndroidComplete/again");
