@@ -6,6 +6,8 @@
 
 #include "platform/core/log.h"
 #include "platform/core/world.h"
+#include "platform/draw/render.h"
+#include "platform/services/device.h"
 
 namespace er {
 namespace {
@@ -43,8 +45,9 @@ std::string usage_text() {
          "content/scenes/boot.json (the demo level alone: content/scenes/level_demo.json).\n"
          "\n"
          "  --size WxH          window (or offscreen picture) size in pixels, each 1 to 16384; default\n"
-         "                      1280x640. The level's 1280 x 640 frame fills the window at any size,\n"
-         "                      also when the window is resized or maximised later.\n"
+         "                      1280x640. The game's 1280 x 640 frame fills as much of the window as\n"
+         "                      its shape allows, with black bars beside or above and below it, also\n"
+         "                      when the window is resized or maximised later.\n"
          "  --offscreen         draw with the software renderer, no display needed: N frames\n"
          "                      (--frames, default 180), then exit.\n"
          "  --screenshot FILE   write what the screen shows after N frames (--frames, default 3) to\n"
@@ -60,10 +63,12 @@ std::string usage_text() {
          "  --help, -h          show this text and exit.\n"
          "\n"
          "The log goes to escape_rooms.log in the data folder, beside the save files (past 4 MB\n"
-         "to escape_rooms.log.1, a line repeated within a second once with its count): the\n"
-         "folder is $ER_DATA_DIR, else $XDG_DATA_HOME/escape_rooms, else ~/.local/share/escape_rooms.\n"
+         "to escape_rooms.log.1, a line repeated within a second once with its count); the last\n"
+         "run's log is kept as escape_rooms.prev.log. The folder is $ER_DATA_DIR, else\n"
+         "$XDG_DATA_HOME/escape_rooms, else ~/.local/share/escape_rooms.\n"
          "Keys: Escape or Backspace is the back key; the arrow keys and Space. Closing the window,\n"
-         "Ctrl+C and SIGTERM pause the game first, as losing focus does, and then quit.\n"
+         "Yes on the exit dialog, Ctrl+C and SIGTERM pause the game first, as losing focus does\n"
+         "(a level in play is saved), and then quit.\n"
          "Exit status: 0 done, 1 the scene could not be played, 2 a wrong command line.\n";
 }
 
@@ -122,6 +127,20 @@ ParseResult parse_options(const std::vector<std::string>& args, Options& o, std:
   return ParseResult::Run;
 }
 
+services::Settings desktop_settings_defaults() {
+  services::Settings s;
+  s.open_urls = true;
+  return s;
+}
+
+void install_capturer(World& w) {
+  auto& r = w.service<Renderer>();
+  w.service<services::Device>().set_capturer([&r](const std::filesystem::path& file) {
+    r.capture_screenshot(file.string());
+    return true;
+  });
+}
+
 void install_quit_signals() {
   struct sigaction sa {};
   sa.sa_handler = on_quit_signal;
@@ -131,6 +150,7 @@ void install_quit_signals() {
 }
 
 int quit_signal() { return g_quit_signal; }
+void clear_quit_signal() { g_quit_signal = 0; }
 
 std::string signal_name(int sig) {
   if (sig == SIGINT) return "SIGINT";
@@ -142,6 +162,19 @@ void deliver_quit(World& w, const std::string& why) {
   log_info("quitting (" + why + "): the game loses focus and pauses first");
   w.send_application_focus(false);
   w.send_application_pause(true);
+}
+
+long run_frames(World& w, const std::function<bool()>& frame, const std::string& why) {
+  const auto& device = w.service<services::Device>();
+  long ran = 0;
+  std::string reason;
+  while (reason.empty()) {
+    if (quit_signal()) reason = signal_name(quit_signal());
+    else if (device.quit_requested()) reason = "the game quit";
+    else if (const bool go_on = frame(); ++ran, !go_on) reason = why.empty() ? "the frames ended" : why;
+  }
+  deliver_quit(w, reason);
+  return ran;
 }
 
 }  // namespace er

@@ -21,6 +21,7 @@
 #include "platform/backends/sdl/sdl_render.h"
 #include "platform/draw/ui.h"
 #include "platform/services/online.h"
+#include "platform/services/settings.h"
 #include "shell/register.h"
 
 namespace {
@@ -33,26 +34,32 @@ void screenshot_and_report(er::Renderer& r, const std::string& path, bool& ok) {
   });
 }
 
-// Why the run ends: a quit signal when one came, else `otherwise`.
-std::string end_reason(const char* otherwise) {
-  return er::quit_signal() ? er::signal_name(er::quit_signal()) : otherwise;
-}
+// The shape of the game's frame (its rooms and menus are laid out in 1280 x
+// 640): a window or picture of another shape shows it with bars.
+constexpr int kFrameWidth = 1280, kFrameHeight = 640;
 
 int run_offscreen(er::Headless& h, const er::Options& o) {
   auto backend = er::SdlRenderBackend::create_offscreen(o.width, o.height);
   if (!backend) return 1;
+  backend->set_frame_aspect(kFrameWidth, kFrameHeight);
+  int fw = 0, fh = 0;
+  backend->screen_size(fw, fh);
+  h.world().set_screen_size(fw, fh);
   auto& r = h.world().service<er::Renderer>();
   r.set_backend(std::move(backend));
+  er::install_capturer(h.world());
   if (!h.load(o.scene)) return 1;
   bool ok = true;
   const int frames = o.frames > 0 ? o.frames : (o.screenshot.empty() ? 180 : 3);
   int drawn = 0;
-  while (drawn < frames && !er::quit_signal()) {
-    if (drawn == frames - 1 && !o.screenshot.empty()) screenshot_and_report(r, o.screenshot, ok);
-    h.step();
-    ++drawn;
-  }
-  er::deliver_quit(h.world(), end_reason("all frames drawn"));
+  er::run_frames(
+      h.world(),
+      [&] {
+        if (drawn == frames - 1 && !o.screenshot.empty()) screenshot_and_report(r, o.screenshot, ok);
+        h.step();
+        return ++drawn < frames;
+      },
+      "all frames drawn");
   std::printf("drew %d frames of %s offscreen\n", drawn, o.scene.c_str());
   return ok ? 0 : 1;
 }
@@ -64,19 +71,21 @@ constexpr double kServiceWaitSeconds = 60;
 int run_headless(er::Headless& h, const er::Options& o) {
   if (!h.load(o.scene)) return 1;
   const auto frames = static_cast<long>(std::ceil(o.seconds / h.dt() - 1e-4));
-  long ran = 0;
   bool waited_out = false;
-  while (ran < frames && !er::quit_signal()) {
-    // Frames run as fast as they go; a download on a thread is waited for,
-    // so the run plays as it would in real time.
-    if (!er::services::Online::wait_for_threads(h.world(), kServiceWaitSeconds) && !waited_out) {
-      waited_out = true;
-      er::log_warning("headless run: the online services' threads are still at work; the frames go on");
-    }
-    h.step();
-    ++ran;
-  }
-  er::deliver_quit(h.world(), end_reason("end of the run"));
+  long steps = 0;
+  const long ran = er::run_frames(
+      h.world(),
+      [&] {
+        // Frames run as fast as they go; a download on a thread is waited
+        // for, so the run plays as it would in real time.
+        if (!er::services::Online::wait_for_threads(h.world(), kServiceWaitSeconds) && !waited_out) {
+          waited_out = true;
+          er::log_warning("headless run: the online services' threads are still at work; the frames go on");
+        }
+        h.step();
+        return ++steps < frames;
+      },
+      "end of the run");
   std::printf("ran %ld frames (%.2f s of game time) of %s headless\n", ran, static_cast<double>(ran) * h.dt(),
               o.scene.c_str());
   return 0;
@@ -108,11 +117,13 @@ int run_window(er::Headless& h, const er::Options& o) {
                  "  or draw offscreen: escape_rooms --offscreen --screenshot shot.png\n");
     return 1;
   }
+  backend->set_frame_aspect(kFrameWidth, kFrameHeight);
   int rate = backend->refresh_rate();
   bool vsync = backend->vsync();
   er::World& w = h.world();
   auto& r = w.service<er::Renderer>();
   r.set_backend(std::move(backend));
+  er::install_capturer(w);
   auto* sdl = static_cast<er::SdlRenderBackend*>(&r.backend());
   if (auto mixer = er::SdlMixerBackend::create()) w.service<er::Audio>().set_backend(std::move(mixer));
   auto& in = w.service<er::ScreenInput>();
@@ -124,20 +135,15 @@ int run_window(er::Headless& h, const er::Options& o) {
   sync_size();
   if (!h.load(o.scene)) return 1;
   SDL_StartTextInput();
-  // Window coordinates to screen pixels (bottom-left origin), for high-density displays too.
-  auto to_screen = [&](float x, float y) {
-    int ww = 1, wh = 1;
-    SDL_GetWindowSize(sdl->window(), &ww, &wh);
-    float sx = static_cast<float>(w.screen_width()) / static_cast<float>(ww);
-    float sy = static_cast<float>(w.screen_height()) / static_cast<float>(wh);
-    return er::Vec2{x * sx, static_cast<float>(w.screen_height()) - y * sy};
-  };
-  bool ok = true, running = true;
-  const char* why = "screenshot taken";
+  // Window coordinates to the frame's pixels (bottom-left origin).
+  auto to_screen = [&](float x, float y) { return sdl->window_to_frame({x, y}); };
+  bool ok = true;
+  std::string why = "screenshot taken";  // read when the loop ends: a closed window sets it
   int frame = 0, shot_frame = o.screenshot.empty() ? -1 : (o.frames > 0 ? o.frames : 3);
   Uint64 freq = SDL_GetPerformanceFrequency(), last = SDL_GetPerformanceCounter();
   const double frame_s = 1.0 / rate;
-  while (running && !er::quit_signal()) {
+  auto frame_once = [&] {
+    bool running = true;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
       switch (e.type) {
@@ -194,9 +200,10 @@ int run_window(er::Headless& h, const er::Options& o) {
       double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / static_cast<double>(freq);
       if (spent < frame_s - 0.001) SDL_Delay(static_cast<Uint32>((frame_s - spent) * 1000.0));
     }
-  }
+    return running;
+  };
+  er::run_frames(w, frame_once, why);
   SDL_StopTextInput();
-  er::deliver_quit(w, end_reason(why));
   return ok ? 0 : 1;
 }
 
@@ -214,14 +221,21 @@ void list_components() {
 }
 
 // The whole log goes to a file in the data folder; the terminal shows
-// warnings and errors, or every line when asked.
+// warnings and errors, or every line when asked. The last run's log is kept
+// beside it, so that the log of a run that crashed outlives the next start.
 void start_log(bool verbose) {
   er::log::set_echo_level(verbose ? er::LogLevel::Info : er::LogLevel::Warning);
-  const std::filesystem::path folder = er::persistent_data_folder();
+  namespace fs = std::filesystem;
+  const fs::path folder = er::persistent_data_folder();
   std::error_code ec;
-  std::filesystem::create_directories(folder, ec);
-  if (ec) er::log_warning("data folder " + folder.string() + " cannot be made: " + ec.message());
-  else er::log::set_file((folder / "escape_rooms.log").string());
+  fs::create_directories(folder, ec);
+  if (ec) return er::log_warning("data folder " + folder.string() + " cannot be made: " + ec.message());
+  const fs::path file = folder / "escape_rooms.log", previous = folder / "escape_rooms.prev.log";
+  std::error_code kept;
+  // Only a regular file moves (a link is left for set_file to refuse).
+  if (fs::is_regular_file(fs::symlink_status(file, ec))) fs::rename(file, previous, kept);
+  er::log::set_file(file.string());
+  if (kept) er::log_warning("the last run's log is not kept as " + previous.filename().string() + ": " + kept.message());
 }
 
 }  // namespace
@@ -251,8 +265,10 @@ int main(int argc, char** argv) {
   if (!std::getenv("ER_CONTENT_DIR")) er::set_content_root(ER_CONTENT_DIR);
   er::Headless h(o.width, o.height);
   // The online services' stand-ins keep their store beside the save files.
-  if (!h.world().service<er::services::Online>().open(er::persistent_data_folder()))
-    er::log_error("the online services cannot open in " + er::persistent_data_folder());
+  const std::filesystem::path data = er::persistent_data_folder();
+  const auto settings = er::services::load_settings(data / er::services::kSettingsFileName, er::desktop_settings_defaults());
+  if (!h.world().service<er::services::Online>().open(data, settings))
+    er::log_error("the online services cannot open in " + data.string());
   switch (o.mode) {
     case er::Options::Mode::Headless: return run_headless(h, o);
     case er::Options::Mode::Offscreen: return run_offscreen(h, o);

@@ -45,8 +45,8 @@
 #include "puzzles/token_walk/token_walk.h"
 #include "puzzles/tv_clue/tv_clue.h"
 #include "puzzles/twin_walk/twin_walk.h"
-#include "puzzles/wheel_locks/wheel_locks.h"
-#include "puzzles/wheel_lock/wheel_lock.h"
+#include "puzzles/clock_colour_wheels/clock_colour_wheels.h"
+#include "puzzles/handle_wheel/handle_wheel.h"
 #include "puzzles/wave_match/wave_match.h"
 
 namespace er {
@@ -82,8 +82,8 @@ void register_puzzle_components() {
   register_photo_swap_components();
   register_light_lock_components();
   register_pattern_lock_components();
-  register_wheel_locks_components();
-  register_wheel_lock_components();
+  register_clock_colour_wheels_components();
+  register_handle_wheel_components();
   register_dial_lock_components();
   register_spot_difference_components();
   register_memory_pairs_components();

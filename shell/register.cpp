@@ -11,6 +11,7 @@
 #include "shell/manager/coin_collect_effect.h"
 #include "shell/manager/game_manager.h"
 #include "shell/manager/weekly_reward.h"
+#include "shell/menus/sound_mode_look.h"
 #include "shell/menus/ui_controller.h"
 #include "shell/pages/leaderboard_shower.h"
 #include "shell/pages/profile_controller.h"
@@ -26,6 +27,7 @@ void register_shell_components() {
   r.add<CoinCollectEffect>();
   r.add<Weekly_Reward>();
   r.add<UI_Controller>();
+  r.add<SoundModeLook>();
   r.add<CloudService_Manager>();
   r.add<CloudService>();
   r.add<LanguageController>();

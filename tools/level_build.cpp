@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cstddef>
 #include <span>
 #include <sstream>
@@ -214,7 +215,42 @@ bool add_rooms(OJson& doc, const OJson& rooms, const std::string& before, std::s
   return true;
 }
 
-// Items: {"name": "Brass key", "sprite": "brass_key", "cell": [w, h], "size": [w, h]}, numbered from 1:
+// The highest item number: the hub's progress flags are indexed by item number.
+constexpr int kMaxItem = 314;
+
+// A list numbered from 1, or an object keyed by number ("18": ...): the
+// entries by number, in order. False with `error` set for a key that is no
+// number of 1..max or a value of another kind.
+bool numbered_entries(const OJson& v, const char* what, int max, std::vector<std::pair<int, const OJson*>>& out,
+                      std::string& error) {
+  if (v.is_array()) {
+    if (v.size() > static_cast<std::size_t>(max)) {
+      error = std::string("\"") + what + "\" holds at most " + std::to_string(max);
+      return false;
+    }
+    for (std::size_t i = 0; i < v.size(); ++i) out.emplace_back(static_cast<int>(i) + 1, &v[i]);
+    return true;
+  }
+  if (!v.is_object()) {
+    error = std::string("\"") + what + "\" is a list, or an object keyed by number";
+    return false;
+  }
+  for (auto it = v.begin(); it != v.end(); ++it) {
+    const std::string& k = it.key();
+    int n = 0;
+    const auto [end, ec] = std::from_chars(k.data(), k.data() + k.size(), n);
+    if (ec != std::errc() || end != k.data() + k.size() || k[0] == '0' || n < 1 || n > max) {
+      error = std::string("\"") + what + "\": the key \"" + k + "\" is no number of 1.." + std::to_string(max);
+      return false;
+    }
+    out.emplace_back(n, &it.value());
+  }
+  std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  return true;
+}
+
+// Items: {"name": "Brass key", "sprite": "brass_key", "cell": [w, h], "size": [w, h]}, numbered from 1
+// or keyed by number (a number left out gets an empty name and an empty box and picture):
 // the hub's name, the picture in the strip's box (cell) and the one that flies there (size).
 bool add_items(OJson& doc, const OJson& items, std::string& error) {
   OJson* boxes = find_object(doc, "Canvas/iBox");
@@ -224,49 +260,62 @@ bool add_items(OJson& doc, const OJson& items, std::string& error) {
     error = "the frame has no Canvas/iBox, Canvas/tween or hub obj_names [\"\"]";
     return false;
   }
-  if (!items.is_array()) {
-    error = "\"items\" is a list of items";
-    return false;
-  }
+  std::vector<std::pair<int, const OJson*>> numbered;
+  if (!numbered_entries(items, "items", kMaxItem, numbered, error)) return false;
   if (!boxes->contains("children")) (*boxes)["children"] = OJson::array();
   OJson& flying = (*flights)["children"];
-  for (std::size_t i = 0; i < items.size(); ++i) {
-    const OJson& item = items[i];
-    const std::string n = std::to_string(i + 1);
+  for (const auto& [number, entry] : numbered) {
+    const OJson& item = *entry;
+    const std::string n = std::to_string(number);
     if (!item.is_object() || item.size() != 4 || !item.value("name", OJson()).is_string() ||
         !item.value("sprite", OJson()).is_string() || !is_number_pair(item.value("cell", OJson())) ||
         !is_number_pair(item.value("size", OJson()))) {
       error = "item " + n + " is {\"name\", \"sprite\", \"cell\": [w, h], \"size\": [w, h]}";
       return false;
     }
-    names->push_back(item["name"]);
+    // The strip and the flights find an item's pictures by its place among their children.
+    const auto add = [&](const std::string& name, OJson box, OJson flight) {
+      names->push_back(name);
+      const std::string at = std::to_string(names->size() - 1);
+      (*boxes)["children"].push_back({{"name", at}, {"active", false}});
+      if (!box.empty()) (*boxes)["children"].back()["components"] = std::move(box);
+      OJson f = {{"name", at}, {"active", false}};
+      if (!flight.empty()) f["components"] = std::move(flight);
+      auto effect = flying.end();
+      for (auto c = flying.begin(); c != flying.end(); ++c)
+        if (c->value("name", OJson()) == "effect") effect = c;
+      flying.insert(effect, std::move(f));
+    };
+    while (names->size() < static_cast<std::size_t>(number)) add("", OJson::array(), OJson::array());
     const auto picture = [&](const char* size) {
       return OJson{{"type", "SpriteRenderer"}, {"sprite", item["sprite"]}, {"size", item[size]}, {"sorting_order", 40}};
     };
-    (*boxes)["children"].push_back(
-        {{"name", n}, {"active", false}, {"components", {{{"type", "Inventory_Script"}}, picture("cell")}}});
-    OJson flight = {{"name", n}, {"active", false}, {"components", {picture("size")}}};
-    auto effect = flying.end();
-    for (auto c = flying.begin(); c != flying.end(); ++c)
-      if (c->value("name", OJson()) == "effect") effect = c;
-    flying.insert(effect, std::move(flight));
+    add(item["name"].get<std::string>(), {{{"type", "Inventory_Script"}}, picture("cell")}, {picture("size")});
   }
   return true;
 }
 
-// Views: objects without their name, numbered zoom1, zoom2..; "copy" names the
-// copy whose board (from its board file) is the view's last child "board".
+// The highest view number the hub scans for.
+constexpr int kMaxView = 50;
+
+// Views: objects without their name, numbered zoom1, zoom2.. or keyed by
+// number without gaps (the hint walk's search for a view stops at the first
+// missing number); "copy" names the copy whose board (from its board file) is
+// the view's last child "board".
 bool add_views(OJson& doc, const OJson& views, const std::string& container, const fs::path& content,
                std::string& error) {
-  if (!views.is_array()) {
-    error = "\"views\" is a list of views";
-    return false;
-  }
-  for (std::size_t i = 0; i < views.size(); ++i) {
-    const std::string name = "zoom" + std::to_string(i + 1);
-    const OJson& v = views[i];
+  std::vector<std::pair<int, const OJson*>> numbered;
+  if (!numbered_entries(views, "views", kMaxView, numbered, error)) return false;
+  for (std::size_t i = 0; i < numbered.size(); ++i)
+    if (numbered[i].first != static_cast<int>(i) + 1) {
+      error = "\"views\" are numbered from 1 without gaps: view " + std::to_string(i + 1) + " is missing";
+      return false;
+    }
+  for (const auto& [number, entry] : numbered) {
+    const std::string name = "zoom" + std::to_string(number);
+    const OJson& v = *entry;
     if (!v.is_object() || v.contains("name") || v.contains("active")) {
-      error = "view " + std::to_string(i + 1) + " is an object without a name (it is " + name + ") or \"active\"";
+      error = "view " + std::to_string(number) + " is an object without a name (it is " + name + ") or \"active\"";
       return false;
     }
     OJson view = {{"name", name}, {"active", false}};
@@ -481,8 +530,10 @@ bool read_json(const fs::path& path, OJson& out, std::string& error) {
   return true;
 }
 
+std::string written_form(const OJson& doc) { return doc.dump(2) + "\n"; }
+
 bool write_json(const fs::path& path, const OJson& doc, std::string& error) {
-  const std::string text = doc.dump(2) + "\n";
+  const std::string text = written_form(doc);
   if (files::write_atomic(path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()), error))
     return true;
   error = path.string() + ": " + error;
@@ -579,6 +630,19 @@ bool build_level(const OJson& frame, const OJson& description, const fs::path& c
   });
 }
 
+namespace {
+
+// A built file that is the right scene in another layout (a hand edit, another
+// writer) would turn the next rebuild into a rewrite of the whole file.
+std::string layout_problem(const fs::path& built, const OJson& want, const char* command) {
+  std::string text;
+  if (read_text(built, text) && text == written_form(want)) return {};
+  return built.string() + " is what its source builds, but not in the builder's layout (run level_builder " +
+         command + " to rewrite it)";
+}
+
+}  // namespace
+
 std::string built_level_problem(const fs::path& path) {
   const fs::path content = content_of_description(path);
   OJson frame, description, have, want;
@@ -588,7 +652,7 @@ std::string built_level_problem(const fs::path& path) {
   const fs::path built = level_file(content, want["name"].get<std::string>());
   if (!read_json(built, have, error)) return error + " (build it: level_builder levels)";
   const std::string diff = first_difference(want, have);
-  if (diff.empty()) return {};
+  if (diff.empty()) return layout_problem(built, want, "levels");
   return built.string() + " is not what its description builds (edit " + path.filename().string() +
          " and run level_builder levels; built vs the file), at " + diff;
 }
@@ -601,7 +665,7 @@ std::string built_view_problem(const fs::path& content, const std::string& copy)
   if (!build_view(room, board, copy, want, error)) return board_path.string() + ": " + error;
   if (!read_json(built, have, error)) return error + " (build it: level_builder views)";
   const std::string diff = first_difference(want, have);
-  if (diff.empty()) return {};
+  if (diff.empty()) return layout_problem(built, want, "views");
   return built.string() + " is not what its board builds (edit " + board_path.filename().string() +
          " and run level_builder views; built vs the file), at " + diff;
 }

@@ -37,7 +37,9 @@ bool read_text(const fs::path& path, std::string& out);
 // Reads a JSON file (nesting bounded); false with `error` set when it cannot
 // be read or is not a JSON object.
 bool read_json(const fs::path& path, OJson& out, std::string& error);
-// Writes `doc` as the content files are written (two-space indent), atomically.
+// The text of `doc` as the builder writes it (two-space indent, a final newline).
+std::string written_form(const OJson& doc);
+// Writes `doc` in that form, atomically.
 bool write_json(const fs::path& path, const OJson& doc, std::string& error);
 
 // The view scene of copy `name` from its board file and the room.
@@ -62,12 +64,13 @@ fs::path content_of_description(const fs::path& path);
 bool build_level(const OJson& frame, const OJson& description, const fs::path& content, OJson& level,
                  std::string& error);
 
-// Empty when the level scene file of a description is what it builds; else
-// what differs or fails.
+// Empty when the level scene file of a description is what it builds, in the
+// builder's written form; else what differs or fails.
 std::string built_level_problem(const fs::path& description);
 
 // Empty when the copy's view scene file is what its board file builds with
-// the room of their content folder; else what differs.
+// the room of their content folder, in the builder's written form; else what
+// differs.
 std::string built_view_problem(const fs::path& content, const std::string& copy);
 
 // The names built scenes may take in a content folder. The game finds a scene

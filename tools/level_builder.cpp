@@ -53,11 +53,10 @@ struct Tally {
     std::printf("%d %s scene%s built, %d unchanged, %d failed\n", built, what, built == 1 ? "" : "s", same, bad);
     return bad ? 1 : 0;
   }
-  // Writes a built scene, but leaves a file that already says the same as it is, its layout too.
+  // Writes a built scene, but leaves a file that already holds it in the builder's layout as it is.
   void put(const fs::path& out, const lb::OJson& scene) {
-    lb::OJson old;
-    std::string error;
-    if (lb::read_json(out, old, error) && lb::first_difference(scene, old).empty()) ++same;
+    std::string old, error;
+    if (lb::read_text(out, old) && old == lb::written_form(scene)) ++same;
     else if (!lb::write_json(out, scene, error)) bad += failed(error);
     else ++built;
   }

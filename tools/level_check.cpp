@@ -1,5 +1,6 @@
 #include "tools/level_check.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <map>
@@ -67,6 +68,36 @@ std::vector<Token> tokens_of(const std::string& cond) {
   return out;
 }
 
+// How a registered puzzle type's clue gate reads its view's clue, from a
+// component made by the registry (cached by type); nothing for a type that is
+// no puzzle or is not registered.
+struct BoardGate {
+  PuzzleRules::Gate gate;
+  PuzzleClue clue;
+};
+const std::optional<BoardGate>& registered_gate(const std::string& type) {
+  static std::map<std::string, std::optional<BoardGate>> known;
+  auto it = known.find(type);
+  if (it != known.end()) return it->second;
+  std::optional<BoardGate> g;
+  if (std::unique_ptr<Component> c = component_registry().create(type))
+    if (const auto* board = dynamic_cast<const Puzzle*>(c.get())) g = BoardGate{board->rules().gate, board->clue()};
+  return known.emplace(type, std::move(g)).first->second;
+}
+
+// Whether a gate reads the clue of the board's view; a gate of an unknown
+// kind as a seen_val gate that self_puzzle turns off.
+bool reads_view_clue(const std::optional<PuzzleRules::Gate>& gate, const PuzzleClue& c) {
+  if (!gate) return c.seen_val != 0 && !c.self_puzzle;
+  switch (*gate) {
+    case PuzzleRules::Gate::SeenVal: return c.seen_val != 0;
+    case PuzzleRules::Gate::SelfPuzzle: return !c.self_puzzle;
+    case PuzzleRules::Gate::Always: return true;
+    case PuzzleRules::Gate::None: return false;
+  }
+  return false;
+}
+
 // One component of the level: where it sits and its fields.
 struct Place {
   std::string path;
@@ -84,6 +115,7 @@ struct Level {
   std::set<int> doors;
   std::map<int, std::set<std::string>> clue_set;   // seen<k>: what sets it
   std::map<int, std::set<std::string>> clue_read;  // seen<k>: what reads it
+  std::vector<std::pair<std::string, Place>> boards;  // the puzzles in views, by type, whose gates may read the view's clue
 
   void read(const Json& doc) {
     struct Object {
@@ -131,8 +163,8 @@ struct Level {
         Place p{o.path, view, c};
         if (auto k = numbered_name(name, "obj"); k && class_is(type, "CollectableBase")) pickups.insert(*k);
         if (auto k = numbered_name(name, "door"); k && class_is(type, "Door_script")) doors.insert(*k);
-        if (view && (class_is(type, "NumberLock") || class_is(type, "Puzzle")))
-          clue_read[view].insert(p.who(type));  // a view's lock or board reads the view's clue
+        if (view && class_is(type, "NumberLock")) clue_read[view].insert(p.who(type));  // a code lock reads its view's clue
+        if (view && class_is(type, "Puzzle")) boards.emplace_back(type, p);
         read_fields(p, type);
         by_type[type].push_back(std::move(p));
       }
@@ -232,14 +264,16 @@ class Checker {
   void clue(const Copy& copy, const PuzzleClue& c, const Place& p) {
     const std::string& name = copy.name;
     const std::string who = name + " (" + p.path + ")";
-    if (c.seen_val != 0) {
-      if (!copy.seen_val_switch && p.view != c.seen_val)
-        report(who + ": its seen_val " + std::to_string(c.seen_val) + " puts it in the view zoom" +
-               std::to_string(c.seen_val) + ", but it sits " +
-               (p.view ? "in zoom" + std::to_string(p.view) : std::string("outside the views")));
+    if (c.seen_val != 0 && !copy.seen_val_switch && p.view != c.seen_val)
+      report(who + ": its seen_val " + std::to_string(c.seen_val) + " puts it in the view zoom" +
+             std::to_string(c.seen_val) + ", but it sits " +
+             (p.view ? "in zoom" + std::to_string(p.view) : std::string("outside the views")));
+    if (reads_view_clue(copy.gate, c)) {
       // The gate reads the clue of the view the board is open in.
       const int gate = p.view ? p.view : c.seen_val;
-      if (!c.self_puzzle && !level_.clue_set.count(gate))
+      if (gate == 0)
+        report(who + ": its gate reads the clue of the view it is open in, but it sits outside the views");
+      else if (!level_.clue_set.count(gate))
         report(who + ": its gate needs the clue seen" + std::to_string(gate) +
                ", which nothing in the level sets (a seen_true, a saw_another_hint)");
     }
@@ -301,6 +335,10 @@ class Checker {
     }
     for (int k : numbers_of(items)) {
       const std::string n = std::to_string(k);
+      // A second removal finds the item gone.
+      if (auto [first, fresh] = removed_by_.emplace(k, who); !fresh && first->second != who)
+        report(who + ": it removes item " + n + ", which " + first->second +
+               " removes too (set the scene's iobj_remove of one of them)");
       if (!level_.items.count(k))
         report(who + ": it removes item " + n + ", which the level does not have (no name in the hub's obj_names)");
       else if (!level_.pickups.count(k))
@@ -312,7 +350,45 @@ class Checker {
   const Level& level_;
   const Records& records_;
   std::vector<Problem>& out_;
+  std::map<int, std::string> removed_by_;  // item: the first copy that removes it
 };
+
+// The boards of the views whose gates read their view's clue (a board with
+// no gate, or one its scene turns off, reads none).
+void board_clues(Level& level, const std::vector<Copy>& copies, const Records& records) {
+  std::map<std::string, const Copy*> by_name;
+  for (const Copy& c : copies) by_name[c.name] = &c;
+  for (const auto& [type, p] : level.boards) {
+    std::optional<PuzzleRules::Gate> gate;
+    PuzzleClue clue;
+    if (auto c = by_name.find(type); c != by_name.end()) {
+      gate = c->second->gate;
+      if (auto rec = records.find(type); rec != records.end()) clue = *rec->second;
+    } else if (const auto& g = registered_gate(type)) {
+      gate = g->gate;
+      clue = g->clue;
+    } else {
+      level.clue_read[p.view].insert(p.who(type));  // a kind the check does not know
+      continue;
+    }
+    if (reads_view_clue(gate, clue_at(clue, p))) level.clue_read[p.view].insert(p.who(type));
+  }
+}
+
+// Copies of another level or game in this one. A scene that is not named
+// after its file (the demo level standing in for a game's level under a
+// link) keeps the copies it was made with.
+void foreign_copies(const std::string& file, const Json& doc, const Level& level, LevelRef ref,
+                    std::vector<Problem>& out) {
+  if (text_or(doc, "name") != fs::path(file).stem().string()) return;
+  for (const auto& [type, places] : level.by_type) {
+    const auto of = level_of(type);
+    if (!of || (of->game == ref.game && of->level == ref.level)) continue;
+    for (const Place& p : places)
+      out.push_back({file, type + " (" + p.path + ") is a copy of game " + std::to_string(of->game) + "'s level " +
+                               std::to_string(of->level) + ", not of this level"});
+  }
+}
 
 // The lens copies of the level set the clues of their rules.
 void lens_clues(Level& level) {
@@ -390,14 +466,37 @@ std::vector<Game> games_of(const Json& menu, const std::string& file, std::vecto
   return games;
 }
 
+// Scenes named as a level of the game past its Total_Levels (or as its level
+// 0): the games menu never opens them, so nothing checks them either.
+void past_the_count(const fs::path& scenes, const Game& g, std::vector<Problem>& out) {
+  std::vector<std::pair<int, std::string>> found;
+  std::error_code ec;
+  for (fs::directory_iterator it(scenes, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string f = it->path().filename().string();
+    if (!f.starts_with(g.scene_name) || !f.ends_with(".json")) continue;
+    std::size_t at = g.scene_name.size();
+    const auto n = digits_at(f, at);
+    if (n && at == f.size() - 5 && (*n < 1 || *n > g.levels)) found.emplace_back(*n, it->path().string());
+  }
+  std::sort(found.begin(), found.end());
+  for (const auto& [n, file] : found)
+    out.push_back({file, "is named as level " + std::to_string(n) + " of game " + std::to_string(g.id) +
+                             ", whose Total_Levels is " + std::to_string(g.levels) +
+                             ": the games menu never opens it"});
+}
+
 }  // namespace
 
 std::optional<LevelRef> level_of(std::string_view name) {
   std::optional<LevelRef> found;
-  for (std::size_t at = name.find("_G"); at != std::string_view::npos; at = name.find("_G", at + 1)) {
+  const auto letter = [](std::string_view s, std::size_t at, char upper) {
+    return at + 1 < s.size() && s[at] == '_' && (s[at + 1] == upper || s[at + 1] == upper - 'A' + 'a');
+  };
+  for (std::size_t at = name.find('_'); at != std::string_view::npos; at = name.find('_', at + 1)) {
+    if (!letter(name, at, 'G')) continue;
     std::size_t i = at + 2;
     auto game = digits_at(name, i);
-    if (!game || name.substr(i, 2) != "_L") continue;
+    if (!game || !letter(name, i, 'L')) continue;
     i += 2;
     auto level = digits_at(name, i);
     if (level && (i == name.size() || name[i] == '_')) found = LevelRef{*game, *level};
@@ -411,7 +510,9 @@ std::vector<Copy> registered_copies() {
     auto ref = level_of(n);
     if (!ref || ref->game < 1) continue;
     const RegisteredClue* rec = registered_clue(n);
-    out.push_back({std::move(n), rec ? rec->clue : nullptr, rec && rec->seen_val_switch});
+    std::optional<PuzzleRules::Gate> gate;
+    if (const auto& g = registered_gate(n)) gate = g->gate;
+    out.push_back({std::move(n), rec ? rec->clue : nullptr, rec && rec->seen_val_switch, gate});
   }
   return out;
 }
@@ -429,6 +530,8 @@ std::vector<Problem> check_level(const std::string& file, const Json& doc, Level
       if (c.clue) records[c.name] = c.clue;
     lens_clues(level);
     record_clues(level, records);
+    board_clues(level, copies, records);
+    foreign_copies(file, doc, level, ref, out);
     Checker check(file, level, records, out);
     for (const Copy& c : copies)
       if (auto r = level_of(c.name); r && r->game == ref.game && r->level == ref.level) check.copy(c, ref);
@@ -469,6 +572,7 @@ std::vector<Problem> check_content(const fs::path& content, const std::vector<Co
       for (Problem& p : check_level(name, doc, {g.id, n}, copies)) out.push_back(std::move(p));
       if (levels) ++*levels;
     }
+    past_the_count(content / "scenes", g, out);
   }
   return out;
 }

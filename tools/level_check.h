@@ -14,6 +14,7 @@
 
 #include "platform/core/class_desc.h"
 #include "puzzles/common/clue.h"
+#include "puzzles/common/puzzle.h"
 
 namespace er::level_check {
 
@@ -23,14 +24,17 @@ struct Copy {
   std::string name;
   const PuzzleClue* clue = nullptr;
   bool seen_val_switch = false;  // the record's seen_val only switches the gate on (names no view)
+  // How its clue gate reads the clue of the view it sits in; unknown: as a
+  // seen_val gate that the self_puzzle flag turns off.
+  std::optional<PuzzleRules::Gate> gate = std::nullopt;
 };
 
 struct LevelRef {
   int game = 0;
   int level = 0;
 };
-// The game and level of a name's suffix (_G<game>_L<level>, maybe followed
-// by _<more>); nothing when it has none.
+// The game and level of a name's suffix (_G<game>_L<level>, either letter
+// maybe lower case, maybe followed by _<more>); nothing when it has none.
 std::optional<LevelRef> level_of(std::string_view name);
 
 // Every registered name of game 1 or above (the types must be registered first).

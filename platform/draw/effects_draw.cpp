@@ -18,7 +18,11 @@ void draw_line(const Component& c, DrawContext& ctx) {
   std::vector<Vec3> pts = l.positions;
   if (!l.use_world_space)
     for (Vec3& p : pts) p = l.game_object().transform_point(p);
-  ctx.polyline(pts, l.start_width, l.end_width, l.start_color, l.end_color);
+  // A texture without a picture draws the line flat.
+  int w = 0, h = 0;
+  const bool textured = !l.texture.empty() && picture_size(l.texture, w, h);
+  ctx.polyline(pts, l.start_width, l.end_width, l.start_color, l.end_color, false,
+               textured ? l.texture : std::string());
 }
 
 // A ring of particles flying out from the object, each living start_lifetime.

@@ -160,7 +160,7 @@ void register_mask_kind(const ClassDesc& cls, std::function<Rect(const Component
 }
 
 void DrawContext::polyline(const std::vector<Vec3>& points, float start_width, float end_width, Color start, Color end,
-                           bool loop) {
+                           bool loop, const std::string& texture) {
   std::vector<Vec3> pts = points;
   if (loop && pts.size() > 2) pts.push_back(pts.front());
   if (pts.size() < 2) return;
@@ -168,6 +168,7 @@ void DrawContext::polyline(const std::vector<Vec3>& points, float start_width, f
   for (std::size_t i = 1; i < pts.size(); ++i) along[i] = along[i - 1] + distance(pts[i - 1], pts[i]);
   float total = along.back() > 0 ? along.back() : 1;
   Mesh m;
+  m.texture = texture;
   float ppu = pixels_per_unit();
   for (std::size_t i = 0; i + 1 < pts.size(); ++i) {
     Vec2 a = to_pixels(pts[i]), b = to_pixels(pts[i + 1]);
@@ -178,13 +179,16 @@ void DrawContext::polyline(const std::vector<Vec3>& points, float start_width, f
     float ta = along[i] / total, tb = along[i + 1] / total;
     float wa = lerp(start_width, end_width, ta) * ppu * 0.5f, wb = lerp(start_width, end_width, tb) * ppu * 0.5f;
     Color ca = lerp(start, end, ta), cb = lerp(start, end, tb);
-    Vertex q[4] = {{a.x + n.x * wa, a.y + n.y * wa, 0, 0, ca}, {a.x - n.x * wa, a.y - n.y * wa, 0, 0, ca},
-                   {b.x - n.x * wb, b.y - n.y * wb, 0, 0, cb}, {b.x + n.x * wb, b.y + n.y * wb, 0, 0, cb}};
+    // A texture is stretched over each segment, from its start (u 0) to its
+    // end (u 1), and across its width; a segment to the right shows it upright.
+    Vertex q[4] = {{a.x + n.x * wa, a.y + n.y * wa, 0, 1, ca}, {a.x - n.x * wa, a.y - n.y * wa, 0, 0, ca},
+                   {b.x - n.x * wb, b.y - n.y * wb, 1, 0, cb}, {b.x + n.x * wb, b.y + n.y * wb, 1, 1, cb}};
     for (int k : {0, 1, 2, 0, 2, 3}) m.vertices.push_back(q[k]);
-    // Round-ish joints: a square at each inner point covers the gap between segments.
+    // Round-ish joints: a square at each inner point covers the gap between
+    // segments (with the texture's last column).
     if (i + 2 < pts.size()) {
-      Vertex j[4] = {{b.x - wb, b.y - wb, 0, 0, cb}, {b.x - wb, b.y + wb, 0, 0, cb}, {b.x + wb, b.y + wb, 0, 0, cb},
-                     {b.x + wb, b.y - wb, 0, 0, cb}};
+      Vertex j[4] = {{b.x - wb, b.y - wb, 1, 0, cb}, {b.x - wb, b.y + wb, 1, 1, cb}, {b.x + wb, b.y + wb, 1, 1, cb},
+                     {b.x + wb, b.y - wb, 1, 0, cb}};
       for (int k : {0, 1, 2, 0, 2, 3}) m.vertices.push_back(j[k]);
     }
   }

@@ -172,9 +172,10 @@ class DrawContext {
     backend_.draw_mesh(m);
   }
   // A line through world points, its width (world units) and colour going
-  // from the first values to the last along its length.
+  // from the first values to the last along its length; a texture ("" :
+  // flat) stretched over each segment.
   void polyline(const std::vector<Vec3>& points, float start_width, float end_width, Color start, Color end,
-                bool loop = false);
+                bool loop = false, const std::string& texture = {});
   // A picture ("" : flat) of size x size world units centred at a point, turned by degrees.
   void quad(Vec3 centre, Vec2 size, float degrees, const std::string& texture, Color color);
   int meshes = 0;

@@ -65,7 +65,8 @@ class Device : public Service {
   const std::vector<Share>& shares() const { return shares_; }
 
   // Screen capture to a file, by whoever draws the screen (the app installs
-  // it); without one nothing is written. Returns whether the file was written.
+  // it); without one nothing is written. Returns whether the capture was
+  // taken (the desktop's writes the file by the end of the frame).
   using Capturer = std::function<bool(const std::filesystem::path&)>;
   void set_capturer(Capturer c) { capturer_ = std::move(c); }
   bool capture_screen(const std::filesystem::path& file);

@@ -78,8 +78,8 @@ bool rule_from(const std::string& s, UpdateRule& out) {
 
 }  // namespace
 
-Settings parse_settings(const std::string& text, const std::string& where) {
-  Settings s;
+Settings parse_settings(const std::string& text, const std::string& where, const Settings& defaults) {
+  Settings s = defaults;
   Json j = parse_bounded<Json>(text);
   if (j.is_discarded() || !j.is_object()) {
     log_error("services settings " + where + " are not a JSON object; the defaults are used");
@@ -127,17 +127,17 @@ Settings parse_settings(const std::string& text, const std::string& where) {
   return s;
 }
 
-Settings load_settings(const std::filesystem::path& file) {
+Settings load_settings(const std::filesystem::path& file, const Settings& defaults) {
   std::vector<std::uint8_t> bytes;
   std::string error;
   switch (files::read_all(file, bytes, error, 1 << 20)) {
-    case files::ReadStatus::Missing: return Settings{};
+    case files::ReadStatus::Missing: return defaults;
     case files::ReadStatus::Failed:
       log_error("services settings " + file.string() + " could not be read (" + error + "); the defaults are used");
-      return Settings{};
+      return defaults;
     case files::ReadStatus::Ok: break;
   }
-  return parse_settings(std::string(bytes.begin(), bytes.end()), file.string());
+  return parse_settings(std::string(bytes.begin(), bytes.end()), file.string(), defaults);
 }
 
 }  // namespace er::services

@@ -50,9 +50,9 @@ struct Settings {
 
 inline constexpr const char* kSettingsFileName = "services.json";
 
-// Reads the settings file; a missing file gives the defaults.
-Settings load_settings(const std::filesystem::path& file);
+// Reads the settings file over `defaults`; a missing file gives them.
+Settings load_settings(const std::filesystem::path& file, const Settings& defaults = {});
 // The same from JSON text; `where` names it in logged errors.
-Settings parse_settings(const std::string& text, const std::string& where);
+Settings parse_settings(const std::string& text, const std::string& where, const Settings& defaults = {});
 
 }  // namespace er::services

@@ -9,6 +9,8 @@
 #include "platform/draw/sprite.h"
 #include "platform/motion/physics2d.h"
 #include "platform/motion/tween.h"
+#include "puzzles/common/capped_step.h"
+#include "puzzles/common/flip_book.h"
 #include "puzzles/common/register_once.h"
 #include "puzzles/common/scene_values.h"
 
@@ -176,19 +178,11 @@ void laser_light_puzzle::click_fun() {
   if (!t || !ready_) return;
   Property* p = t->get_component<Property>();
   if (!p || !is_tile(t) || p->val < 1 || cell(p->val) != t) return;
-  int a = p->pro + rot_angle;
-  p->pro = a;
+  const auto turn = dial::capped_turn(p->pro, rot_angle, p->pos);
+  p->pro = turn.value;
   tweens().kill(t, true);
-  if (p->pos != 0 && a > p->pos) {
-    t->set_local_euler_angles({0, 0, 0});
-    a = rot_angle;
-    p->pro = a;
-  }
-  if (a % 360 == 0) {
-    a = 0;
-    p->pro = 0;
-  }
-  tweens().local_rotate(t, Vec3{0, 0, static_cast<float>(a)}, kTurn, RotateMode::Fast);
+  if (turn.capped) t->set_local_euler_angles({0, 0, 0});
+  tweens().local_rotate(t, Vec3{0, 0, static_cast<float>(turn.value)}, kTurn, RotateMode::Fast);
   line_fun();
 }
 
@@ -340,18 +334,13 @@ void laser_light_Line::describe(Describe<laser_light_Line>& d) {
 void laser_light_Line::awake() { lineRenderer = game_object().get_component<LineRenderer>(); }
 
 void laser_light_Line::update() {
-  fpsCounter += world().time().delta_time;
-  if (fps <= 0 || fpsCounter < 1.0f / fps) return;
+  if (!flip_book_due(fpsCounter, fps, world().time().delta_time)) return;
   AnimateTexture();
   UpdateAlpha();
-  fpsCounter = 0;
 }
 
 void laser_light_Line::AnimateTexture() {
-  const auto& frames = fix_line ? fix_textures : textures;
-  if (frames.empty() || !lineRenderer) return;
-  animationStep = (animationStep + 1) % static_cast<int>(frames.size());
-  lineRenderer->set_texture(frames[static_cast<std::size_t>(animationStep)]);
+  flip_book_next(animationStep, fix_line ? fix_textures : textures, lineRenderer.get());
 }
 
 void laser_light_Line::UpdateAlpha() {

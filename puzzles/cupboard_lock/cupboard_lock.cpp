@@ -146,10 +146,8 @@ void Cupboard_Lock::click_fun() {
   if (!b || hub_flag(Global::code_arr, Global::current_zoom, "code_arr")) return;
   Global::mouse_enabled = false;
   Global::Play_Sound("Clk_snd");
-  const auto* in_place = dynamic_cast<const caboard_puzzle*>(this);
-  const bool records = !in_place || in_place->order_click;
-  if (records) val_get_arr.push_back(b->name().substr(1));
-  const bool complete = records && entry_text() == answer;
+  if (records()) val_get_arr.push_back(b->name().substr(1));
+  const bool complete = records() && entry_text() == answer;
   press_look(*b, complete);
   const float delay = check_delay(complete);
   if (delay > 0)
@@ -186,10 +184,8 @@ void Cupboard_Lock::start_over() {
 }
 
 void Cupboard_Lock::check_fun() {
-  const auto* in_place = dynamic_cast<const caboard_puzzle*>(this);
-  const bool records = !in_place || in_place->order_click;
   bool complete = skip_val;
-  if (!skip_val && records) {
+  if (!skip_val && records()) {
     const std::string text = entry_text();
     const bool seen = hub_flag(Global::seen_arr, view(), "seen_arr");
     if (!seen) log_error("Please Watch hint..." + std::to_string(view()));
@@ -209,7 +205,7 @@ void Cupboard_Lock::check_fun() {
         tweens().fill(r, p->rot_val, kFill);
       }
       if (Global* g = hub()) g->invoke("mouse_enab_fun", kFill);
-    } else if (!in_place) {
+    } else if (data_.closing) {
       log_info(text);
     }
     complete = text == answer;
@@ -225,7 +221,6 @@ void Cupboard_Lock::check_fun() {
     return;
   }
   val_get_arr.clear();
-  if (!in_place) rules_.success_log = "sucessss...zoom..." + std::to_string(view());
   finish_check(true);
 }
 
@@ -241,15 +236,6 @@ void Cupboard_Lock::rest_looks() {
 // button shows its resting look.
 void Cupboard_Lock::reset_board() {
   val_get_arr.clear();
-  const auto* in_place = dynamic_cast<const caboard_puzzle*>(this);
-  if (in_place && !in_place->order_click) {
-    for (int n = 1; n <= total_buttons; ++n)
-      if (GameObject* first = button(n) ? button(n)->child(0) : nullptr) {
-        first->set_active(false);
-        first->set_active(true);
-      }
-    return;
-  }
   if (Property* p = ring_prop()) p->rot_val = 0;
   if (Image* r = ring()) r->fill_amount = 0;
   rest_looks();
@@ -275,6 +261,20 @@ bool caboard_puzzle::shows_solved() {
   if (collect_obj) collect_obj->set_active(true);
   game_object().set_active(false);
   return true;
+}
+
+// Without recorded presses each button's first child is shown afresh instead.
+void caboard_puzzle::reset_board() {
+  if (order_click) {
+    Cupboard_Lock::reset_board();
+    return;
+  }
+  val_get_arr.clear();
+  for (int n = 1; n <= total_buttons; ++n)
+    if (GameObject* first = button(n) ? button(n)->child(0) : nullptr) {
+      first->set_active(false);
+      first->set_active(true);
+    }
 }
 
 void caboard_puzzle::setup() {
@@ -334,7 +334,9 @@ void caboard_puzzle_closing::describe(Describe<caboard_puzzle_closing>& d) {
   d.field("order_click_blink_effect", &caboard_puzzle_closing::order_click_blink_effect);
 }
 
+// The success line names the board's view, known from its first opening on.
 void caboard_puzzle_closing::setup() {
+  rules_.success_log = "sucessss...zoom..." + std::to_string(view());
   Cupboard_Lock::setup();
   rest_looks();
 }

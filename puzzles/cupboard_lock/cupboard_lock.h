@@ -63,6 +63,8 @@ class Cupboard_Lock : public Puzzle {
 
   // Open-in-place: the lock gone and collect_obj in its place once solved.
   virtual bool shows_solved() { return false; }
+  // Presses are recorded and compared with the answer.
+  virtual bool records() const { return true; }
   virtual void press_look(GameObject& b, bool complete) = 0;
   virtual float check_delay(bool complete) const = 0;
   void rest_looks();
@@ -87,7 +89,9 @@ class caboard_puzzle : public Cupboard_Lock {
 
  protected:
   void setup() override;
+  void reset_board() override;
   bool shows_solved() override;
+  bool records() const override { return order_click; }
   void press_look(GameObject& b, bool complete) override;
   float check_delay(bool) const override { return data_.check_delay; }
   void own_hand_over() override;

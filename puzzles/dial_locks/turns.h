@@ -1,54 +1,16 @@
 #pragma once
-// Engine-free pieces of the dial locks: a value turned by steps against a
-// cap, the angle arithmetic of a dragged knob, and an entry line typed
-// towards an answer.
+// Engine-free pieces of the dial locks: the angle arithmetic of a dragged
+// knob and an entry line typed towards an answer (the stepped values are in
+// puzzles/common/capped_step.h).
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <string>
 #include <string_view>
 
+#include "puzzles/common/capped_step.h"
+
 namespace er::dial {
-
-// How a stepped value meets its cap.
-enum class AtCap {
-  None,     // no cap
-  Clamp,    // held within lo..hi
-  Refuse,   // a step that would land on lo is refused: the value stays
-  Restart,  // a step past hi starts over from the step alone
-};
-
-template <class T>
-struct Cap {
-  AtCap rule = AtCap::None;
-  T lo{}, hi{};
-};
-
-template <class T>
-struct Stepped {
-  T value;
-  bool capped;  // the cap changed the step
-};
-
-// One step of `by` from `from` under the cap.
-template <class T>
-Stepped<T> capped_step(T from, T by, const Cap<T>& cap) {
-  const T to = from + by;
-  switch (cap.rule) {
-    case AtCap::None: break;
-    case AtCap::Clamp:
-      if (to < cap.lo) return {cap.lo, true};
-      if (to > cap.hi) return {cap.hi, true};
-      break;
-    case AtCap::Refuse:
-      if (to == cap.lo) return {from, true};
-      break;
-    case AtCap::Restart:
-      if (to > cap.hi) return {by, true};
-      break;
-  }
-  return {to, false};
-}
 
 // t folded into 0..360.
 inline float repeat_angle(float t) { return std::clamp(t - std::floor(t / 360.0f) * 360.0f, 0.0f, 360.0f); }

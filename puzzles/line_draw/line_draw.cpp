@@ -10,6 +10,7 @@
 #include "platform/core/world.h"
 #include "platform/motion/input.h"
 #include "platform/motion/physics2d.h"
+#include "puzzles/common/flip_book.h"
 #include "platform/motion/pointer_events.h"
 #include "puzzles/common/register_once.h"
 #include "puzzles/common/scene_values.h"
@@ -298,13 +299,7 @@ void Line_Control::describe(Describe<Line_Control>& d) {
 void Line_Control::awake() { lineRenderer = game_object().get_component<LineRenderer>(); }
 
 void Line_Control::update() {
-  fpsCounter += world().time().delta_time;
-  if (fps <= 0 || fpsCounter < 1.0f / fps) return;
-  if (!textures.empty()) {
-    animationStep = (animationStep + 1) % static_cast<int>(textures.size());
-    if (lineRenderer) lineRenderer->set_texture(textures[static_cast<std::size_t>(animationStep)]);
-  }
-  fpsCounter = 0;
+  if (flip_book_due(fpsCounter, fps, world().time().delta_time)) flip_book_next(animationStep, textures, lineRenderer.get());
 }
 
 Line_Puzzle* Line_Control::board() const {

@@ -7,6 +7,7 @@
 #include "platform/services/ads.h"
 #include "platform/services/online.h"
 #include "shell/manager/game_manager.h"
+#include "shell/manager/notice.h"
 
 namespace er {
 
@@ -97,13 +98,18 @@ void Admob_Ads::play_reward_ad(const std::string& descriptor) {
 void Admob_Ads::Sdk_ShowRewardedAd() {
   if (!ads().initialized()) return SdkAds_Initialize();
   const services::AdShow s = ads().show(kRewarded);
-  s.started.then(this, [](const services::Result<services::Unit>& r) {
-    if (r.ok()) log_info(std::string("OnSdkAdsShowStart: ") + kRewarded);
+  s.started.then(this, [this](const services::Result<services::Unit>& r) {
+    if (!r.ok()) return;
+    log_info(std::string("OnSdkAdsShowStart: ") + kRewarded);
+    // The video plays for the settings' time; the panel goes when it ends.
+    const double seconds = world().service<services::Online>().settings().ad_video_seconds;
+    Notice::show(world(), kVideoPlaying, static_cast<float>(seconds) + 1);
   });
   s.clicked.then(this, [](const services::Result<services::Unit>& r) {
     if (r.ok()) log_info(std::string("OnSdkAdsShowClick: ") + kRewarded);
   });
   s.finished.then(this, [this](const services::Result<services::AdCompletion>& r) {
+    Notice::hide(kVideoPlaying);
     if (!r.ok()) return log_warning("OnSdkAdsShowFailure: [" + error_text(r.error()) + "]: " + r.error().message);
     log_info("OnSdkAdsShowComplete: [" + std::string(services::completion_name(r.value())) + "]: " + kRewarded);
     // Every ended video pays, whether it was watched to the end or not.

@@ -26,6 +26,8 @@ class Admob_Ads : public Component {
   static constexpr const char* kBanner = "Banner_Android";
   static constexpr float kRetrySeconds = 10;
   static constexpr float kFirstLoadSeconds = 5;
+  // The panel shown while a video plays.
+  static constexpr const char* kVideoPlaying = "Video playing...";
 
   std::string _androidGameId;
   std::string _iOSGameId;

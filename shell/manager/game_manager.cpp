@@ -181,6 +181,7 @@ void GameManager::start() {
 
 void GameManager::update() {
   back_key_check();
+  next_popup();
   if (server_time_initalized)
     currentServerTime += std::chrono::duration_cast<services::TimePoint::duration>(
         std::chrono::duration<double>(world().time().delta_time));
@@ -305,6 +306,9 @@ void GameManager::game_init_checking() {
   }
   new_day_bookkeeping();
   save_record_to_cloud();
+  // The home page's name and rank are the profile page's labels too: they
+  // show the record from the menus' first frame.
+  if (Profile_Controller) call_op(Profile_Controller, "update_all_profile_data");
   show(UI_Controller, true);
   show(Loader, false);
   coin_cash_text_update();

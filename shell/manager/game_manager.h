@@ -194,6 +194,10 @@ class GameManager : public Component {
   void daily_reward_collect(const std::string& values);
   // Saves the player record to the cloud (fire and forget).
   void save_record_to_cloud();
+  // Shows a pop-up of the start of a day (the daily reward, the weekly
+  // calendar, an achievement) at once, or, while another of them is open,
+  // when the ones before it have closed: one at a time, in order.
+  void show_popup(GameObject* popup);
   // Seconds a count-up of `n` runs.
   static float count_up_seconds(int n);
   // The label a coin or key count-up and fly-in go to: the first active
@@ -242,10 +246,14 @@ class GameManager : public Component {
   void op_goto_game_scene(const std::string& id) { goto_game_scene(id); }
   void op_level_fininshed() { level_fininshed(); }
   void back_key_check();
+  // The next waiting pop-up once the open one has closed.
+  void next_popup();
   void apply_pause(bool paused);
   static void describe_switches(Describe<GameManager>& d);
 
   GameManagerLink link_{*this};
+  Ref<GameObject> popup_open_;
+  std::vector<Ref<GameObject>> popups_waiting_;
 };
 
 }  // namespace er

@@ -111,7 +111,7 @@ void GameManager::new_day_bookkeeping() {
   if (p.Last_Login_Date != today) {
     p.Player_Status[0] = add_saturated(p.Player_Status[0], 1);
     daily_reward_available = true;
-    show(Daily_Reward_Popup, true);
+    show_popup(Daily_Reward_Popup);
   }
   p.Last_Login_Date = today;
 }
@@ -135,13 +135,39 @@ void GameManager::Check_Achivement() {
         show(Achivement_Unlocked_Popup->find("Icon/" + std::to_string(k)), false);
       for (int k : met) show(Achivement_Unlocked_Popup->find("Icon/" + std::to_string(k)), true);
     }
-    show(Achivement_Unlocked_Popup, true);
+    show_popup(Achivement_Unlocked_Popup);
   }
   if (Achivement_Container)
     for (int i = 1; i <= kAchievementCount; ++i)
       if (p.Achivement_Completed[static_cast<std::size_t>(i)] == 1)
         show(Achivement_Container->find("Task" + std::to_string(i) + "/completed"), true);
   save_record_to_cloud();
+}
+
+void GameManager::show_popup(GameObject* popup) {
+  if (!popup) return;
+  GameObject* open = popup_open_;
+  if (open == popup || !open || !open->active_self()) {
+    popup_open_ = popup;
+    show(popup, true);
+    return;
+  }
+  for (GameObject* waiting : popups_waiting_)
+    if (waiting == popup) return;
+  popups_waiting_.emplace_back(popup);
+}
+
+void GameManager::next_popup() {
+  GameObject* open = popup_open_;
+  if (open && open->active_self()) return;
+  popup_open_ = nullptr;
+  while (!popups_waiting_.empty() && !popup_open_) {
+    GameObject* next = popups_waiting_.front();
+    popups_waiting_.erase(popups_waiting_.begin());
+    if (!next) continue;
+    popup_open_ = next;
+    show(next, true);
+  }
 }
 
 void GameManager::save_record_to_cloud() { call_op(CloudService, "Save_Game_Cloud"); }

@@ -117,7 +117,14 @@ void GameManager::apply_pause(bool paused) {
 }
 
 void GameManager::on_application_focus(bool focused) { apply_pause(!focused); }
-void GameManager::on_application_pause(bool paused) { apply_pause(paused); }
+void GameManager::on_application_pause(bool paused) {
+  apply_pause(paused);
+  // The exit dialog hides the level in play, whose hub then hears no pause
+  // of its own: it gets the app's, so that quitting from there saves it too.
+  if (!paused || !playing_game_area) return;
+  for (Global* hub : world().find_all_components<Global>(true))
+    if (!hub->destroyed() && !hub->is_active_and_enabled()) hub->on_application_pause(true);
+}
 
 // ---------------------------------------------------- back key and exit
 

@@ -5,6 +5,7 @@
 #include "platform/core/world.h"
 #include "platform/services/device.h"
 #include "shell/manager/game_manager.h"
+#include "shell/manager/notice.h"
 
 namespace er {
 namespace {
@@ -54,7 +55,10 @@ std::string GameManager::support_mail_link() const {
 
 void GameManager::OpenEmail() {
   const std::string link = support_mail_link();
-  if (!link.empty()) world().service<services::Device>().open_url(link);
+  if (link.empty()) return;
+  // Where no mail app opens, the player still learns where to write.
+  if (world().service<services::Device>().open_url(link)) Notice::show(world(), "Opening your mail app...");
+  else Notice::show(world(), "Write to " + support_email + " for help", 6);
 }
 
 void GameManager::mid_ad_fun() { log_info("Show_Ita_Aa"); }

@@ -106,7 +106,7 @@ void Weekly_Reward::start() {
   }
   if (GameManager::daily_reward_available) {
     show(gm->Canvas ? gm->Canvas->find("Home/Daily_Reward_btn") : nullptr, true);
-    show(Reward_Popup, true);
+    gm->show_popup(Reward_Popup);
   }
   gm->save_record_to_cloud();
 }

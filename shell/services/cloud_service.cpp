@@ -66,6 +66,7 @@ std::string string_member(const Json& rec, const char* name) {
 
 void CloudService::describe(Describe<CloudService>& d) {
   d.field("Other_Player_ID", &CloudService::Other_Player_ID)
+      .field("Leaderboard_ID", &CloudService::Leaderboard_ID)
       .field("Error", &CloudService::Error)
       .field("play_games_store_link", &CloudService::play_games_store_link)
       .op("GetLeaderboard", &CloudService::op_get_leaderboard)
@@ -319,10 +320,10 @@ Task<Unit> CloudService::get_clod_data() {
 
 Task<services::ScorePage> CloudService::board_page() {
   co_await services::owned_by(this);
-  auto page_call = online().leaderboards().get_scores(LeaderboardId);
+  auto page_call = online().leaderboards().get_scores(Leaderboard_ID);
   const auto page = co_await std::move(page_call);
   if (!page.ok()) {
-    log_error("CloudService: reading " + std::string(LeaderboardId) + " failed: " + page.error().describe());
+    log_error("CloudService: reading " + Leaderboard_ID + " failed: " + page.error().describe());
     co_return page.error();
   }
   if (!board_rows()) {

@@ -2,8 +2,9 @@
 // The older online-services component, under the main scene's root beside
 // the app manager when a scene holds it: an anonymous sign-in at creation, the
 // player record's load and save, the Play Games sign-in and link routines,
-// and the profile page's top-ten board read from "Main_Leaderboard" with each
-// listed player's stored record. Beside a `CloudService_Manager` (the app
+// and the profile page's top-ten board read from a leaderboard
+// ("Main_Leaderboard" unless the scene names another) with each listed
+// player's stored record. Beside a `CloudService_Manager` (the app
 // manager's `CloudService`) it leaves the sign-in at start and the player
 // record to that one, so the record is loaded once, never replaced while a
 // save is pending, and a new player is not stored before the manager looks.
@@ -36,6 +37,9 @@ class CloudService : public Component {
   static constexpr std::size_t kMaxShownChars = 40;
 
   Ref<GameObject> Other_Player_ID;  // an InputField: the id GetOtherPlayerData sends
+  // The leaderboard of the top-ten board; the main scene names the one its
+  // leaderboard page lists, so both show the same players and scores.
+  std::string Leaderboard_ID = LeaderboardId;
   // The Play Games server code: in memory only, never read from a scene,
   // logged, shown or saved.
   std::string Token;

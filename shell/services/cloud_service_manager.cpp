@@ -1,5 +1,6 @@
 #include "shell/services/cloud_service_manager.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <set>
@@ -38,6 +39,8 @@ namespace {
 constexpr std::size_t kMaxShownChars = 200;
 const char* const kRecordKey = "Player_Info";
 const char* const kLevelsKey = "Levels_Data";
+// The board the results page adds to and the leaderboard page lists.
+const char* const kScoreBoard = "Player_Score";
 
 bool store_refusal(ErrorKind k) { return k == ErrorKind::Validation || k == ErrorKind::RateLimited || k == ErrorKind::Store; }
 
@@ -644,6 +647,11 @@ Task<Unit> CloudService_Manager::cloud_save() {
     }
     New_Player_Entry();
   }
+  // The name the leaderboards carry, shown while the player has typed none.
+  GameManager::my_cloud_name = auth.player_name();
+  // The points and rank the menus show from their first frame.
+  auto standing_call = read_standing();
+  co_await std::move(standing_call);
   loader_step(50, 60);
 
   if (has_key(kLevelsKey)) {
@@ -750,7 +758,45 @@ Task<Unit> CloudService_Manager::submit(std::string board, int value) {
   co_return Unit{};
 }
 
-void CloudService_Manager::Add_Player_Score() { submit("Player_Score", GameManager::player_score); }
+void CloudService_Manager::Add_Player_Score() { add_player_score(); }
+
+void CloudService_Manager::take_standing(const services::LeaderboardEntry& entry) {
+  if (!GameManager::Player_Info || !std::isfinite(entry.score) || entry.rank < 0) return;
+  const double score = std::clamp(std::round(entry.score), -2147483648.0, 2147483647.0);
+  GameManager::Player_Info->Player_Points = static_cast<int>(score);
+  GameManager::Player_Info->Player_Rank = entry.rank;
+}
+
+Task<Unit> CloudService_Manager::read_standing() {
+  co_await services::owned_by(this);
+  services::PageOptions options;
+  options.limit = services::Leaderboards::kMaxLimit;
+  auto page_call = online().leaderboards().get_scores(kScoreBoard, options);
+  const auto page = co_await std::move(page_call);
+  if (!page.ok()) {
+    log_warning(std::string("Reading ") + kScoreBoard + " failed: " + page.error().describe());
+    co_return page.error();
+  }
+  const std::string me = online().auth().player_id();
+  for (const services::LeaderboardEntry& e : page.value().results)
+    if (e.player_id == me) take_standing(e);
+  co_return Unit{};
+}
+
+Task<Unit> CloudService_Manager::add_player_score() {
+  co_await services::owned_by(this);
+  auto r_call = online().leaderboards().add_score(kScoreBoard, static_cast<double>(GameManager::player_score));
+  const auto r = co_await std::move(r_call);
+  if (!r.ok()) {
+    log_error(std::string("Score for ") + kScoreBoard + " not submitted: " + r.error().describe());
+    co_return r.error();
+  }
+  take_standing(r.value());
+  GameManager* gm = manager();
+  if (gm && gm->Profile_Controller) shell::call_on(gm->Profile_Controller, "update_all_profile_data", {}, "Add_Player_Score");
+  co_return Unit{};
+}
+
 void CloudService_Manager::New_Player_Entry() { submit("New_Players", 1); }
 void CloudService_Manager::Total_play_fun(int value) { submit("Total_Play", value); }
 void CloudService_Manager::DC_FreePlay_fun(int value) { submit("DC_FreePlay", value); }

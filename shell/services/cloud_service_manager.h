@@ -18,6 +18,7 @@
 #include "platform/core/game_object.h"
 #include "platform/files/cloud_records.h"
 #include "platform/services/cloud_store.h"
+#include "platform/services/leaderboards.h"
 #include "platform/services/task.h"
 
 namespace er {
@@ -158,6 +159,11 @@ class CloudService_Manager : public Component {
   services::Task<WriteOutcome> save_player_record();
   services::Task<services::Unit> submit(std::string board, int value);
   services::Task<services::Unit> basic_leaderboard();
+  // The player's entry on the score board (the one the leaderboard page
+  // lists) taken as the record's points and rank.
+  static void take_standing(const services::LeaderboardEntry& entry);
+  services::Task<services::Unit> read_standing();
+  services::Task<services::Unit> add_player_score();
   void op_save_game_cloud();
   void op_cloud_save();
   void op_get_clod_data();

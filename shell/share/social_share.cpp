@@ -5,6 +5,7 @@
 #include "platform/core/world.h"
 #include "platform/files/atomic_file.h"
 #include "platform/services/device.h"
+#include "shell/manager/notice.h"
 
 namespace er {
 
@@ -51,6 +52,7 @@ void SocialShare::open_sheet(bool attach) {
     log_error("SS not available..." + files::shown_path(screenshotPath));
   }
   world().service<services::Device>().share(std::move(s));
+  Notice::show(world(), attach ? "Shared, with the picture " + screenshotName : std::string("Shared"));
 }
 
 void SocialShare::Share() {

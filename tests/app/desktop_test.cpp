@@ -1,7 +1,11 @@
 // The desktop program's command line and its way out.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <csignal>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -69,6 +73,19 @@ TEST(DesktopOptions, ValuesAreTaken) {
   for (const char* opt : {"--size", "--offscreen", "--screenshot", "--frames", "--headless", "--verbose", "-v",
                           "--list-components", "--help", "-h"})
     EXPECT_NE(help.find(opt), std::string::npos) << opt;
+}
+
+// The desktop game opens links unless its settings file says not to; the
+// services' own default (and so every test's) keeps them closed.
+TEST(DesktopSettings, LinksOpenUnlessTheFileSaysNot) {
+  const auto dir = std::filesystem::temp_directory_path() / ("desktop_settings_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const auto file = dir / services::kSettingsFileName;
+  EXPECT_TRUE(services::load_settings(file, desktop_settings_defaults()).open_urls);
+  EXPECT_FALSE(services::load_settings(file).open_urls);
+  std::ofstream(file) << R"({"open_urls": false})";
+  EXPECT_FALSE(services::load_settings(file, desktop_settings_defaults()).open_urls);
+  std::filesystem::remove_all(dir);
 }
 
 std::vector<std::string> g_app_events;

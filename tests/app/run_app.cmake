@@ -43,6 +43,17 @@ foreach(sig TERM INT)
 endforeach()
 expect("--verbose" 0 "[info] scene loaded: boot" ${APP} --headless 0.1 --verbose)
 
+# The next start keeps that run's log whole beside its own.
+file(READ ${DATA}/escape_rooms.log last_run)
+expect("a run after another" 0 "headless" ${APP} --headless 0.1)
+set(kept "<no such file>")
+if(EXISTS ${DATA}/escape_rooms.prev.log)
+  file(READ ${DATA}/escape_rooms.prev.log kept)
+endif()
+if(NOT kept STREQUAL last_run)
+  list(APPEND fails "a run after another: escape_rooms.prev.log does not hold the last run's log:\n${kept}")
+endif()
+
 # A first run on a fresh data folder: five seconds of game time, run as fast
 # as frames go, reach the home page (the start-up's record save after the
 # main scene's download on its thread).
@@ -57,6 +68,13 @@ if(XVFB_RUN)
   string(FIND "${last_output}" "ALSA lib" at)
   if(NOT at EQUAL -1)
     list(APPEND fails "a window: sound library messages on the terminal:\n${last_output}")
+  endif()
+  # Every line of the log has the log's form, the sound libraries' too.
+  file(READ ${DATA}/escape_rooms.log log)
+  string(REGEX REPLACE "(^|\n)\\[(info|warning|error)\\] [^\n]*" "" unformatted "${log}")
+  string(STRIP "${unformatted}" unformatted)
+  if(unformatted)
+    list(APPEND fails "a window: log lines without the log's form:\n${unformatted}")
   endif()
 endif()
 

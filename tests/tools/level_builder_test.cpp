@@ -208,6 +208,60 @@ TEST(LevelBuilder, ToolSplitsBuildsAndCatchesHandEdits) {
   fs::remove_all(dir);
 }
 
+// A built scene that is the right JSON in another layout (a hand
+// re-indent) fails the check, so that the next rebuild cannot turn into a
+// rewrite of the whole file; the rebuild puts it back in the builder's form.
+TEST(LevelBuilder, CheckCatchesABuiltSceneInAnotherLayout) {
+  const fs::path dir = fs::temp_directory_path() / ("er_level_layout_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(views_dir(dir));
+  fs::create_directories(dir / "levels");
+  for (const char* f : {"level_frame.json", "level_demo.level.json"})
+    fs::copy_file(kContent / "levels" / f, dir / "levels" / f);
+  fs::copy(kContent / "views", dir / "views");
+  fs::copy(views_dir(kContent), views_dir(dir));
+  fs::copy_file(level_file(kContent, "level_demo"), level_file(dir, "level_demo"));
+  const std::string tool = er::test::level_builder_tool() + " ";
+  const std::string content = " --content " + dir.string();
+  ASSERT_EQ(run(tool + "check" + content).status, 0);
+
+  struct Case {
+    fs::path file;
+    const char* rebuild;
+    const char* rebuilt;
+  };
+  const Case cases[] = {
+      {views_dir(dir) / "Arrow_Puzzle.json", "views", "1 view scene built"},
+      {level_file(dir, "level_demo"), "levels", "1 level scene built"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file.filename().string());
+    std::string built;
+    ASSERT_TRUE(read_text(c.file, built));
+    const OJson scene = read(c.file);
+    std::ofstream(c.file, std::ios::trunc) << scene.dump(1) << "\n";
+    ToolRun r = run(tool + "check" + content);
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_NE(r.out.find(c.file.filename().string() + " is what its source builds, but not in the builder's layout"),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("1 not as built"), std::string::npos) << r.out;
+    r = run(tool + c.rebuild + content);
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find(c.rebuilt), std::string::npos) << r.out;
+    std::string again;
+    ASSERT_TRUE(read_text(c.file, again));
+    EXPECT_EQ(again, built);
+  }
+  // The scene checker reports the layout at the board file too.
+  const OJson view = read(views_dir(dir) / "Arrow_Puzzle.json");
+  std::ofstream(views_dir(dir) / "Arrow_Puzzle.json", std::ios::trunc) << view.dump(1) << "\n";
+  const auto found = scene_check::check_scene_file(board_file(dir, "Arrow_Puzzle").string());
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_NE(found[0].text.find("not in the builder's layout"), std::string::npos) << found[0].text;
+  fs::remove_all(dir);
+}
+
 OJson demo_description() { return read(kContent / "levels" / "level_demo.level.json"); }
 
 // The demo level's description builds the shipped demo level; the built file
@@ -253,6 +307,41 @@ TEST(LevelBuilder, AViewGetsItsCopysBoard) {
   EXPECT_FALSE(view.contains("copy"));
 }
 
+// Items and views keyed by number: an item's number stays its own without
+// fillers before it (the hub's name list holds empty names in the gap, the
+// strip and the flights empty places), and views keyed in order build as
+// listed ones do.
+TEST(LevelBuilder, ItemsAndViewsKeyedByNumber) {
+  const OJson frame = read(frame_file(kContent));
+  OJson listed;
+  std::string error;
+  ASSERT_TRUE(build_level(frame, demo_description(), kContent, listed, error)) << error;
+  OJson d = demo_description();
+  const OJson items = d["items"];
+  d["items"] = {{"1", items[0]}, {"7", items[2]}, {"5", items[1]}};
+  OJson views = OJson::object();
+  for (std::size_t i = 0; i < d["views"].size(); ++i) views[std::to_string(i + 1)] = d["views"][i];
+  d["views"] = views;
+  OJson keyed;
+  ASSERT_TRUE(build_level(frame, d, kContent, keyed, error)) << error;
+  EXPECT_EQ(object_at(keyed, {"Canvas", "zoom_container"}), object_at(listed, {"Canvas", "zoom_container"}));
+  EXPECT_EQ(component(object_at(keyed, {"Canvas"}), "Global")["obj_names"],
+            OJson({"", items[0]["name"], "", "", "", items[1]["name"], "", items[2]["name"]}));
+  // The strip and the flights find an item's pictures by place: a gap keeps its place, empty.
+  for (const char* list : {"iBox", "tween"}) {
+    SCOPED_TRACE(list);
+    std::vector<std::string> places, pictures;
+    for (const OJson& b : object_at(keyed, {"Canvas", list})["children"]) {
+      const std::string name = b["name"];
+      if (name == "effect") continue;
+      places.push_back(name);
+      if (name != "0" && b.contains("components")) pictures.push_back(name);  // "0": the frame's own
+    }
+    EXPECT_EQ(places, (std::vector<std::string>{"0", "1", "2", "3", "4", "5", "6", "7"}));
+    EXPECT_EQ(pictures, (std::vector<std::string>{"1", "5", "7"}));
+  }
+}
+
 TEST(LevelBuilder, BadDescriptionsAreReported) {
   const OJson frame = read(frame_file(kContent));
   struct Case {
@@ -276,6 +365,14 @@ TEST(LevelBuilder, BadDescriptionsAreReported) {
        "zoom1: its copy \"../views/Photo_5_3_G1_L2\" has no board file"},
       {"copy beside a board", [](OJson& d) { d["views"][0]["copy"] = "Photo_5_3_G1_L2"; },
        "zoom1: the copy's board goes beside children of other names"},
+      {"item keyed by no number", [](OJson& d) { d["items"] = {{"01", d["items"][0]}}; },
+       "\"items\": the key \"01\" is no number of 1..314"},
+      {"item past the flags", [](OJson& d) { d["items"] = {{"315", d["items"][0]}}; },
+       "\"items\": the key \"315\" is no number of 1..314"},
+      {"items neither listed nor keyed", [](OJson& d) { d["items"] = "key"; },
+       "\"items\" is a list, or an object keyed by number"},
+      {"views keyed with a gap", [](OJson& d) { d["views"] = {{"1", d["views"][0]}, {"3", d["views"][2]}}; },
+       "\"views\" are numbered from 1 without gaps: view 2 is missing"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -12,10 +12,14 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
 #include "level/register.h"
+#include "puzzles/cupboard_lock/cupboard_lock.h"
+#include "puzzles/swap_move/swap_move.h"
+#include "platform/core/registry.h"
 #include "tools/level_check.h"
 #include "tests/tools/tool_paths.h"
 
@@ -33,6 +37,7 @@ TEST(LevelCheck, TheSuffixNamesTheLevel) {
       {"Photo_5_3_G2_L1", 2, 1},  {"Swap_Move_G5_L12_P1", 5, 12}, {"Hand_Rot_Swap_Move_G0_L0", 0, 0},
       {"laser_light_puzzle", -1}, {"Board_G2_Lx", -1},            {"Board_G2_L3x", -1},
       {"Board_G_L3", -1},         {"Board_G1234567890_L1", -1},   {"Two_G1_L2_G3_L4", 3, 4},
+      {"inv_mask_g3_l13", 3, 13}, {"Mixed_G4_l2", 4, 2},          {"Board_gx_l1", -1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -44,22 +49,47 @@ TEST(LevelCheck, TheSuffixNamesTheLevel) {
   }
 }
 
+// The game's copies carry their kind's gate: a cupboard lock always waits
+// for its view's clue, a swap board only when its seen_val says so.
+TEST(LevelCheck, CopiesCarryTheirKindsGate) {
+  register_cupboard_lock_components();
+  register_swap_move_components();
+  std::map<std::string, std::optional<PuzzleRules::Gate>> gates;
+  for (const Copy& c : registered_copies()) gates[c.name] = c.gate;
+  EXPECT_EQ(gates.at("caboard_puzzle_G3_L20"), PuzzleRules::Gate::Always);
+  EXPECT_EQ(gates.at("Swap_Move_G1_L3"), PuzzleRules::Gate::SeenVal);
+}
+
+// A registered board whose gate reads no clue.
+class Still_Board : public Puzzle {
+  ER_COMPONENT(Still_Board, Puzzle)
+ public:
+  Still_Board() { rules_.gate = PuzzleRules::Gate::None; }
+  static void describe(Describe<Still_Board>&) {}
+  void check_fun() override {}
+  void click_fun() override {}
+};
+
 std::string joined(const std::vector<Problem>& ps) {
   std::string s;
   for (const Problem& p : ps) s += p.file + ": " + p.text + "\n";
   return s;
 }
 
-// Game 2's level 1: a room with the hotspots of views 1 and 2, item 1's
+// Game 2's level 1: a room with the hotspots of views 1 to 4, item 1's
 // pick-up and door 1; view 1 holds board A, view 2 board B, board C (whose
-// seen_val only switches its gate on), item 2's pick-up and A's companion.
+// seen_val only switches its gate on), item 2's pick-up and A's companion,
+// view 3 board F (whose gate always reads its view's clue), view 4 board G
+// (gated unless its self_puzzle is set, which its record sets).
 Json small_level() {
-  return Json::parse(R"({"objects": [{"name": "Canvas",
+  return Json::parse(R"({"name": "fx_L1", "objects": [{"name": "Canvas",
     "components": [{"type": "Global", "zoom_container": "Canvas/zoom_container", "obj_names": ["", "Key", "Gem"]}],
     "children": [
       {"name": "Bg1", "children": [
         {"name": "zoom1", "components": [{"type": "Zoom_Touch", "seen_true": "1"}]},
         {"name": "zoom2", "components": [{"type": "Zoom_Touch", "seen_true": "2", "zoom_end_conditions": "seen5"}]},
+        {"name": "zoom3", "components": [{"type": "Zoom_Touch", "seen_true": "3"}]},
+        {"name": "zoom4", "components": [{"type": "Zoom_Touch", "seen_true": "4"}]},
         {"name": "obj1", "components": [{"type": "Object_Collect"}]},
         {"name": "door1", "components": [{"type": "Door_script"}]}]},
       {"name": "zoom_container", "children": [
@@ -67,7 +97,9 @@ Json small_level() {
         {"name": "zoom2", "children": [
           {"name": "board", "components": [{"type": "Board_B_G2_L1"}, {"type": "Board_C_G2_L1"}]},
           {"name": "obj2", "components": [{"type": "Object_Collect"}]},
-          {"name": "part", "components": [{"type": "Part_A_G2_L1"}]}]}]}]}]})");
+          {"name": "part", "components": [{"type": "Part_A_G2_L1"}]}]},
+        {"name": "zoom3", "children": [{"name": "board", "components": [{"type": "Board_F_G2_L1"}]}]},
+        {"name": "zoom4", "children": [{"name": "board", "components": [{"type": "Board_G_G2_L1"}]}]}]}]}]})");
 }
 
 Json& object(Json& doc, std::initializer_list<const char*> path) {
@@ -88,7 +120,8 @@ Json& component(Json& doc, std::initializer_list<const char*> path, std::size_t 
 
 TEST(LevelCheck, ReportsWhatALevelLacksOfItsCopiesAndTheirRecords) {
   register_level_components();
-  PuzzleClue a, b, switched;
+  component_registry().add<Still_Board>();
+  PuzzleClue a, b, switched, plain, self;
   a.seen_val = 1;
   a.need_conditions = "code2,seen2,obj1,door1";
   a.iobj_remove = "2";
@@ -96,8 +129,16 @@ TEST(LevelCheck, ReportsWhatALevelLacksOfItsCopiesAndTheirRecords) {
   b.seen_val = 2;
   b.saw_another_hint = 5;
   switched.seen_val = 1;
-  const std::vector<Copy> copies = {{"Board_A_G2_L1", &a},     {"Board_B_G2_L1", &b}, {"Board_C_G2_L1", &switched, true},
-                                    {"Part_A_G2_L1", nullptr}, {"Board_D_G2_L2", &a}, {"Board_E_G3_L1", &b}};
+  self.self_puzzle = true;
+  using Gate = PuzzleRules::Gate;
+  const std::vector<Copy> copies = {{"Board_A_G2_L1", &a},
+                                    {"Board_B_G2_L1", &b},
+                                    {"Board_C_G2_L1", &switched, true},
+                                    {"Part_A_G2_L1", nullptr},
+                                    {"Board_D_G2_L2", &a},
+                                    {"Board_E_G3_L1", &b},
+                                    {"Board_F_G2_L1", &plain, false, Gate::Always},
+                                    {"Board_G_G2_L1", &self, false, Gate::SelfPuzzle}};
   using Edit = std::function<void(Json&)>;
   struct Case {
     const char* what;
@@ -123,8 +164,8 @@ TEST(LevelCheck, ReportsWhatALevelLacksOfItsCopiesAndTheirRecords) {
        },
        {}},
       {"a view a condition names missing",
-       [](Json& d) { component(d, {"Canvas", "zoom_container", "zoom1", "board"})["need_conditions"] = "code3"; },
-       {std::string(a_at) + "its need_conditions \"code3\" names the view zoom3, which the level does not have"}},
+       [](Json& d) { component(d, {"Canvas", "zoom_container", "zoom1", "board"})["need_conditions"] = "code7"; },
+       {std::string(a_at) + "its need_conditions \"code7\" names the view zoom7, which the level does not have"}},
       {"a clue a condition names that nothing sets",
        [](Json& d) { component(d, {"Canvas", "zoom_container", "zoom1", "board"})["need_conditions"] = "seen9"; },
        {std::string(a_at) + "its need_conditions \"seen9\" names the clue seen9, which nothing in the level sets"}},
@@ -147,6 +188,41 @@ TEST(LevelCheck, ReportsWhatALevelLacksOfItsCopiesAndTheirRecords) {
        [](Json& d) { component(d, {"Canvas", "Bg1", "zoom2"})["zoom_end_conditions"] = "seen6"; },
        {"Board_B_G2_L1 (Canvas/zoom_container/zoom2/board): it hands out the clue seen5 (saw_another_hint), which no "
         "other step of the level uses"}},
+      {"a gate that always reads its view's clue, which nothing sets",
+       [](Json& d) { component(d, {"Canvas", "Bg1", "zoom3"})["seen_true"] = ""; },
+       {"Board_F_G2_L1 (Canvas/zoom_container/zoom3/board): its gate needs the clue seen3, which nothing in the level "
+        "sets"}},
+      {"a self-gated copy needs no view clue when its record says so",
+       [](Json& d) { component(d, {"Canvas", "Bg1", "zoom4"})["seen_true"] = ""; },
+       {}},
+      {"a self-gated copy that its scene makes gated",
+       [](Json& d) {
+         component(d, {"Canvas", "Bg1", "zoom4"})["seen_true"] = "";
+         component(d, {"Canvas", "zoom_container", "zoom4", "board"})["selfpuzzle"] = false;
+       },
+       {"Board_G_G2_L1 (Canvas/zoom_container/zoom4/board): its gate needs the clue seen4, which nothing in the level "
+        "sets"}},
+      {"a clue handed out that only a board without a gate sits under",
+       [](Json& d) {
+         component(d, {"Canvas", "zoom_container", "zoom2", "board"})["saw_another_hint"] = 4;
+         component(d, {"Canvas", "Bg1", "zoom2"})["zoom_end_conditions"] = "seen6";
+         object(d, {"Canvas", "zoom_container", "zoom4", "board"})["components"].push_back({{"type", "Still_Board"}});
+       },
+       {"Board_B_G2_L1 (Canvas/zoom_container/zoom2/board): it hands out the clue seen4 (saw_another_hint), which no "
+        "other step of the level uses"}},
+      {"an item two copies remove",
+       [](Json& d) { component(d, {"Canvas", "zoom_container", "zoom2", "board"})["iobj_remove"] = "2"; },
+       {"Board_B_G2_L1 (Canvas/zoom_container/zoom2/board): it removes item 2, which Board_A_G2_L1 "
+        "(Canvas/zoom_container/zoom1/board) removes too"}},
+      {"a copy of another level",
+       [](Json& d) { object(d, {"Canvas", "zoom_container", "zoom1", "board"})["components"].push_back({{"type", "Board_E_G3_L1"}}); },
+       {"Board_E_G3_L1 (Canvas/zoom_container/zoom1/board) is a copy of game 3's level 1, not of this level"}},
+      {"the demo level standing in under a link keeps its copies",
+       [](Json& d) {
+         d["name"] = "level_demo";
+         object(d, {"Canvas", "zoom_container", "zoom1", "board"})["components"].push_back({{"type", "Board_E_G3_L1"}});
+       },
+       {}},
       {"a clue handed out that another copy's condition uses",
        [](Json& d) {
          component(d, {"Canvas", "Bg1", "zoom2"})["zoom_end_conditions"] = "seen6";
@@ -201,6 +277,8 @@ TEST(LevelCheck, TheLevelsOfTheGamesMenu) {
       << "]}]}]}";
   std::ofstream(dir / "scenes" / "fx_L1.json") << small_level().dump();
   std::ofstream(dir / "scenes" / "fx_L2.json") << std::string(100000, '[') << std::string(100000, ']');
+  std::ofstream(dir / "scenes" / "fx_L4.json") << small_level().dump();
+  std::ofstream(dir / "scenes" / "fx_L4b.json") << small_level().dump();
   PuzzleClue none;
   const std::vector<Copy> copies = {{"Board_A_G2_L1", &none}, {"Board_Z_G2_L1", &none}};
   int levels = -1;
@@ -210,6 +288,7 @@ TEST(LevelCheck, TheLevelsOfTheGamesMenu) {
       scenes + "fx_L1.json: the level has no Board_Z_G2_L1",
       scenes + "fx_L2.json: is not valid JSON: nested deeper than 256 levels",
       scenes + "gone_L1.json: game 5 is live, but its level 1 of 1 has no scene",
+      scenes + "fx_L4.json: is named as level 4 of game 2, whose Total_Levels is 3: the games menu never opens it",
       scenes + "main_scene.json: the game button Game (Game_ID \"6\"): Total_Levels is not a count of 0..1000",
       scenes + "main_scene.json: the game button Game (Game_ID \"7\"): Scene_Name \"../up\" is not a scene name",
   };

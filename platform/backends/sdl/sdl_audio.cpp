@@ -3,12 +3,12 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string>
 
 #include "platform/core/log.h"
 
@@ -17,38 +17,47 @@ namespace er {
 namespace {
 
 // The sound libraries below SDL (ALSA above all) print their own messages to
-// stderr while a device opens. For that while stderr goes to the log file,
-// or nowhere without one; the outcome is logged as usual.
-class QuietStderr {
- public:
-  QuietStderr() {
-    std::fflush(stderr);
-    const std::string& file = log::file();
-    const int to = file.empty() ? ::open("/dev/null", O_WRONLY) : ::open(file.c_str(), O_WRONLY | O_APPEND | O_NOFOLLOW);
-    if (to < 0) return;
-    saved_ = ::dup(STDERR_FILENO);
-    if (saved_ >= 0) ::dup2(to, STDERR_FILENO);
-    ::close(to);
-  }
-  ~QuietStderr() {
-    if (saved_ < 0) return;
-    std::fflush(stderr);
-    ::dup2(saved_, STDERR_FILENO);
-    ::close(saved_);
-  }
-  QuietStderr(const QuietStderr&) = delete;
-  QuietStderr& operator=(const QuietStderr&) = delete;
+// stderr while a device opens. For that while stderr goes to a file of its
+// own; what came is then logged line by line, in the log's format, as info
+// (the outcome is logged as usual). At most this much of it is read.
+constexpr std::size_t kMaxCapturedBytes = std::size_t{64} << 10;
 
- private:
-  int saved_ = -1;
-};
+// Logs what a capture file holds, line by line.
+void log_captured(std::FILE* capture) {
+  std::rewind(capture);
+  std::string text(kMaxCapturedBytes, '\0');
+  text.resize(std::fread(text.data(), 1, text.size(), capture));
+  const bool cut = std::fgetc(capture) != EOF;
+  for (std::size_t at = 0; at < text.size();) {
+    std::size_t end = std::min(text.find('\n', at), text.size());
+    if (end > at) log_info("sound library: " + text.substr(at, end - at));
+    at = end + 1;
+  }
+  if (cut) log_info("sound library: more than " + std::to_string(kMaxCapturedBytes) + " bytes; the rest is not logged");
+}
+
+template <class F>
+void with_stderr_logged(F&& fn) {
+  std::fflush(stderr);
+  std::FILE* capture = std::tmpfile();  // made with O_EXCL and unlinked
+  const int saved = capture ? ::dup(STDERR_FILENO) : -1;
+  const bool redirected = saved >= 0 && ::dup2(::fileno(capture), STDERR_FILENO) >= 0;
+  fn();
+  if (redirected) {
+    std::fflush(stderr);
+    ::dup2(saved, STDERR_FILENO);
+  }
+  if (saved >= 0) ::close(saved);
+  if (!capture) return;
+  if (redirected) log_captured(capture);
+  std::fclose(capture);
+}
 
 }  // namespace
 
 std::unique_ptr<SdlMixerBackend> SdlMixerBackend::create() {
   std::string failure;
-  {
-    QuietStderr quiet;
+  with_stderr_logged([&] {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
       failure = SDL_GetError();
     } else {
@@ -58,7 +67,7 @@ std::unique_ptr<SdlMixerBackend> SdlMixerBackend::create() {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
       }
     }
-  }
+  });
   if (!failure.empty()) {
     log_warning("no audio device, sound is off: " + failure);
     return nullptr;

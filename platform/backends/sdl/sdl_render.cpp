@@ -12,6 +12,7 @@
 
 #include "platform/draw/fonts.h"
 #include "platform/core/log.h"
+#include "platform/files/atomic_file.h"
 #include "platform/draw/pictures.h"
 
 namespace er {
@@ -50,6 +51,20 @@ bool is_opaque(SDL_Surface* s) {
 std::uint8_t byte(float f) { return static_cast<std::uint8_t>(std::lround(std::clamp(f, 0.0f, 1.0f) * 255.0f)); }
 
 }  // namespace
+
+FrameRect fit_frame(int w, int h, int aspect_w, int aspect_h) {
+  if (w <= 0 || h <= 0 || aspect_w <= 0 || aspect_h <= 0) return {0, 0, std::max(0, w), std::max(0, h)};
+  FrameRect r{0, 0, w, h};
+  const long long wide = static_cast<long long>(w) * aspect_h, tall = static_cast<long long>(h) * aspect_w;
+  if (wide > tall) {
+    r.w = std::max(1, static_cast<int>((static_cast<long long>(h) * aspect_w + aspect_h / 2) / aspect_h));
+    r.x = (w - r.w) / 2;
+  } else if (wide < tall) {
+    r.h = std::max(1, static_cast<int>((static_cast<long long>(w) * aspect_h + aspect_w / 2) / aspect_w));
+    r.y = (h - r.h) / 2;
+  }
+  return r;
+}
 
 std::unique_ptr<SdlRenderBackend> SdlRenderBackend::create_offscreen(int w, int h) {
   std::unique_ptr<SdlRenderBackend> b(new SdlRenderBackend());
@@ -168,6 +183,26 @@ bool SdlRenderBackend::texture_size(const std::string& name, int& w, int& h) {
 void SdlRenderBackend::begin_target(const std::string& target, int w, int h, Color clear) {
   if (target.empty()) {
     SDL_SetRenderTarget(renderer_, nullptr);
+    if (aspect_w_ > 0) {
+      // The bars, then the frame as the whole target.
+      const FrameRect f = frame_rect();
+      SDL_RenderSetViewport(renderer_, nullptr);
+      if (clear.a > 0) {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+      }
+      const SDL_Rect view{f.x, f.y, f.w, f.h};
+      SDL_RenderSetViewport(renderer_, &view);
+      if (clear.a > 0) {
+        // A clear ignores the viewport: the frame is filled instead.
+        const SDL_Rect all{0, 0, f.w, f.h};
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, byte(clear.r), byte(clear.g), byte(clear.b), byte(clear.a));
+        SDL_RenderFillRect(renderer_, &all);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+      }
+      return;
+    }
   } else {
     Tex& t = textures_[target];
     if (t.tex && (!t.target || t.w != w || t.h != h)) {
@@ -425,8 +460,10 @@ bool SdlRenderBackend::read_pixels(const std::string& target, PixelImage& out) {
   SDL_Texture* prev = SDL_GetRenderTarget(renderer_);
   int w = 0, h = 0;
   if (target.empty()) {
-    screen_size(w, h);
+    // The whole output, the bars around the frame too.
+    output_size(w, h);
     SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_RenderSetViewport(renderer_, nullptr);
   } else {
     auto it = textures_.find(target);
     if (it == textures_.end() || !it->second.target) {
@@ -441,6 +478,11 @@ bool SdlRenderBackend::read_pixels(const std::string& target, PixelImage& out) {
   out.height = h;
   out.rgba.assign(static_cast<std::size_t>(w) * h * 4, 0);
   bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ABGR8888, out.rgba.data(), w * 4) == 0;
+  if (target.empty() && aspect_w_ > 0) {
+    const FrameRect f = frame_rect();
+    const SDL_Rect view{f.x, f.y, f.w, f.h};
+    SDL_RenderSetViewport(renderer_, &view);
+  }
   SDL_SetRenderTarget(renderer_, prev);
   if (!ok) log_error(std::string("read pixels: ") + SDL_GetError());
   return ok;
@@ -464,12 +506,23 @@ bool SdlRenderBackend::save_png(const PixelImage& img, const std::string& path) 
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(img.rgba.data()), img.width, img.height,
                                                       32, img.width * 4, SDL_PIXELFORMAT_ABGR8888);
   if (!s) return false;
-  bool ok = IMG_SavePNG(s, path.c_str()) == 0;
+  // Encoded in memory (room for the pixels uncompressed, rows and chunks),
+  // then written whole through a fresh file: never through a planted link.
+  std::vector<std::uint8_t> png(img.rgba.size() + img.rgba.size() / 8 + 65536);
+  SDL_RWops* rw = SDL_RWFromMem(png.data(), static_cast<int>(png.size()));
+  bool ok = rw && IMG_SavePNG_RW(s, rw, 0) == 0;
+  if (ok) png.resize(static_cast<std::size_t>(SDL_RWtell(rw)));
+  if (rw) SDL_RWclose(rw);
   SDL_FreeSurface(s);
+  std::string error;
+  if (ok && !files::write_atomic(path, png, error)) {
+    log_error("PNG " + files::shown_path(path) + ": " + error);
+    ok = false;
+  }
   return ok;
 }
 
-void SdlRenderBackend::screen_size(int& w, int& h) {
+void SdlRenderBackend::output_size(int& w, int& h) {
   if (surface_) {
     w = surface_->w;
     h = surface_->h;
@@ -480,6 +533,36 @@ void SdlRenderBackend::screen_size(int& w, int& h) {
   SDL_SetRenderTarget(renderer_, nullptr);
   if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0) w = h = 0;
   SDL_SetRenderTarget(renderer_, prev);
+}
+
+void SdlRenderBackend::screen_size(int& w, int& h) {
+  const FrameRect f = frame_rect();
+  w = f.w;
+  h = f.h;
+}
+
+void SdlRenderBackend::set_frame_aspect(int w, int h) {
+  const bool on = w > 0 && h > 0;
+  aspect_w_ = on ? w : 0;
+  aspect_h_ = on ? h : 0;
+}
+
+FrameRect SdlRenderBackend::frame_rect() {
+  int w = 0, h = 0;
+  output_size(w, h);
+  return fit_frame(w, h, aspect_w_, aspect_h_);
+}
+
+Vec2 SdlRenderBackend::window_to_frame(Vec2 p) {
+  int ow = 0, oh = 0;
+  output_size(ow, oh);
+  int ww = ow, wh = oh;
+  if (window_) SDL_GetWindowSize(window_, &ww, &wh);
+  // High-density displays have more output pixels than window coordinates.
+  const float sx = static_cast<float>(ow) / static_cast<float>(std::max(1, ww));
+  const float sy = static_cast<float>(oh) / static_cast<float>(std::max(1, wh));
+  const FrameRect f = fit_frame(ow, oh, aspect_w_, aspect_h_);
+  return {p.x * sx - static_cast<float>(f.x), static_cast<float>(f.h) - (p.y * sy - static_cast<float>(f.y))};
 }
 
 void SdlRenderBackend::present() {

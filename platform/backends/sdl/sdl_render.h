@@ -17,6 +17,14 @@ typedef struct _TTF_Font TTF_Font;
 
 namespace er {
 
+// Where a frame of aspect aspect_w : aspect_h sits in an output of w x h
+// pixels: as large as fits, centred, bars on the sides or above and below.
+struct FrameRect {
+  int x = 0, y = 0, w = 0, h = 0;
+  bool operator==(const FrameRect&) const = default;
+};
+FrameRect fit_frame(int w, int h, int aspect_w, int aspect_h);
+
 class SdlRenderBackend : public RenderBackend {
  public:
   // Draws into memory with the software renderer; needs no display.
@@ -36,8 +44,20 @@ class SdlRenderBackend : public RenderBackend {
   bool read_pixels(const std::string& target, PixelImage& out) override;
   bool upload_texture(const std::string& name, const PixelImage& img) override;
   bool save_png(const PixelImage& img, const std::string& path) override;
+  // The frame's size: the whole output, or with a frame aspect the largest
+  // rect of that shape in it.
   void screen_size(int& w, int& h) override;
   void present() override;
+
+  // Keeps the screen's frame at this aspect (0 x 0: the whole output): the
+  // screen cameras draw into it and the bars around it stay black. Reading
+  // the screen's pixels gives the whole output, bars and all.
+  void set_frame_aspect(int w, int h);
+  // The frame in the output's pixels (top-left origin).
+  FrameRect frame_rect();
+  // A point of the window (its coordinates, top-left origin) in the frame's
+  // pixels (bottom-left origin); outside the frame it lies off its edges.
+  Vec2 window_to_frame(Vec2 p);
 
   SDL_Window* window() const { return window_; }
   // The display's refresh rate in Hz (60 when unknown).
@@ -64,6 +84,7 @@ class SdlRenderBackend : public RenderBackend {
   TTF_Font* font(const TextStyle& st);
   // Software renderers: a copy of part of a texture at the size it is drawn
   // at, once that size recurs (plain copies are much faster than scaled ones).
+  void output_size(int& w, int& h);
   SDL_Texture* scaled_copy(const std::string& name, SDL_Texture* tex, const SDL_Rect& src, const SDL_FRect& dst);
   void trim_text_cache();
   struct Scaled {
@@ -73,6 +94,7 @@ class SdlRenderBackend : public RenderBackend {
   std::unordered_map<std::string, Scaled> scaled_cache_;
   bool software_ = false;
   bool vsync_ = false;
+  int aspect_w_ = 0, aspect_h_ = 0;
 
   SDL_Window* window_ = nullptr;
   SDL_Surface* surface_ = nullptr;

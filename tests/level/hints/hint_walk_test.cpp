@@ -48,6 +48,9 @@ TEST_F(HintsTest, OnePressShowsWhatTheFirstOpenTargetNeeds) {
          G::inner_open = true;
        }, 0, kViews + "ibg/zoom_close", "", ""},
       {"clue seen, puzzle open", {"zoom4"}, [] { G::seen_arr[4] = true; }, 0, kBg1 + "zoom4", "", ""},
+      {"self-gated puzzle, clue unseen", {"zoom4"}, [this] {
+         obj(kBg1 + "zoom4")->get_component<Zoom_Touch>()->selfpuzzle = true;
+       }, 0, kBg1 + "zoom4", "", ""},
       {"clue item in the strip", {"zoom4"}, [] { collect(8, true); }, 0, "Canvas/inventory/Boxes/box5", "", ""},
       {"clue item not collected", {"zoom4"}, [] {}, 0, "", "Go to Scene 2", ""},
       {"clue item collected and used", {"zoom4", "obj1"}, [] { collect(8, false); }, 1, kBg1 + "obj1", "", ""},

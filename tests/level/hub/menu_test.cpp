@@ -211,11 +211,13 @@ TEST_F(MenuTest, CoinPopupReward) {
     Global::RunPlatform platform;
     bool network;
     int reward;
+    bool item_view = false;  // an item close-up open over the room instead of a view
   };
   for (const Case& c : {Case{"android with a network", Global::RunPlatform::Android, true, 10},
                         Case{"android without a network", Global::RunPlatform::Android, false, 0},
                         Case{"browser", Global::RunPlatform::Browser, false, 5},
-                        Case{"desktop", Global::RunPlatform::Desktop, true, 0}}) {
+                        Case{"desktop", Global::RunPlatform::Desktop, true, 0},
+                        Case{"desktop, an item close-up open", Global::RunPlatform::Desktop, true, 0, true}}) {
     SCOPED_TRACE(c.name);
     h.world().unload_all();
     h.step();
@@ -224,8 +226,9 @@ TEST_F(MenuTest, CoinPopupReward) {
     Global::run_platform = c.platform;
     device().set_reachable(c.network);
     Global::Coin = 7;
-    // The pop-up covers the open view.
-    Global::zoom = true;
+    // The pop-up covers the open view or item close-up.
+    Global::zoom = !c.item_view;
+    Global::inner_open = c.item_view;
     hub->zoom_container->set_active(false);
     hub->Menu_mc->set_active(false);
     h.world().find_path("Canvas/RV_Popup")->set_active(true);

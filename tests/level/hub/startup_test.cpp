@@ -220,6 +220,7 @@ TEST_F(StartupTest, SecondLevelOfTheRun) {
   Global* b = open_level("level_b.json");
   ASSERT_NE(b, nullptr);
   EXPECT_EQ(Global::total_bg_count, 7);
+  EXPECT_EQ(Global::total_zoom_count, 50);  // the scan's last number is found
   EXPECT_EQ(Global::total_inner_count, 4);  // level b has no item close-ups
   EXPECT_TRUE(Global::new_collect_effect);
   EXPECT_EQ(Global::obj_collect_version, 1);  // "collect_effect" without "v1" keeps it

@@ -2,7 +2,11 @@
 #include <gtest/gtest.h>
 
 #include "platform/draw/effects.h"
+#include "platform/draw/pictures.h"
+#include "platform/files/content_files.h"
+#include "platform/draw/render.h"
 #include "platform/headless.h"
+#include "tests/support/source_dirs.h"
 
 namespace er {
 namespace {
@@ -46,6 +50,34 @@ TEST(EffectsTest, LineParticleMaskAndVibrationState) {
   vibrate();
   vibrate();
   EXPECT_EQ(h.world().service<Vibration>().count(), 2);
+}
+
+// What a line renderer hands the backend: its texture, or none (no
+// texture, or one without a picture: a flat line).
+TEST(EffectsTest, LinesReachTheNullBackendWithTheirTexture) {
+  const std::string root = content_root();
+  set_content_root(er::test::fixture_dir() + "/content");
+  Headless h;
+  auto* null = new NullRenderBackend(1280, 640);
+  h.world().service<Renderer>().set_backend(std::unique_ptr<RenderBackend>(null));
+  ASSERT_TRUE(h.load_json(R"({"objects": [
+    {"name": "cam", "position": [0, 0, -10], "components": [{"type": "Camera", "orthographic_size": 3.2}]},
+    {"name": "a", "components": [{"type": "LineRenderer", "positions": [[0, 0, 0], [1, 0, 0]], "texture": "quads",
+                                  "sorting_order": 1}]},
+    {"name": "b", "components": [{"type": "LineRenderer", "positions": [[0, 0, 0], [1, 0, 0]], "sorting_order": 2}]},
+    {"name": "c", "components": [{"type": "LineRenderer", "positions": [[0, 0, 0], [1, 0, 0]], "texture": "missing",
+                                  "sorting_order": 3}]}
+  ]})"));
+  h.step();
+  std::vector<std::string> textures;
+  for (const auto& r : null->records()) textures.emplace_back(r.texture);
+  EXPECT_EQ(textures, (std::vector<std::string>{"quads", "", ""}));
+  h.world().find_path("b")->get_component<LineRenderer>()->set_texture("disc");
+  h.step();
+  textures.clear();
+  for (const auto& r : null->records()) textures.emplace_back(r.texture);
+  EXPECT_EQ(textures, (std::vector<std::string>{"quads", "disc", ""}));
+  set_content_root(root);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <tuple>
 #include <unistd.h>
 
 #include "platform/platform_components.h"
@@ -258,6 +259,58 @@ TEST_F(RenderTest, ScreenshotWrittenAtEndOfFrame) {
   std::filesystem::remove(path);
 }
 
+// An output of another shape shows the frame whole, as large as fits and
+// centred, black bars around it; a point of the output maps into the frame.
+TEST_F(RenderTest, AFrameAspectLetterboxesTheScreen) {
+  load_fixture();
+  struct Case {
+    int w, h;
+    FrameRect frame;
+  };
+  for (const Case& c : {Case{1280, 640, {0, 0, 1280, 640}}, Case{1600, 640, {160, 0, 1280, 640}},
+                        Case{1280, 900, {0, 130, 1280, 640}}, Case{1920, 1080, {0, 60, 1920, 960}}}) {
+    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+    auto b = SdlRenderBackend::create_offscreen(c.w, c.h);
+    ASSERT_NE(b, nullptr);
+    b->set_frame_aspect(1280, 640);
+    EXPECT_EQ(b->frame_rect(), c.frame);
+    int fw = 0, fh = 0;
+    b->screen_size(fw, fh);
+    EXPECT_EQ(fw, c.frame.w);
+    EXPECT_EQ(fh, c.frame.h);
+    SdlRenderBackend* backend = b.get();
+    renderer().set_backend(std::move(b));
+    h.world().set_screen_size(fw, fh);
+    h.step();
+    PixelImage img = frame();
+    ASSERT_EQ(img.width, c.w);
+    ASSERT_EQ(img.height, c.h);
+    const float s = static_cast<float>(c.frame.w) / 1280.0f;
+    // A point of the 1280 x 640 layout where it lands in the output.
+    auto at = [&](int x, int y) {
+      return std::pair{c.frame.x + static_cast<int>(x * s), c.frame.y + static_cast<int>(y * s)};
+    };
+    const Color bg{0.1f, 0.1f, 0.1f}, red{1, 0, 0}, green{0, 1, 0}, blue{0, 0, 1};
+    for (auto [x, y, want] : {std::tuple{200, 130, red}, {280, 130, green}, {200, 210, blue}, {1080, 120, bg}}) {
+      const auto [ox, oy] = at(x, y);
+      EXPECT_LE(diff(img.at(ox, oy), want), 8) << x << "," << y << " drawn at " << ox << "," << oy;
+    }
+    if (c.frame.x > 0) {
+      EXPECT_LE(diff(img.at(c.frame.x / 2, c.h / 2), Color::black()), 2) << "left bar";
+      EXPECT_LE(diff(img.at(c.w - 1 - c.frame.x / 2, c.h / 2), Color::black()), 2) << "right bar";
+    }
+    if (c.frame.y > 0) {
+      EXPECT_LE(diff(img.at(c.w / 2, c.frame.y / 2), Color::black()), 2) << "top bar";
+      EXPECT_LE(diff(img.at(c.w / 2, c.h - 1 - c.frame.y / 2), Color::black()), 2) << "bottom bar";
+    }
+    // A tap on the red quadrant lands there in the frame (bottom-left origin).
+    const auto [tx, ty] = at(200, 130);
+    const Vec2 p = backend->window_to_frame({static_cast<float>(tx), static_cast<float>(ty)});
+    EXPECT_NEAR(p.x, 200 * s, 1);
+    EXPECT_NEAR(p.y, (640 - 130) * s, 1);
+  }
+}
+
 TEST_F(RenderTest, CaptureAtSeveralSizesAndExport) {
   load_fixture();
   std::vector<std::string> names;
@@ -363,6 +416,33 @@ TEST_F(RenderTest, EngineLinesParticlesAndMasksAreDrawn) {
   Color spark = img.at(340, 120);
   EXPECT_GT(spark.r, 0.5f);
   EXPECT_LT(spark.g, 0.2f);
+}
+
+// A line's texture is stretched over the segment from its start to its end
+// and across its width: the picture's four quarters show upright along a
+// line drawn to the right.
+TEST_F(RenderTest, TexturedLinesStretchTheirPictureOverEachSegment) {
+  ASSERT_NE(h.load_json(R"({"objects": [
+    {"name": "cam", "position": [0, 0, -10],
+     "components": [{"type": "Camera", "orthographic_size": 3.2, "background": [0, 0, 0]}]},
+    {"name": "line", "components": [{"type": "LineRenderer", "positions": [[1, -2, 0], [3, -2, 0]],
+       "start_width": 0.4, "end_width": 0.4, "texture": "quads"}]},
+    {"name": "flat", "components": [{"type": "LineRenderer", "positions": [[-3, -2, 0], [-1, -2, 0]],
+       "start_width": 0.4, "end_width": 0.4, "start_color": [0, 1, 1], "end_color": [0, 1, 1],
+       "texture": "no_such_picture"}]}
+  ]})"),
+            nullptr);
+  h.step(2);
+  PixelImage img = frame();
+  const Color cyan{0, 1, 1};
+  expect_pixels(img, {
+      {"start, upper half", 790, 510, {1, 0, 0}},
+      {"start, lower half", 790, 530, {0, 0, 1}},
+      {"end, upper half", 890, 510, {0, 1, 0}},
+      {"end, lower half", 890, 530, {1, 1, 1}},
+      {"past the line's width", 790, 550, {0, 0, 0}},
+      {"a texture without a picture: flat", 440, 520, cyan},
+  });
 }
 
 // Boxes far past the screen (a mask ten trillion pixels wide, a label at

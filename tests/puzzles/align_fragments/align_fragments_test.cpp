@@ -3,6 +3,7 @@
 // scene, solved by a drag back to zero.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/motion/physics3d.h"
@@ -163,17 +164,39 @@ class AlignFragmentsView : public ViewScene {
   }
 };
 
-// Turned 3 degrees away about the vertical, a drag of 15 pixels to the right
-// (1.5 on the pointer axis at 2 degrees a unit) brings it home.
-TEST_F(AlignFragmentsView, SolvedByADragBackToZero) {
+// From the scramble it started with, drags about the vertical, then about
+// the horizontal, turn the piece's face back to the camera; the release that
+// brings it home solves the view.
+TEST_F(AlignFragmentsView, SolvedByDragsFromItsScramble) {
   open_copy("PolyRotatePiece");
   GameObject* piece = board();
   ASSERT_NE(board_as<PolyRotatePiece>(), nullptr);
   ASSERT_EQ(piece->child_count(), 6u);
-  piece->set_local_euler_angles({0, -3, 0});
+  const Vec3 start = piece->local_euler_angles();
+  for (float a : {start.x, start.y}) EXPECT_TRUE(a >= 50 && a <= 300) << a;
   const Vec3 s = Camera::main()->world_to_screen(piece->position());
-  h.world().service<Input>().drag({s.x, s.y}, {s.x + 15, s.y}, 5);
-  h.step(8);
+  auto drag = [&](Vec2 by) {
+    h.world().service<Input>().drag({s.x, s.y}, {s.x + by.x, s.y + by.y}, 5);
+    h.step(8);
+  };
+  // Where the face points: its turn about the vertical, and then about the horizontal.
+  auto face = [&](bool vertical) {
+    const Vec3 v = piece->rotation().rotate({0, 0, 1});
+    return std::atan2(vertical ? v.x : v.y, v.z) * 57.29578f;
+  };
+  auto wrapped = [](float d) { return std::remainder(d, 360.0f); };
+  for (bool vertical : {true, false}) {
+    // Degrees of turn per pixel of drag, from a first drag.
+    const float before = face(vertical);
+    drag(vertical ? Vec2{50, 0} : Vec2{0, 50});
+    const float per_pixel = wrapped(face(vertical) - before) / 50;
+    ASSERT_NEAR(std::fabs(per_pixel), 0.2f, 0.02f);
+    for (int i = 0; i < 20 && std::fabs(face(vertical)) > 0.2f && !Global::code_arr[1]; ++i) {
+      const float px = std::clamp(-face(vertical) / per_pixel, -250.0f, 250.0f);
+      drag(vertical ? Vec2{px, 0} : Vec2{0, px});
+    }
+  }
+  EXPECT_EQ(log::count("sucesss"), 1u);
   h.run_seconds(0.7f);  // the turn home, before the view closes 1 s after success
   expect_solved_and_handed_over(false);
 }

@@ -123,12 +123,17 @@ TEST_F(BeamBoard, CopiesHaveTheirSizesAndOnlyTheReferenceTakesTheScenesSize) {
   }
   EXPECT_TRUE(component_registry().has("laser_light_Line"));
   // A fixed copy keeps its own size whatever the scene says.
-  std::vector<std::string> rows(5, "R....");
-  ASSERT_NE(open("laser_light_puzzle_G1_L12", rows, {{"total_objects", 9}, {"row_cont", 3}}), nullptr);
-  EXPECT_EQ(board->total_objects, 25);
-  EXPECT_EQ(board->row_cont, 5);
-  EXPECT_TRUE(log::contains("the scene's size is ignored", LogLevel::Error));
-  EXPECT_EQ(beam(), (std::vector<int>{1}));
+  for (auto [name, total, row] : std::vector<std::tuple<std::string, int, int>>{
+           {"laser_light_puzzle_G1_L12", 25, 5}, {"laser_light_puzzle_G2_L2", 54, 9}}) {
+    SCOPED_TRACE(name);
+    fresh();
+    std::vector<std::string> rows(static_cast<std::size_t>(total / row), "R" + std::string(row - 1, '.'));
+    ASSERT_NE(open(name, rows, {{"total_objects", 9}, {"row_cont", 3}}), nullptr);
+    EXPECT_EQ(board->total_objects, total);
+    EXPECT_EQ(board->row_cont, row);
+    EXPECT_TRUE(log::contains("the scene's size is ignored", LogLevel::Error));
+    EXPECT_EQ(beam(), (std::vector<int>{1}));
+  }
   // A reference board of a size out of range takes nothing and draws nothing.
   fresh();
   ASSERT_NE(open({"R..", "...", "..."}, {{"total_objects", 120}}), nullptr);

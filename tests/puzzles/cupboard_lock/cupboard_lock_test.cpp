@@ -101,10 +101,18 @@ TEST_F(CupboardLock, TheRingFillsAPressAtATimeAndAWrongPressStartsOver) {
   EXPECT_FLOAT_EQ(fill(), 1.0f);
 }
 
-// Before the clue is seen every press is wrong and logged, yet a one-button
-// order still shows its pressed look and ball; a complete order whose
-// conditions fail empties the entry and keeps the ring.
+// Before the clue is seen every press is wrong and logged, so the entry never
+// grows, yet a one-button order still shows its pressed look and ball; a
+// complete order whose conditions fail empties the entry and keeps the ring.
 TEST_F(CupboardLock, PressesBeforeTheClueAndAFailedGate) {
+  ASSERT_NE(open(kInPlace, Json::object(), false), nullptr);
+  for (int n : {3, 1}) {
+    press(n, 0.6f);
+    EXPECT_TRUE(lock->val_get_arr.empty()) << n;
+  }
+  EXPECT_EQ(log::count("Please Watch hint...1", LogLevel::Error), 2u);
+
+  fresh();
   ASSERT_NE(open(kInPlace, {{"answer", "4,"}}, false), nullptr);
   press(4, 0.6f);
   EXPECT_EQ(log::count("Please Watch hint...1", LogLevel::Error), 1u);
@@ -124,13 +132,49 @@ TEST_F(CupboardLock, PressesBeforeTheClueAndAFailedGate) {
   EXPECT_TRUE(Global::mouse_enabled);
 }
 
+// Presses that never open the lock: on a view already solved (ignored, input
+// stays on), and with order_click off against an order,
+// which only an empty order completes.
+TEST_F(CupboardLock, PressesOnASolvedViewOrWithoutOrderClickNeverOpen) {
+  struct Case {
+    const char* what;
+    Json fields;
+    bool view_solved;
+    std::vector<int> presses;
+    bool opens;
+  };
+  for (const Case& c : {Case{"the view solved", Json::object(), true, {3, 1, 4}, false},
+                        Case{"order_click off", {{"order_click", false}}, false, {3, 1, 4}, false},
+                        Case{"order_click off, no order", {{"order_click", false}, {"answer", ""}}, false, {7}, true}}) {
+    SCOPED_TRACE(c.what);
+    fresh();
+    ASSERT_NE(open(kInPlace, c.fields), nullptr);
+    Global::code_arr[1] = c.view_solved;
+    for (int n : c.presses) {
+      ASSERT_TRUE(Global::mouse_enabled) << "b" << n;
+      tap(button(n));
+      EXPECT_EQ(Global::mouse_enabled, c.view_solved) << "b" << n;  // a press takes input until its check
+      run(0.6f);
+    }
+    EXPECT_EQ(Global::code_arr[kCupboardFlag], c.opens);
+    EXPECT_TRUE(lock->val_get_arr.empty());
+    EXPECT_TRUE(Global::mouse_enabled);
+  }
+}
+
 // A skip refused for the unseen clue gives input back and stays paid: once
 // the clue is seen, any press opens the lock in place: collect_obj shown,
 // the lock gone, code_arr[100] set and saved, the view still open. The lock
 // stays open when its view opens again, and on a resumed level.
 TEST_F(CupboardLock, ARefusedSkipStaysPaidAndTheLockOpensInPlace) {
-  ASSERT_NE(open(kInPlace, Json::object(), false), nullptr);
-  lock->skip_fun();
+  ASSERT_NE(open(kInPlace), nullptr);
+  run(0.6f);
+  ASSERT_FLOAT_EQ(find("Canvas/Menu/skip")->local_position().x, -600.0f);
+  // The clue forgotten after the button showed: the paid skip's check refuses.
+  Global::seen_arr[1] = false;
+  tap("Canvas/Menu/skip");
+  EXPECT_TRUE(lock->skip_val);
+  EXPECT_FALSE(Global::mouse_enabled);
   run(0.25f);
   EXPECT_EQ(log::count("TruePlease Watch Hint....1", LogLevel::Error), 1u);
   EXPECT_TRUE(Global::mouse_enabled);

@@ -490,14 +490,20 @@ TEST_F(KnobTurns, DragsTurnWithinTheLimitsAndReleasesSnapToTheNearestStop) {
   }
 }
 
-TEST_F(KnobTurns, AGlideOfATenthOfASecondEndsInOneFrame) {
-  ASSERT_NE(open_knob(view_board("RotatorWithStops")), nullptr);
-  h.set_dt(0.1f);
-  press_at(0);
-  sweep(0, 30);
-  release();  // the release frame glides all the way
-  EXPECT_FALSE(k->isSnapping);
-  EXPECT_FLOAT_EQ(k->currentAngle, 45.0f);
+// A frame of a tenth of a second or more glides all the way and no further.
+TEST_F(KnobTurns, AGlideOfATenthOfASecondOrMoreEndsInOneFrame) {
+  for (float dt : {0.1f, 0.25f, 1.0f}) {
+    SCOPED_TRACE(dt);
+    fresh();
+    ASSERT_NE(open_knob(view_board("RotatorWithStops")), nullptr);
+    h.set_dt(dt);
+    press_at(0);
+    sweep(0, 30);
+    release();  // the release frame glides all the way
+    EXPECT_FALSE(k->isSnapping);
+    EXPECT_FLOAT_EQ(k->currentAngle, 45.0f);
+    EXPECT_LT(turn_between(knob_z(), 45.0f), 0.001f);
+  }
 }
 
 TEST_F(KnobTurns, TheLabelShowsAStopWithinFiveDegreesAndKeepsItBetween) {

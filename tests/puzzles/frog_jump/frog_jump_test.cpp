@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
+#include <utility>
 
 #include "level/hub/property.h"
 #include "platform/draw/sprite.h"
@@ -90,6 +92,49 @@ TEST_F(FrogJump, FromTheStartFourFrogsMoveAndTheRestAreRefused) {
     EXPECT_EQ(frog(4)->local_position(), frog(c.frog)->get_component<Property>()->position);
     EXPECT_TRUE(log::contains("cnt...0"));
     EXPECT_TRUE(f->move);
+  }
+}
+
+// The slots a frog in slot s may move to, at row s.
+const std::vector<std::set<int>> kMoves = {{}, {2, 3}, {1, 3, 4}, {1, 2, 4, 5}, {2, 3, 5, 6},
+                                           {3, 4, 6, 7}, {4, 5, 7}, {5, 6}};
+
+// Tap runs from the start that between them make every move of the table;
+// each tap takes its frog into the gap.
+TEST_F(FrogJump, EveryMoveOfTheTableIsTaken) {
+  const std::vector<std::vector<int>> runs = {
+      {3, 5, 6, 3, 2, 1, 5, 6, 7, 3, 2, 7}, {5, 3, 2, 5, 6, 7, 3, 2, 1, 5}, {3, 5, 3, 2, 5}, {5, 3, 2, 5, 6, 3, 2, 6}};
+  std::set<std::pair<int, int>> made;
+  for (const auto& taps : runs) {
+    ASSERT_NE(reopen(), nullptr);
+    for (int i : taps) {
+      const int from = slot(i), to = slot(4);
+      ASSERT_EQ(kMoves[static_cast<std::size_t>(from)].count(to), 1u) << "b" << i << " " << from << " to " << to;
+      hop(i);
+      ASSERT_EQ(slot(i), to) << "b" << i << " from " << from;
+      ASSERT_EQ(slot(4), from);
+      made.insert({from, to});
+    }
+  }
+  std::size_t all = 0;
+  for (const auto& row : kMoves) all += row.size();
+  EXPECT_EQ(made.size(), all);
+}
+
+// The solve takes item 19 only once view 6 is solved and object 3 collected.
+TEST_F(FrogJump, TheSolveTakesItem19WithView6SolvedAndObject3Collected) {
+  for (auto [view6, obj3] : std::vector<std::pair<bool, bool>>{{true, true}, {true, false}, {false, true}}) {
+    SCOPED_TRACE(std::to_string(view6) + std::to_string(obj3));
+    Frogs* f = reopen();
+    ASSERT_NE(f, nullptr);
+    Global::seen_arr[1] = true;
+    Global::code_arr[6] = view6;
+    Global::obj_arr[3] = obj3;
+    Global::inv_arr = {19};
+    f->skip_fun();
+    run(1.0f);
+    ASSERT_EQ(log::count("sucesss"), 1u);
+    EXPECT_EQ(std::count(Global::inv_arr.begin(), Global::inv_arr.end(), 19), view6 && obj3 ? 0 : 1);
   }
 }
 

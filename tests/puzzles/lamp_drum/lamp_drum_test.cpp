@@ -219,12 +219,16 @@ TEST_F(LampDrumView, SolvedByTwelvePressesAndLeftOpen) {
   open_copy("Rotate_3D_Puzzle");
   ASSERT_NE(board_as<Rotate_3D_Puzzle>(), nullptr);
   DrumPlay p(h);
-  for (int lamp : kSolution) {
+  // Each press turns the drum an eighth further, -45 degrees.
+  for (int k = 1; k <= 12; ++k) {
+    const int lamp = kSolution[k - 1];
     SCOPED_TRACE(lamp);
     p.turn_to(lamp);
     const bool was = p.in(lamp);
     p.press(lamp);
     ASSERT_NE(p.in(lamp), was);
+    const float drum = p.board()->find("panel/bricks")->local_euler_angles().y;
+    EXPECT_NEAR(std::remainder(drum + 45.0f * static_cast<float>(k), 360.0f), 0.0f, 0.01f) << "press " << k;
   }
   EXPECT_EQ(log::count("sucesss"), 1u);
   EXPECT_TRUE(Global::code_arr[1]);

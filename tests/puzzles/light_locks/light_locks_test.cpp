@@ -203,30 +203,45 @@ TEST_F(LightOrderRules, EitherLampGreenSecondSolvesAndTheDoorOpensAThirdOfASecon
   }
 }
 
+// Closed to the room, or left by a step back to the view it was opened
+// from: the lock reopens red and dark with its lamp still selected.
 TEST_F(LightOrderRules, AClosedViewReopensRedAndDarkWithItsLampStillSelected) {
-  open();
-  replay(1);
-  press(seq(1));
-  // A replay of lamp 2 cut short by the close.
-  tap(std::string(kBoard) + "/on2");
-  run(2.2f);
-  ASSERT_FALSE(lit().empty());
-  close_view();
-  EXPECT_TRUE(lit().empty());
-  EXPECT_FALSE(b->green(1));
-  EXPECT_TRUE(find(std::string(kBoard) + "/light1/red")->active_self());
-  EXPECT_TRUE(b->click_arr1.empty());
-  open_view(1);
-  EXPECT_TRUE(b->move);
-  EXPECT_EQ(b->current_num, 2);
-  run(6.0f);
-  EXPECT_TRUE(lit().empty());
-  // Lamp 2's sequence without a replay; lamp 1 again after its own.
-  press(seq(2));
-  EXPECT_TRUE(b->green(2));
-  replay(1);
-  press(seq(1));
-  EXPECT_EQ(log::count("sucesss"), 1u);
+  for (bool step_back : {false, true}) {
+    SCOPED_TRACE(step_back ? "stepped back" : "closed");
+    fresh();
+    open();
+    replay(1);
+    press(seq(1));
+    // A replay of lamp 2 cut short by the close.
+    tap(std::string(kBoard) + "/on2");
+    run(2.2f);
+    ASSERT_FALSE(lit().empty());
+    if (step_back) {
+      Global::zoom_arr = {2};
+      Global::current_zoom = 2;
+      view(1)->set_active(false);
+      view(2)->set_active(true);
+      h.step();
+      ASSERT_TRUE(Global::zoom);
+    } else {
+      close_view();
+    }
+    EXPECT_TRUE(lit().empty());
+    EXPECT_FALSE(b->green(1));
+    EXPECT_TRUE(find(std::string(kBoard) + "/light1/red")->active_self());
+    EXPECT_TRUE(b->click_arr1.empty());
+    open_view(1, step_back);
+    EXPECT_TRUE(b->move);
+    EXPECT_EQ(b->current_num, 2);
+    run(6.0f);
+    EXPECT_TRUE(lit().empty());
+    // Lamp 2's sequence without a replay; lamp 1 again after its own.
+    press(seq(2));
+    EXPECT_TRUE(b->green(2));
+    replay(1);
+    press(seq(1));
+    EXPECT_EQ(log::count("sucesss"), 1u);
+  }
 }
 
 TEST_F(LightOrderRules, AnItemCloseUpKeepsLampsGlowsEntriesAndTheReplay) {

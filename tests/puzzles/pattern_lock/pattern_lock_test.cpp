@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
+#include <utility>
 
 #include "level/hub/property.h"
 #include "platform/core/registry.h"
@@ -268,6 +270,10 @@ TEST_F(DrawingLock, StagesGoInOrderOneStrokeEach) {
   EXPECT_EQ(state().solved_num, 1);
   stroke("b4b3b2b1");
   EXPECT_EQ(lamps(3), (std::vector<bool>{true, true, false}));
+  // An earlier stage drawn again keeps the stage reached.
+  stroke("b1b3b5");
+  EXPECT_EQ(state().solved_num, 2);
+  EXPECT_EQ(lamps(3), (std::vector<bool>{true, true, false}));
   EXPECT_EQ(log::count("sucesss"), 0u);
   draw({5, 3, 4, 2});
   EXPECT_EQ(lamps(3), (std::vector<bool>{true, true, true}));
@@ -517,7 +523,31 @@ TEST_F(DrawingLock, ConnectAllDotsWantsEveryDotFromB1ToTheEndDot) {
     expect_wiped(9);
     EXPECT_TRUE(quiet_levels());
   }
+  // The clue seen, each stroke breaks one rule, with a dot's links changed for it.
   Global::seen_arr[1] = true;
+  struct Rule {
+    const char* what;
+    std::vector<int> dots;
+    int dot = 0;  // the dot given `links`
+    const char* links = "";
+  } rules[] = {
+      {"every dot, ending on b7", {1, 2, 3, 4, 9, 8, 5, 6, 7}},
+      {"ending on b9, dots missing", {1, 2, 3, 4, 9}},
+      {"every dot to b9 over two diagonals", {1, 2, 6, 7, 8, 5, 3, 4, 9}},
+      {"b2 linked from 13, not from 1", {1, 2, 3, 4, 5, 6, 7, 8, 9}, 2, ",13,5,"},
+      {"every dot to b9 from b3, b1 linked from 2 and 6", {3, 2, 1, 6, 7, 8, 5, 4, 9}, 1, ",2,6,"},
+  };
+  for (const Rule& r : rules) {
+    SCOPED_TRACE(r.what);
+    std::string kept;
+    if (r.dot) kept = std::exchange(dot(r.dot)->get_component<StrokeLock>()->available_paths, r.links);
+    stroke(r.dots);
+    if (r.dot) dot(r.dot)->get_component<StrokeLock>()->available_paths = kept;
+    EXPECT_FALSE(lock()->solved());
+    EXPECT_FALSE(Global::code_arr[1]);
+    expect_wiped(9);
+  }
+  EXPECT_TRUE(quiet_levels());
   draw({1, 2, 3, 4, 5, 6, 7, 8});
   EXPECT_EQ(exact_lines("b8ans...b1b2b3b4b5b6b7b8"), 1u);
   // Released beside the board, the stroke still counts.
@@ -537,6 +567,37 @@ TEST_F(DrawingLock, ConnectAllDotsWantsEveryDotFromB1ToTheEndDot) {
 }
 
 // ------------------------------------------------------------ the copies in their scenes
+
+// Each staged lock's stage strings, in order.
+const std::map<std::string, std::vector<std::string>>& stage_strings() {
+  static const std::map<std::string, std::vector<std::string>> s = {
+      {"Pattern_Lock_G1_L18", {"b4b1b2b3", "b2b5b3b4", "b1b2b3b4b5"}},
+      {"Pattern_Lock_G1_L2", {"b1b2b7b3b4b5b6", "b6b7b1b2b3b5b4", "b1b6b7b5b4b3b2"}},
+      {"Pattern_Lock_G1_L20", {"b1b2b3b4b5b9b8b7b6", "b1b6b5b9b4b3b2b7b8"}},
+      {"Pattern_Lock_G1_L3", {"b1b2b3b4b8b7b6b5b9", "b9b5b1b2b3b4b8b7b6", "b1b5b6b7b9b8b4b3b2"}},
+      {"Pattern_Lock_G1_L5", {"b8b6b2b1b3b7b4b5", "b6b8b7b3b1b2b5b4", "b8b6b5b2b1b4b3b7"}},
+      {"Pattern_Lock_G1_L8", {"b2b3b4b1b7b8b5b6", "b2b3b4b1b7b6b5b8", "b2b1b7b8b5b3b4"}},
+      {"Pattern_Lock_G3_L14", {"b1b5b3", "b4b2b6"}},
+      {"Pattern_Lock_G3_L15", {"b1b6b7b5b4b2", "b6b1b2b3b5b4", "b2b1b4b5b3b7b6"}},
+      {"Pattern_Lock_G3_L16", {"b7b6b5b4", "b4b5b2", "b5b3b2"}},
+      {"Pattern_Lock_G3_L20", {"b3b1b6", "b4b5b1b3", "b4b2b1b3b6"}},
+      {"Pattern_Lock_G3_L3", {"b2b7b6b3b4b1b5", "b5b2b6b4b3b1b7"}},
+      {"Pattern_Lock_G4_L1", {"b4b1b3b2", "b3b4b2b1"}},
+      {"Pattern_Lock_G4_L10", {"b1b7b4b5b3b2b6", "b6b7b5b4b3b2b1", "b2b3b4b7b1b5b6"}},
+      {"Pattern_Lock_G4_L3", {"b4b1b7b3b5b6b2", "b6b1b3b7b5b2b4"}},
+      {"Pattern_Lock_G4_L6", {"b3b5b4b1b6b2", "b2b3b4b1b6b5"}},
+      {"Pattern_Lock_G5_L10", {"b5b3b2b1b4b7b8b9", "b7b4b1b5b9b6b3", "b5b6b3b2b1b4b7b8b9"}},
+      {"Pattern_Lock_G5_L11", {"b1b3b2b5b4", "b5b2b1b4", "b2b1b3b4b5"}},
+      {"Pattern_Lock_G5_L13", {"b1b2b5", "b4b3b5b2", "b1b3b5b2b4"}},
+      {"Pattern_Lock_G5_L15", {"b2b8b4b6", "b4b8b2b6b1"}},
+      {"Pattern_Lock_G1_L10", {"b3b1b5", "b5b4b2b6", "b5b4b3b1"}},
+      {"Pattern_Lock_G1_L11", {"b2b3b6b5b1b7b8b4", "b8b7b1b2b3b4b6b5", "b2b7b8b3b4b6b5b1"}},
+      {"Pattern_Lock_G5_L4", {"b3b5b1b4", "b2b3b5b4", "b4b2b5b1"}},
+      {"Pattern_Lock_G5_L7", {"b1b3b5", "b4b3b2b1", "b5b3b4b2"}},
+      {"Pattern_Lock_G1_L14", {"b1b5b2b7b8b3b6b4", "b4b3b8b2b7b1b5b6", "b1b2b5b3b4b8b7"}},
+  };
+  return s;
+}
 
 class DrawingLockScenes : public ViewScene {
  protected:
@@ -558,9 +619,11 @@ TEST_F(DrawingLockScenes, EveryPatternLockSolvesByItsStagesInItsScene) {
     // The player holds the item the solve takes, where no condition holds it back.
     const int item = d.clue.iobj_conditions.empty() && !d.clue.iobj_remove.empty() ? std::stoi(d.clue.iobj_remove) : 0;
     if (item) Global::inv_arr.push_back(item);
-    for (std::size_t k = 0; k < d.stages.size(); ++k) {
+    ASSERT_EQ(stage_strings().count(d.name), 1u);
+    const std::vector<std::string>& stages = stage_strings().at(d.name);
+    for (std::size_t k = 0; k < stages.size(); ++k) {
       ASSERT_EQ(log::count("sucesss"), 0u) << "before stage " << k + 1;
-      stroke(stroke_of(d.stages[k]));
+      stroke(stroke_of(stages[k]));
       ASSERT_TRUE(part("light" + std::to_string(k + 1))->active_self()) << "stage " << k + 1;
     }
     h.run_seconds(0.7f);

@@ -37,8 +37,11 @@ class PhotoSwap : public PuzzleScene {
   void deal_home() { deal_by([](int k, int) { return k; }); }
   void deal_mixed() { deal_by([](int k, int n) { return (k * 7 + 3) % n; }); }
 
-  Photo_Swap* open(const std::string& type, int rows, Json fields = Json::object()) {
-    if (!load_level(photo_board_doc(type, rows, std::move(fields)))) return nullptr;
+  // The board, its tiles at local z `z`.
+  Photo_Swap* open(const std::string& type, int rows, Json fields = Json::object(), float z = 0) {
+    Json doc = photo_board_doc(type, rows, std::move(fields));
+    for (Json& t : doc["children"]) t["position"][2] = z;
+    if (!load_level(doc)) return nullptr;
     open_view(1);
     run(0.05f);
     board = find(kBoard)->get_component<Photo_Swap>();
@@ -70,11 +73,11 @@ class PhotoSwap : public PuzzleScene {
       swap(wrong, at_place(wrong));
     }
   }
-  // Tile i stands at place p: at the recorded start of tile bp, at z 0.
-  void expect_at(int i, int p) const {
+  // Tile i stands at place p: at the recorded start of tile bp, at z `z`.
+  void expect_at(int i, int p, float z = 0) const {
     EXPECT_EQ(val(i), p);
     const Vec3 home = prop(p)->position;
-    EXPECT_EQ(tile(i)->local_position(), (Vec3{home.x, home.y, 0})) << "tile " << i;
+    EXPECT_EQ(tile(i)->local_position(), (Vec3{home.x, home.y, z})) << "tile " << i;
   }
   void expect_at_rest(int i) const {
     EXPECT_EQ(tile(i)->local_scale(), prop(i)->scale) << "tile " << i;
@@ -100,17 +103,20 @@ TEST_F(PhotoSwap, RecordsNeedThreeOrFourRowsAndEveryCopyIsRegistered) {
 // The deal, a selection (repeated), a swap of two far tiles with taps in the
 // swap ignored, and a whole solve, on both sizes; the success is seen only
 // when the last tile comes home, and hands over 1.8 s after its swap began.
+// The tiles stand raised off the board's plane; a swapped pair lands on it,
+// the second tile on the raised layer too while the pair slides.
 TEST_F(PhotoSwap, DealsSwapsAnyPairAndSolvesWithEveryTileHome) {
   for (auto [type, rows] : std::vector<std::pair<const char*, int>>{{kFive3, 3}, {kFive4, 4}}) {
     SCOPED_TRACE(type);
     fresh();
     deal_mixed();
-    ASSERT_NE(open(type, rows), nullptr);
+    constexpr float kRaisedZ = 2;
+    ASSERT_NE(open(type, rows, Json::object(), kRaisedZ), nullptr);
     const int n = 5 * rows;
     ASSERT_EQ(board->total_objects, n);
     for (int i = 1; i <= n; ++i) {
       EXPECT_EQ(prop(i)->pos, photo_tile_order(i));
-      expect_at(i, board->change_arr[static_cast<std::size_t>(i - 1)]);
+      expect_at(i, board->change_arr[static_cast<std::size_t>(i - 1)], kRaisedZ);
       EXPECT_NE(tile(i)->get_component<BoxCollider2D>(), nullptr);
     }
     // Select the tile at place 1 twice: one selection, raised and pulsing.
@@ -125,6 +131,10 @@ TEST_F(PhotoSwap, DealsSwapsAnyPairAndSolvesWithEveryTileHome) {
     tap(tile(b));
     EXPECT_TRUE(played("move_btn_snd"));
     EXPECT_FALSE(board->move);
+    for (int t : {a, b}) {
+      EXPECT_EQ(bg_order(t), prop(t)->pos + 100) << "tile " << t;
+      EXPECT_EQ(mask(t)->front_sorting_order, prop(t)->pos + 101) << "tile " << t;
+    }
     tap(tile(at_place(2)));  // inside the swap's 0.3 s
     run(0.3f);
     expect_at(a, n);

@@ -26,6 +26,20 @@ const std::map<std::string, std::vector<int>>& solutions() {
   return s;
 }
 
+// What each board's solve takes: the item, and the view whose solved flag
+// the removal waits for (0: none).
+struct Removal {
+  int item, view;
+};
+const std::map<std::string, Removal>& removals() {
+  static const std::map<std::string, Removal> r = {
+      {"Stick_Move_G1_L3", {29, 4}},  {"Stick_Move_G1_L6", {27, 3}},  {"Stick_Move_G3_L1", {22, 24}},
+      {"Stick_Move_G3_L12", {9, 12}}, {"Stick_Move_G4_L4", {24, 18}}, {"Stick_Move_G5_L1", {30, 0}},
+      {"Stick_Move_G8_L6", {16, 0}},  {"Stick_Move_G1_L11", {24, 0}}, {"Stick_Move_G1_L13", {8, 6}},
+  };
+  return r;
+}
+
 std::vector<std::string> copy_names() {
   std::vector<std::string> v;
   for (const auto& c : stick_tiles_copies()) v.push_back(c.name);
@@ -64,9 +78,10 @@ TEST_P(StickTilesCopy, SolvesByTapsInItsOwnScene) {
               tile->get_component<BoxCollider2D>())
         << t;
   }
-  // The player holds the item a solve takes where no condition holds it back.
-  const int item = d.clue.iobj_conditions.empty() ? std::stoi(d.clue.iobj_remove) : 0;
-  if (item) Global::inv_arr.push_back(item);
+  // The player holds the item a solve takes, its condition met.
+  const Removal& r = removals().at(name);
+  Global::inv_arr.push_back(r.item);
+  if (r.view) Global::code_arr[static_cast<std::size_t>(r.view)] = true;
   ASSERT_LT(b->covered(), d.markers);
   const auto& taps = solutions().at(name);
   for (std::size_t i = 0; i < taps.size(); ++i) {
@@ -78,9 +93,7 @@ TEST_P(StickTilesCopy, SolvesByTapsInItsOwnScene) {
   EXPECT_EQ(b->covered(), d.markers);
   EXPECT_EQ(log::count("cnt..." + std::to_string(d.markers)), 1u);
   expect_solved_and_handed_over();
-  if (item) {
-    EXPECT_EQ(std::count(Global::inv_arr.begin(), Global::inv_arr.end(), item), 0);
-  }
+  EXPECT_EQ(std::count(Global::inv_arr.begin(), Global::inv_arr.end(), r.item), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Copies, StickTilesCopy, ::testing::ValuesIn(copy_names()),

@@ -254,6 +254,30 @@ TEST_F(StickTiles, TurnsAQuarterToAWholeDegree) {
   }
 }
 
+// A tap's turn and its check, each due half a second after the tap: the
+// tile still short of its quarter turn and taps still held just before,
+// the turn done and the count read just after.
+TEST_F(StickTiles, TheTurnAndItsCheckTakeHalfASecond) {
+  ASSERT_NE(open(around_two()), nullptr);
+  tap(tile(2));
+  struct Bracket {
+    const char* what;
+    float run;  // from the previous row
+    bool done;
+  };
+  for (const Bracket& b : {Bracket{"just before", 0.4f, false}, Bracket{"just after", 0.05f, true}}) {
+    SCOPED_TRACE(b.what);
+    run(b.run);
+    if (b.done) {
+      EXPECT_NEAR(angle(2), 90.0f, 1e-3);
+    } else {
+      EXPECT_LT(angle(2), 89.9f);
+    }
+    EXPECT_EQ(board->move, b.done);
+    EXPECT_EQ(log::count("cnt...19"), b.done ? 1u : 0u);
+  }
+}
+
 // Every marker covered with the clue unseen: "hint_false" and taps back;
 // seen, the next check succeeds: saved, item 16 removed, the hand-over
 // 0.3 s later with the door sound. Nothing succeeds twice.

@@ -4,6 +4,7 @@
 // scene solved by taps.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <set>
 
 #include "platform/draw/sprite.h"
@@ -18,6 +19,9 @@ namespace {
 using Board = Match_Symbol_G3_L13;
 constexpr const char* kCopy = "Match_Symbol_G3_L13";
 constexpr const char* kBoard = "Canvas/zoom_container/zoom1/board";
+// Each stage's two symbols.
+constexpr std::array<std::array<int, 2>, 8> kPairs = {
+    {{1, 7}, {2, 6}, {3, 5}, {2, 4}, {3, 9}, {1, 5}, {2, 8}, {1, 7}}};
 
 // Taps that select the symbols (switching to their page first) on a board
 // whose page switch has ended.
@@ -147,7 +151,7 @@ TEST_F(SymbolStages, EightStagesSolveAndACheckAfterTheLastReadsNoRow) {
   Board* b = open();
   ASSERT_NE(b, nullptr);
   for (int r = 0; r < 8; ++r) {
-    const auto& row = Board::ans_arr[static_cast<std::size_t>(r)];
+    const auto& row = kPairs[static_cast<std::size_t>(r)];
     pick({row[0], row[1]});
     press("check_btn");
     ASSERT_EQ(b->solved_num, r + 1);
@@ -171,7 +175,7 @@ TEST_F(SymbolStages, ClosingOrCoveringTheViewKeepsStageSelectionAndPage) {
   Board* b = open();
   ASSERT_NE(b, nullptr);
   for (int r = 0; r < 4; ++r) {
-    const auto& row = Board::ans_arr[static_cast<std::size_t>(r)];
+    const auto& row = kPairs[static_cast<std::size_t>(r)];
     pick({row[0], row[1]});
     press("check_btn");
   }
@@ -236,7 +240,7 @@ TEST_F(SymbolStagesScene, TapsSolveEveryStageInItsScene) {
   auto wait = [this](float s) { h.run_seconds(s); };
   for (int r = 0; r < 8; ++r) {
     ASSERT_EQ(log::count("sucesss"), 0u);
-    const auto& row = Board::ans_arr[static_cast<std::size_t>(r)];
+    const auto& row = kPairs[static_cast<std::size_t>(r)];
     select(press, wait, *b, *board(), {row[0], row[1]});
     tap_now(std::string(kBoard) + "/check_btn");
     ASSERT_EQ(b->solved_num, r + 1);

@@ -138,7 +138,7 @@ TEST_F(AppFlow, BootToTheEndOfTheFirstLevelAndAgainAfterARestart) {
   // first day, claimed by taps, pay into the record and the counters.
   h_->step(3);
   ASSERT_TRUE(shown("Canvas/DailyReward"));
-  ASSERT_TRUE(shown("Canvas/Weekly/Day1/Claim"));
+  EXPECT_FALSE(shown("Canvas/Weekly"));  // after the daily reward
   EXPECT_TRUE(shown("Canvas/Home/Daily_Reward_btn"));
   to_home();
   EXPECT_FALSE(shown("Canvas/DailyReward"));
@@ -209,6 +209,9 @@ TEST_F(AppFlow, BootToTheEndOfTheFirstLevelAndAgainAfterARestart) {
     while (now() < results_at_ + n + 1.5 * frame) h_->step();
     EXPECT_TRUE(shown(star)) << "star " << n << " after " << n << " s";
   }
+  // The score the results page added is the player's points and place.
+  EXPECT_TRUE(until([&] { return text("Canvas/ProfilePage/Card/PointsRow/Points") == "100"; }));
+  EXPECT_EQ(text("Canvas/Home/Player/Rank"), "Rank-01");
   // The completion opened level 2 in the record (the page still shows it as
   // not available) and counted: three stars, a level of game 1, in time.
   std::vector<std::int32_t> expected = counters;
@@ -347,7 +350,7 @@ TEST_F(AppFlow, TheProfilePageShowsTheTopTen) {
   EXPECT_TRUE(log::contains("Save_Game_Cloud Calngggggg"));
   EXPECT_FALSE(log::contains("Profile Saved"));
 
-  auto score = online().leaderboards().add_score("Main_Leaderboard", 120);
+  auto score = online().leaderboards().add_score("Player_Score", 120);
   ASSERT_TRUE(until([&] { return score.done(); }));
   tap("Canvas/Home/Profile");
   const std::string row = "Canvas/ProfilePage/Top10/Frame/Board/Rank";
@@ -449,7 +452,7 @@ TEST_F(AppFlow, PagesDrawnOffscreen) {
   ASSERT_TRUE(shown("Canvas/Exit"));
   shot("exit");
   tap("Canvas/Exit/No");
-  auto score = online().leaderboards().add_score("Main_Leaderboard", 120);
+  auto score = online().leaderboards().add_score("Player_Score", 120);
   ASSERT_TRUE(until([&] { return score.done(); }));
   tap("Canvas/Home/Profile");
   h_->step(3);

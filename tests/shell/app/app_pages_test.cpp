@@ -19,6 +19,7 @@
 #include "platform/motion/input.h"
 #include "puzzles/register_all.h"
 #include "shell/levels/level_script.h"
+#include "shell/pages/profile_controller.h"
 #include "tests/shell/app/home_rewards.h"
 #include "tests/shell/shell_fixture.h"
 #include "tests/support/wall_wait.h"
@@ -144,8 +145,9 @@ TEST_F(AppPages, EveryLabelChangesWithTheLanguage) {
   const std::set<std::string> alike = {"English", "Français", "Points"};
   int letters = 0;
   for (const auto& [path, en] : english) {
-    // The rank the profile refresh writes ("Rank-05") is the same in both.
-    if (!has_letters(en) || alike.count(en) || en.rfind("Rank-", 0) == 0) continue;
+    // The rank the profile refresh writes ("Rank-05") and the player's name
+    // are the same in both.
+    if (!has_letters(en) || alike.count(en) || en.rfind("Rank-", 0) == 0 || en == Profile_Controller::Name_filter(GameManager::my_cloud_name)) continue;
     ++letters;
     EXPECT_NE(french.at(path), en) << path;
   }

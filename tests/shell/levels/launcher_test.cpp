@@ -358,6 +358,7 @@ TEST_F(LauncherTest, LevelEndCountersByGameAndTime) {
   const Case cases[] = {
       {1, 719.9f, {1, 2, 7, 8}},
       {1, 720, {1, 2, 8}},  // a quick finish is below 720 s
+      {1, 1200, {1, 2}},    // and a level-time finish below 1200 s
       {2, 100, {1, 3, 7, 8}},  // game 2's completions are not game 1's
       {1, 100, {}, true},
   };

@@ -57,6 +57,7 @@ TEST_F(LeaderboardTest, ThreeEntriesOnAFreshPageThenARefresh) {
   EXPECT_EQ(row(3), "3|You|100|1");
   EXPECT_EQ(row(4), "-");
   // Each row one row's height below the one before, from the template's place.
+  for (int n = 0; n <= 3; ++n) ASSERT_NE(obj(std::string(kList) + "/Rank" + std::to_string(n)), nullptr) << n;
   auto y = [&](int n) { return obj(std::string(kList) + "/Rank" + std::to_string(n))->local_position().y; };
   for (int n = 1; n <= 3; ++n) EXPECT_EQ(y(n), y(0) - 100.0f * static_cast<float>(n - 1)) << n;
   EXPECT_EQ(height(), 500);

@@ -3,17 +3,17 @@
 // its view, hidden by its list, gives the room back.
 #include <gtest/gtest.h>
 
-#include "puzzles/wheel_lock/wheel_lock.h"
+#include "puzzles/handle_wheel/handle_wheel.h"
 #include "tests/puzzles/view_scene.h"
 
 namespace er::test {
 namespace {
 
-class WheelLockCopy : public ViewScene {
+class HandleWheelCopy : public ViewScene {
  protected:
   void SetUp() override {
     ViewScene::SetUp();
-    register_wheel_lock_components();
+    register_handle_wheel_components();
   }
   void press_all(const std::vector<int>& handles) {
     for (int k : handles) {
@@ -24,7 +24,7 @@ class WheelLockCopy : public ViewScene {
   }
 };
 
-TEST_F(WheelLockCopy, TheWheelsOpenByTaps) {
+TEST_F(HandleWheelCopy, TheWheelsOpenByTaps) {
   for (const char* name : {"Wheel_puzzle_G3_L18", "Wheel_puzzle_G5_L11"}) {
     SCOPED_TRACE(name);
     if (std::string(name) != "Wheel_puzzle_G3_L18") {
@@ -43,7 +43,7 @@ TEST_F(WheelLockCopy, TheWheelsOpenByTaps) {
   }
 }
 
-TEST_F(WheelLockCopy, TheSlidingLockOpensTheCabinetInTheRoom) {
+TEST_F(HandleWheelCopy, TheSlidingLockOpensTheCabinetInTheRoom) {
   open_copy("Wheel_puzzle_G5_L9");
   if (HasFatalFailure()) return;
   auto* lock = board_as<Wheel_puzzle>();

@@ -17,7 +17,7 @@ class Property;
 // Entry k: the handles a press on handle k flips, in order (entry 0 unused).
 using ToggleLists = std::vector<std::vector<int>>;
 
-struct WheelLockData {
+struct HandleWheelData {
   std::string name;
   PuzzleClue clue;
   int handles = 10;
@@ -26,10 +26,10 @@ struct WheelLockData {
 };
 
 // Faults of a record (handle count, toggle lists); empty when sound.
-std::vector<std::string> wheel_lock_faults(const WheelLockData& d);
+std::vector<std::string> handle_wheel_faults(const HandleWheelData& d);
 
 // The copies' records.
-const std::vector<WheelLockData>& wheel_lock_copies();
+const std::vector<HandleWheelData>& handle_wheel_copies();
 
 // States of handles 1..n (entry 0 unused) after a press on handle k.
 void wheel_press(std::vector<int>& states, const ToggleLists& lists, int k);
@@ -37,7 +37,7 @@ void wheel_press(std::vector<int>& states, const ToggleLists& lists, int k);
 class Wheel_puzzle : public Puzzle {
   ER_COMPONENT(Wheel_puzzle, Puzzle)
  public:
-  explicit Wheel_puzzle(const WheelLockData& d);
+  explicit Wheel_puzzle(const HandleWheelData& d);
 
   const int total_objects;
   const bool sliding;
@@ -74,6 +74,6 @@ class Wheel_puzzle_slide : public Wheel_puzzle {
 };
 
 // Registers every copy under its own name; safe to call more than once.
-void register_wheel_lock_components();
+void register_handle_wheel_components();
 
 }  // namespace er

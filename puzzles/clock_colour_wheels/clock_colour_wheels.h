@@ -170,6 +170,6 @@ class Clock_rotate : public Wheel_Lock {
   Image* bar_image() const;
 };
 
-void register_wheel_locks_components();
+void register_clock_colour_wheels_components();
 
 }  // namespace er

@@ -6,7 +6,7 @@
 #include <set>
 
 #include "level/hub/property.h"
-#include "puzzles/wheel_lock/wheel_lock.h"
+#include "puzzles/handle_wheel/handle_wheel.h"
 #include "tests/puzzles/puzzle_scene.h"
 #include "tests/puzzles/view_scene.h"
 
@@ -16,17 +16,17 @@ namespace {
 constexpr const char* kWheel = "Wheel_puzzle_G3_L18";
 constexpr const char* kSliding = "Wheel_puzzle_G5_L9";
 
-const WheelLockData& record(const std::string& name) {
-  for (const auto& c : wheel_lock_copies())
+const HandleWheelData& record(const std::string& name) {
+  for (const auto& c : handle_wheel_copies())
     if (c.name == name) return c;
   throw std::runtime_error("no copy " + name);
 }
 
-class WheelLock : public PuzzleScene {
+class HandleWheel : public PuzzleScene {
  protected:
   void SetUp() override {
     PuzzleScene::SetUp();
-    register_wheel_lock_components();
+    register_handle_wheel_components();
     h.set_dt(1.0f / 30.0f);
   }
   // The copy's shipped lock in view k of the small level, opened; `before`
@@ -67,19 +67,19 @@ class WheelLock : public PuzzleScene {
   Wheel_puzzle* lock = nullptr;
 };
 
-TEST_F(WheelLock, RecordsAndTheSetsOfPressesThatSolve) {
-  EXPECT_TRUE(wheel_lock_faults(record(kWheel)).empty());
-  WheelLockData bad = record(kWheel);
+TEST_F(HandleWheel, RecordsAndTheSetsOfPressesThatSolve) {
+  EXPECT_TRUE(handle_wheel_faults(record(kWheel)).empty());
+  HandleWheelData bad = record(kWheel);
   bad.lists[8].push_back(11);
-  EXPECT_FALSE(wheel_lock_faults(bad).empty());
+  EXPECT_FALSE(handle_wheel_faults(bad).empty());
   bad = record(kWheel);
   bad.handles = 11;
-  EXPECT_FALSE(wheel_lock_faults(bad).empty());
-  for (const auto& c : wheel_lock_copies()) EXPECT_TRUE(component_registry().has(c.name)) << c.name;
+  EXPECT_FALSE(handle_wheel_faults(bad).empty());
+  for (const auto& c : handle_wheel_copies()) EXPECT_TRUE(component_registry().has(c.name)) << c.name;
   // From all off, only these sets of handles pressed once each open the lock.
   for (auto [name, want] : std::vector<std::pair<const char*, std::set<std::set<int>>>>{
            {kWheel, {{3, 4, 6, 8, 9}, {1, 6, 7, 8, 10}}}, {kSliding, {{2, 3, 6, 7}, {1, 3, 4, 5, 6, 7}}}}) {
-    const WheelLockData& d = record(name);
+    const HandleWheelData& d = record(name);
     std::set<std::set<int>> found;
     for (int mask = 0; mask < (1 << d.handles); ++mask) {
       std::vector<int> st(static_cast<std::size_t>(d.handles) + 1, 0);
@@ -96,7 +96,7 @@ TEST_F(WheelLock, RecordsAndTheSetsOfPressesThatSolve) {
 // the check's 0.5 s and one on a Property that is no handle do nothing; a
 // check short of ten gives input back without a word; the tenth succeeds
 // and closes the view 0.3 s later without the door sound.
-TEST_F(WheelLock, PressesFlipTheirListsAndAllOnOpensTheLock) {
+TEST_F(HandleWheel, PressesFlipTheirListsAndAllOnOpensTheLock) {
   ASSERT_NE(open(kWheel), nullptr);
   EXPECT_EQ(lock->type_name(), kWheel);
   tap(handle(8));
@@ -127,9 +127,34 @@ TEST_F(WheelLock, PressesFlipTheirListsAndAllOnOpensTheLock) {
   EXPECT_TRUE(Global::mouse_enabled);
 }
 
+// No press while input is off. A press's check comes half a second later:
+// taps held and nothing counted just before, the count read and taps back
+// just after.
+TEST_F(HandleWheel, PressesWaitForInputAndTheirCheckForHalfASecond) {
+  ASSERT_NE(open(kWheel), nullptr);
+  Global::mouse_enabled = false;
+  tap(handle(8));
+  EXPECT_TRUE(on().empty());
+  EXPECT_TRUE(lock->move);
+  Global::mouse_enabled = true;
+  tap(handle(8));
+  EXPECT_EQ(on(), (std::set<int>{2, 4, 8}));
+  struct Bracket {
+    const char* what;
+    float run;  // from the previous row
+    bool done;
+  };
+  for (const Bracket& b : {Bracket{"just before", 0.43f, false}, Bracket{"just after", 0.05f, true}}) {
+    SCOPED_TRACE(b.what);
+    run(b.run);
+    EXPECT_EQ(lock->move, b.done);
+    EXPECT_EQ(log::count("cnt...3"), b.done ? 1u : 0u);
+  }
+}
+
 // A solve of a view already solved gives input back; a skip the clue gate
 // refuses is kept and succeeds at the check after the clue is seen.
-TEST_F(WheelLock, SolvedViewsRefuseAndARefusedSkipStaysPaid) {
+TEST_F(HandleWheel, SolvedViewsRefuseAndARefusedSkipStaysPaid) {
   ASSERT_NE(open(kWheel), nullptr);
   Global::code_arr[1] = true;
   for (int k : {3, 4, 6, 8, 9}) press(k);
@@ -140,7 +165,7 @@ TEST_F(WheelLock, SolvedViewsRefuseAndARefusedSkipStaysPaid) {
   fresh();
   ASSERT_NE(open(kWheel), nullptr);
   lock->seen_val = 4;
-  refused_then_paid_skip(*lock, [&] { EXPECT_FALSE(lock->skip_val); });
+  refused_then_paid_skip([&] { EXPECT_FALSE(lock->skip_val); });
   EXPECT_FALSE(lock->move);
   run(0.1f);
   EXPECT_EQ(log::count("Please Watch Hint....1", LogLevel::Error), 1u);
@@ -156,7 +181,7 @@ TEST_F(WheelLock, SolvedViewsRefuseAndARefusedSkipStaysPaid) {
 // Closed to the room mid-slide: every handle off at once, the check gone.
 // Back to the enclosing view, or under an item close-up: the handles stay,
 // and the check waits for the lock's view.
-TEST_F(WheelLock, ClosingResetsAndLeavingForAnotherViewKeeps) {
+TEST_F(HandleWheel, ClosingResetsAndLeavingForAnotherViewKeeps) {
   ASSERT_NE(open(kWheel), nullptr);
   tap(handle(8));
   run(0.1f);
@@ -191,7 +216,7 @@ TEST_F(WheelLock, ClosingResetsAndLeavingForAnotherViewKeeps) {
 // The sliding lock: b7 then b1 as its lists say, sideways; presses taken
 // without the view flag; the skip button left as it is with Skip set,
 // hidden without; a success whose lists leave its view keeps the view flag.
-TEST_F(WheelLock, TheSlidingLockSlidesSidewaysAndSwitchesObjects) {
+TEST_F(HandleWheel, TheSlidingLockSlidesSidewaysAndSwitchesObjects) {
   for (bool skip : {true, false}) {
     fresh();
     auto shown_skip = [this] {

@@ -1,4 +1,4 @@
-// The wheel locks: the two-hand clock (steps, the fold past a full turn, the
+// The clock and colour wheels: the two-hand clock (steps, the fold past a full turn, the
 // winning pairs, the clue gate, the skip), the colour code wheel (the fold,
 // the lamps in order, the clue, bad steps) and the code clock (the hand's
 // values, the entries with and without the bar), each closed mid-turn and
@@ -12,7 +12,7 @@
 #include "platform/draw/ui.h"
 #include "platform/motion/tween.h"
 #include "puzzles/common/scene_values.h"
-#include "puzzles/wheel_locks/wheel_locks.h"
+#include "puzzles/clock_colour_wheels/clock_colour_wheels.h"
 #include "tests/puzzles/puzzle_scene.h"
 #include "tests/puzzles/view_scene.h"
 
@@ -24,12 +24,12 @@ constexpr const char* kBoard = "Canvas/zoom_container/zoom1/board";
 // Degrees between two orientations about z.
 float turn_between(float a, float b) { return std::fabs(std::remainder(a - b, 360.0f)); }
 
-class WheelLocks : public PuzzleScene {
+class ClockColourWheels : public PuzzleScene {
  protected:
   void SetUp() override {
     PuzzleScene::SetUp();
     h.set_dt(1.0f / 60.0f);
-    register_wheel_locks_components();
+    register_clock_colour_wheels_components();
   }
   // Loads `board` into view 1 and opens it, its clue seen or not.
   template <class T>
@@ -53,14 +53,14 @@ using Clock = Clock_two_sides;
 constexpr const char* kL12 = "Clock_two_sides_G3_L12";
 constexpr const char* kL14 = "Clock_two_sides_G3_L14";
 
-TEST(WheelLockCopies, RecordsWithStepsOffTheWheelAreRefused) {
+TEST(ClockColourWheelCopies, RecordsWithStepsOffTheWheelAreRefused) {
   EXPECT_EQ(two_hand_clock_faults({"X", {}, 7, {}}).size(), 2u);  // hand 1 off the dial, none for hand 2
   EXPECT_EQ(two_hand_clock_faults({"X", {}, 1, {0, -1}}).size(), 1u);
   EXPECT_EQ(colour_code_faults({"X", {}, {0, 2, 4, 1, 10, 6}}).size(), 1u);
   EXPECT_EQ(colour_code_faults({"X", {}, {0, 2, 4}}).size(), 1u);
 }
 
-class TwoHandClock : public WheelLocks {
+class TwoHandClock : public ClockColourWheels {
  protected:
   Clock* open(const std::string& copy, bool clue = false) {
     c = open_board<Clock>(view_board(copy), clue);
@@ -226,7 +226,7 @@ TEST_F(TwoHandClock, ClosingMidTurnPutsBothHandsBackAndACloseUpKeepsThem) {
 using Code = Rotate_Colour;
 constexpr const char* kColour = "Rotate_Colour_G3_L3";
 
-class ColourCode : public WheelLocks {
+class ColourCode : public ClockColourWheels {
  protected:
   Code* open(bool clue = true, Json extra_buttons = Json::array()) {
     Json b = view_board(kColour);
@@ -411,7 +411,7 @@ Json dial_board(const std::string& answer, int rot_angle, bool loader, int pos =
           {"children", {dial_part("hand", -200), rot, dial_part("enter", 400, button(2, 0)), bg}}};
 }
 
-class CodeClock : public WheelLocks {
+class CodeClock : public ClockColourWheels {
  protected:
   Dial* open(const Json& board, bool clue = true) {
     d = open_board<Dial>(board, clue);
@@ -598,15 +598,15 @@ TEST_F(CodeClock, APaidSkipSolvesAfterATenthOfASecond) {
 
 // ------------------------------------------------------------ in their scenes
 
-class WheelLockScene : public ViewScene {
+class ClockColourWheelScene : public ViewScene {
  protected:
   void SetUp() override {
     ViewScene::SetUp();
-    register_wheel_locks_components();
+    register_clock_colour_wheels_components();
   }
 };
 
-TEST_F(WheelLockScene, TheTwoHandClocksOpenByTheirButtons) {
+TEST_F(ClockColourWheelScene, TheTwoHandClocksOpenByTheirButtons) {
   open_copy(kL12);
   tap_part("btn1");
   h.run_seconds(0.55f);
@@ -625,7 +625,7 @@ TEST_F(WheelLockScene, TheTwoHandClocksOpenByTheirButtons) {
   expect_solved_and_handed_over();
 }
 
-TEST_F(WheelLockScene, TheColourWheelOpensByItsCode) {
+TEST_F(ClockColourWheelScene, TheColourWheelOpensByItsCode) {
   open_copy(kColour, 2);
   Global::inv_arr.push_back(13);
   auto* w = board_as<Code>();
@@ -665,7 +665,7 @@ TEST_F(WheelLockScene, TheColourWheelOpensByItsCode) {
   expect_solved_and_handed_over();
 }
 
-TEST_F(WheelLockScene, TheCodeClockOpensByItsAnswer) {
+TEST_F(ClockColourWheelScene, TheCodeClockOpensByItsAnswer) {
   open_copy(kDial, 2);
   Global::inv_arr.push_back(11);
   auto* d = board_as<Dial>();

@@ -1,4 +1,4 @@
-#include "puzzles/wheel_lock/wheel_lock.h"
+#include "puzzles/handle_wheel/handle_wheel.h"
 
 #include "level/hub/property.h"
 #include "platform/core/log.h"
@@ -27,8 +27,8 @@ const ToggleLists& sliding_lists() {
   return t;
 }
 
-WheelLockData copy(const char* name, int handles, const ToggleLists& lists, bool sliding) {
-  WheelLockData d;
+HandleWheelData copy(const char* name, int handles, const ToggleLists& lists, bool sliding) {
+  HandleWheelData d;
   d.name = name;
   d.handles = handles;
   d.lists = lists;
@@ -40,8 +40,8 @@ WheelLockData copy(const char* name, int handles, const ToggleLists& lists, bool
 
 }  // namespace
 
-const std::vector<WheelLockData>& wheel_lock_copies() {
-  static const std::vector<WheelLockData> copies = {
+const std::vector<HandleWheelData>& handle_wheel_copies() {
+  static const std::vector<HandleWheelData> copies = {
       copy("Wheel_puzzle_G3_L18", 10, wheel_lists(), false),
       copy("Wheel_puzzle_G5_L11", 10, wheel_lists(), false),
       copy("Wheel_puzzle_G5_L9", 7, sliding_lists(), true),
@@ -49,7 +49,7 @@ const std::vector<WheelLockData>& wheel_lock_copies() {
   return copies;
 }
 
-std::vector<std::string> wheel_lock_faults(const WheelLockData& d) {
+std::vector<std::string> handle_wheel_faults(const HandleWheelData& d) {
   std::vector<std::string> f;
   if (d.handles < 1 || d.handles > kMaxHandles) f.push_back(std::to_string(d.handles) + " handles (1 to 10)");
   if (static_cast<int>(d.lists.size()) <= d.handles) f.push_back("no toggle list for every handle");
@@ -65,7 +65,7 @@ void wheel_press(std::vector<int>& states, const ToggleLists& lists, int k) {
     if (h >= 1 && static_cast<std::size_t>(h) < states.size()) states[static_cast<std::size_t>(h)] ^= 1;
 }
 
-Wheel_puzzle::Wheel_puzzle(const WheelLockData& d)
+Wheel_puzzle::Wheel_puzzle(const HandleWheelData& d)
     : total_objects(d.handles), sliding(d.sliding), lists_(d.lists) {
   set_clue(d.clue);
   rules_.gate_mouse = true;
@@ -181,20 +181,20 @@ void Wheel_puzzle::reset_board() {
   }
 }
 
-void register_wheel_lock_components() {
+void register_handle_wheel_components() {
   register_once([] {
     register_puzzle_common();
-    CopyKind<WheelLockData> kind;
+    CopyKind<HandleWheelData> kind;
     kind.family = "Wheel_puzzle";
-    kind.faults = wheel_lock_faults;
-    kind.cls = [](const WheelLockData& d) -> const ClassDesc& {
+    kind.faults = handle_wheel_faults;
+    kind.cls = [](const HandleWheelData& d) -> const ClassDesc& {
       return d.sliding ? Wheel_puzzle_slide::class_desc() : Wheel_puzzle::class_desc();
     };
-    kind.make = [](const WheelLockData& d) -> std::unique_ptr<Component> {
+    kind.make = [](const HandleWheelData& d) -> std::unique_ptr<Component> {
       if (d.sliding) return std::make_unique<Wheel_puzzle_slide>(d);
       return std::make_unique<Wheel_puzzle>(d);
     };
-    register_copies(wheel_lock_copies(), kind);
+    register_copies(handle_wheel_copies(), kind);
   });
 }
 

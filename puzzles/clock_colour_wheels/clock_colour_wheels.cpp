@@ -1,4 +1,4 @@
-#include "puzzles/wheel_locks/wheel_locks.h"
+#include "puzzles/clock_colour_wheels/clock_colour_wheels.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -7,6 +7,7 @@
 #include "level/hub/property.h"
 #include "platform/core/log.h"
 #include "platform/draw/ui.h"
+#include "puzzles/common/capped_step.h"
 #include "puzzles/common/register_once.h"
 #include "puzzles/common/scene_values.h"
 
@@ -319,15 +320,11 @@ void Clock_rotate::click_fun() {
 }
 
 void Clock_rotate::rotate_tap(Property& p) {
-  p.pro += rot_angle;
-  int a = p.pro;
-  if (p.pos != 0 && a > p.pos) {
-    p.game_object().set_local_euler_angles({0, 0, 0});
-    a = p.pro = rot_angle;
-  }
-  if (a % 360 == 0) a = p.pro = 0;
-  turn_piece_z(rot_mc, static_cast<float>(a), 0.2f, true);
-  current_val = a;
+  const auto turn = dial::capped_turn(p.pro, rot_angle, p.pos);
+  p.pro = turn.value;
+  if (turn.capped) p.game_object().set_local_euler_angles({0, 0, 0});
+  turn_piece_z(rot_mc, static_cast<float>(turn.value), 0.2f, true);
+  current_val = turn.value;
 }
 
 void Clock_rotate::bar_to(float progress, float seconds) {
@@ -390,7 +387,7 @@ void Clock_rotate::reset_board() {
 
 // ------------------------------------------------------------ registration
 
-void register_wheel_locks_components() {
+void register_clock_colour_wheels_components() {
   register_once([] {
     register_puzzle_common();
     register_copies(two_hand_clock_copies(),
