@@ -5,13 +5,13 @@
 #include <charconv>
 #include <cstddef>
 #include <optional>
-#include <fstream>
 #include <span>
 #include <sstream>
 #include <string_view>
 #include <utility>
 
 #include "platform/core/json_text.h"
+#include "platform/core/world.h"
 #include "platform/files/atomic_file.h"
 
 namespace er::level_build {
@@ -685,27 +685,38 @@ fs::path view_file(const fs::path& content, const std::string& copy) { return vi
 std::vector<std::string> board_names(const fs::path& content) {
   std::vector<std::string> out;
   std::error_code ec;
-  for (const auto& e : fs::directory_iterator(content / "views", ec)) {
-    std::string copy = copy_of_board(e.path());
-    if (!copy.empty() && e.is_regular_file(ec)) out.push_back(std::move(copy));
+  for (fs::directory_iterator it(content / "views", ec), end; !ec && it != end; it.increment(ec)) {
+    std::string copy = copy_of_board(it->path());
+    if (std::error_code kind; !copy.empty() && it->is_regular_file(kind)) out.push_back(std::move(copy));
   }
   std::sort(out.begin(), out.end());
   return out;
 }
 
+bool read_text(const fs::path& path, std::string& out, std::string& error) {
+  std::vector<std::uint8_t> bytes;
+  switch (files::read_all(path, bytes, error, World::kMaxSceneFileBytes)) {
+    case files::ReadStatus::Ok:
+      out.assign(bytes.begin(), bytes.end());
+      return true;
+    case files::ReadStatus::Missing:
+      error = "no such file";
+      return false;
+    case files::ReadStatus::Failed:
+      break;
+  }
+  return false;
+}
+
 bool read_text(const fs::path& path, std::string& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::stringstream text;
-  text << in.rdbuf();
-  out = text.str();
-  return true;
+  std::string error;
+  return read_text(path, out, error);
 }
 
 bool read_json(const fs::path& path, OJson& out, std::string& error) {
-  std::string text;
-  if (!read_text(path, text)) {
-    error = path.string() + ": cannot be read";
+  std::string text, why;
+  if (!read_text(path, text, why)) {
+    error = path.string() + ": cannot be read (" + why + ")";
     return false;
   }
   out = parse_bounded<OJson>(text);
@@ -876,6 +887,83 @@ std::string built_view_problem(const fs::path& content, const std::string& copy)
   if (diff.empty()) return layout_problem(built, want, "views");
   return built.string() + " is not what its board builds (edit " + board_path.filename().string() +
          " and run level_builder views; built vs the file), at " + diff;
+}
+
+namespace {
+
+// Whether a scene is a level scene named `name` that the frame built: it has
+// every place the description rows fill.
+bool built_level_named(OJson& doc, const std::string& name) {
+  if (doc.value("name", OJson()) != name) return false;
+  for (const Row& r : kLevelRows)
+    if (*r.object && !find_object(doc, r.object)) return false;
+  return find_object(doc, "Canvas/iBox") && find_object(doc, "Canvas/tween");
+}
+
+std::string joined(const std::vector<fs::path>& files, const fs::path& but) {
+  std::string out;
+  for (const fs::path& f : files)
+    if (f != but) out += (out.empty() ? "" : ", ") + f.string();
+  return out;
+}
+
+}  // namespace
+
+SceneNames::SceneNames(const fs::path& content) : content_(content) {
+  std::error_code ec;
+  for (fs::recursive_directory_iterator it(content, ec), end; !ec && it != end; it.increment(ec))
+    if (std::error_code kind; it->is_regular_file(kind)) files_[it->path().filename().string()].push_back(it->path());
+  ec.clear();
+  for (fs::directory_iterator it(content / "levels", ec), end; !ec && it != end; it.increment(ec)) {
+    OJson d;
+    std::string error;
+    if (std::error_code kind; !it->is_regular_file(kind) || content_of_description(it->path()).empty() ||
+                              !read_json(it->path(), d, error) || !plain_name(d.value("name", OJson())))
+      continue;
+    const std::string name = d["name"].get<std::string>();
+    level_names_[it->path()] = name;
+    levels_[name].push_back(it->path());
+  }
+  for (std::string& copy : board_names(content)) copies_.insert(std::move(copy));
+}
+
+std::string SceneNames::level_name(const fs::path& description) const {
+  auto it = level_names_.find(description);
+  return it == level_names_.end() ? std::string() : it->second;
+}
+
+// Another file that the game would find by the scene's name, or empty.
+std::string SceneNames::taken(const std::string& name, const fs::path& own) const {
+  auto it = files_.find(name + ".json");
+  return it == files_.end() ? std::string() : joined(it->second, own);
+}
+
+std::string SceneNames::level_problem(const fs::path& description) const {
+  const std::string name = level_name(description);
+  if (name.empty()) return {};
+  const std::string q = "the level name \"" + name + "\"";
+  const fs::path file = level_file(content_, name);
+  if (const std::string others = joined(levels_.at(name), description); !others.empty())
+    return q + " is also given by " + others + " (one level scene each)";
+  if (copies_.count(name)) return q + " is a copy's too (" + board_file(content_, name).string() + ")";
+  if (const std::string others = taken(name, file); !others.empty())
+    return q + " is taken by " + others + ", which the game would find instead of or beside the level";
+  std::error_code ec;
+  if (fs::symlink_status(file, ec).type() == fs::file_type::not_found) return {};
+  OJson old;
+  std::string error;
+  if (!read_json(file, old, error) || !built_level_named(old, name))
+    return q + " is taken by " + file.string() + ", which is not a level scene of that name built from the frame" +
+           " (a hand-made scene, say)";
+  return {};
+}
+
+std::string SceneNames::view_problem(const std::string& copy) const {
+  const std::string q = "the copy name \"" + copy + "\"";
+  if (auto it = levels_.find(copy); it != levels_.end()) return q + " is a level's too (" + joined(it->second, {}) + ")";
+  if (const std::string others = taken(copy, view_file(content_, copy)); !others.empty())
+    return q + " is taken by " + others + ", which the game would find instead of or beside the view";
+  return {};
 }
 
 std::string copy_of_board(const fs::path& path) {

@@ -55,21 +55,8 @@ OJson& component(OJson& o, const char* type) {
   throw std::runtime_error(std::string("no component ") + type);
 }
 
-struct ToolRun {
-  int status;
-  std::string out;
-};
-
-ToolRun run(const std::string& args) {
-  const std::string cmd = args + " 2>&1";
-  std::unique_ptr<FILE, int (*)(FILE*)> p(popen(cmd.c_str(), "r"), pclose);
-  if (!p) return {-1, "popen failed"};
-  std::string out;
-  std::array<char, 4096> buf;
-  while (std::fgets(buf.data(), buf.size(), p.get())) out += buf.data();
-  const int status = pclose(p.release());
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
-}
+using test::ToolRun;
+ToolRun run(const std::string& args) { return test::run_tool(args); }
 
 // A hand-made view scene (the room with a board and whatever a new kind
 // changes) splits into the board file that builds it back, saying only what

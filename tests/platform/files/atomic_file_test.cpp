@@ -162,6 +162,29 @@ TEST_F(AtomicFile, AFailedWriteKeepsTheOldFile) {
   EXPECT_EQ(names(), (std::vector<std::string>{"save.txt", "taken"}));
 }
 
+// A writer killed mid-write leaves its temporary; the next write removes it at
+// once, as its process is gone, while a live process's temporary stays.
+TEST_F(AtomicFile, ATemporaryOfAKilledWriterGoesAtTheNextWrite) {
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    files::AtomicFile file(path_);
+    file.write(std::string_view("half a save"));
+    ::kill(::getpid(), SIGKILL);
+    _exit(1);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  ASSERT_EQ(names().size(), 1u) << "the killed writer's temporary";
+  const std::string live = "save.txt.tmp." + std::to_string(::getpid()) + ".Ab12Cd";
+  put(live, "this process, writing", std::chrono::seconds(0));
+  put("save.txt.tmp.Zz99zz", "a writer the name does not tell", std::chrono::seconds(0));
+  std::string error;
+  ASSERT_TRUE(files::write_atomic(path_, Bytes{1}, error)) << error;
+  EXPECT_EQ(names(), (std::vector<std::string>{"save.txt", live, "save.txt.tmp.Zz99zz"}));
+}
+
 TEST_F(AtomicFile, TwoWriterProcessesNeverTearTheFile) {
   // Each writer writes its own byte over the whole file, again and again;
   // meanwhile every read must see one writer's whole content.
