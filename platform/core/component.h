@@ -107,7 +107,9 @@ class Component : public Lifetime {
   bool start_queued_ = false;
   bool destroyed_ = false;
   std::uint64_t enable_frame_ = 0;
-  int live_index_ = -1;          // slot in the world's update list
+  int live_index_ = -1;          // slot in the world's list of live components
+  int update_index_ = -1;        // slot in its list of those it updates
+  std::int8_t updates_ = -1;     // whether update() has work (-1: not yet asked)
   int routine_count_ = 0;
 };
 
