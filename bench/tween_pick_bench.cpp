@@ -76,27 +76,35 @@ void BM_RaycastPoint1000(benchmark::State& state) {
 }
 BENCHMARK(BM_RaycastPoint1000)->Unit(benchmark::kMicrosecond);
 
-// 1,000 picks spread over a level's room: a root scaled to the 1280 x 640
-// frame (0.01 a pixel), a room and 1,000 box colliders of 40 x 40 to
-// 100 x 100 pixels in 20 rows, some overlapping; the points hit one to a few.
-void BM_1000PicksOver1000CollidersInScaledRoom(benchmark::State& state) {
-  er::log::set_echo(false);
-  er::Headless h;
-  er::World& w = h.world();
+// A level's room: a root scaled to the 1280 x 640 frame (0.01 a pixel) and
+// `layers` rooms stacked on it, each of 1,000 box colliders of 40 x 40 to
+// 100 x 100 pixels in 20 rows, some overlapping; and 1,000 points that hit
+// one to a few colliders of each room.
+std::vector<er::Vec2> scaled_rooms(er::World& w, int layers) {
   er::GameObject& canvas = w.create_object("Canvas");
   canvas.set_local_scale({0.01f, 0.01f, 1});
-  er::GameObject& room = w.create_object("Bg1", &canvas);
-  for (int i = 0; i < 1000; ++i) {
-    er::GameObject& o = w.create_object("obj" + std::to_string(i), &room);
-    o.set_local_position({static_cast<float>(i % 50) * 25 - 620, static_cast<float>(i / 50) * 32 - 310, 0});
-    o.add_component<er::SpriteRenderer>()->sorting_order = i % 5;
-    const float side = 40 + static_cast<float>(i % 7) * 10;
-    o.add_component<er::BoxCollider2D>()->size = {side, side};
+  for (int l = 0; l < layers; ++l) {
+    er::GameObject& room = w.create_object("Bg" + std::to_string(l + 1), &canvas);
+    for (int i = 0; i < 1000; ++i) {
+      er::GameObject& o = w.create_object("obj" + std::to_string(i), &room);
+      o.set_local_position({static_cast<float>(i % 50) * 25 - 620, static_cast<float>(i / 50) * 32 - 310, 0});
+      o.add_component<er::SpriteRenderer>()->sorting_order = (i + l) % 5;
+      const float side = 40 + static_cast<float>(i % 7) * 10;
+      o.add_component<er::BoxCollider2D>()->size = {side, side};
+    }
   }
-  er::Physics2D& p = w.service<er::Physics2D>();
   std::vector<er::Vec2> points;
   for (int i = 0; i < 1000; ++i)
     points.push_back({static_cast<float>((i * 37) % 1280 - 640) * 0.01f, static_cast<float>((i * 53) % 640 - 320) * 0.01f});
+  return points;
+}
+
+void picks(benchmark::State& state, int layers) {
+  er::log::set_echo(false);
+  er::Headless h;
+  er::World& w = h.world();
+  const std::vector<er::Vec2> points = scaled_rooms(w, layers);
+  er::Physics2D& p = w.service<er::Physics2D>();
   int hits = 0;
   for (auto _ : state) {
     hits = 0;
@@ -105,6 +113,19 @@ void BM_1000PicksOver1000CollidersInScaledRoom(benchmark::State& state) {
   }
   state.counters["hits"] = hits;
 }
+
+// 1,000 picks over one room.
+void BM_1000PicksOver1000CollidersInScaledRoom(benchmark::State& state) { picks(state, 1); }
 BENCHMARK(BM_1000PicksOver1000CollidersInScaledRoom)->Unit(benchmark::kMillisecond);
+
+// The same picks over rooms stacked to the argument's colliders; per_collider
+// is the time of the 1,000 picks over one collider.
+void BM_1000PicksOverStackedColliders(benchmark::State& state) {
+  const int colliders = static_cast<int>(state.range(0));
+  picks(state, colliders / 1000);
+  state.counters["per_collider"] = benchmark::Counter(
+      colliders, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_1000PicksOverStackedColliders)->Arg(1000)->Arg(8000)->Arg(32000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

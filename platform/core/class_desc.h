@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -318,6 +319,10 @@ struct ClassDesc {
   std::vector<FieldDesc> fields;
   std::vector<OpDesc> ops;
   std::function<std::unique_ptr<Component>()> factory;  // null for abstract classes
+  // The class itself, and whether its update() is Component's empty one (a
+  // component of exactly this class is then never called in that phase).
+  const std::type_info* type = nullptr;
+  bool empty_update = false;
 
   const FieldDesc* find_field(std::string_view n) const;
   const OpDesc* find_op(std::string_view n) const;
@@ -407,6 +412,9 @@ ClassDesc build_class_desc(const char* name) {
   ClassDesc d;
   d.name = name;
   d.base = &Base::class_desc();
+  d.type = &typeid(T);
+  // Inaccessible or overridden anywhere below Component: it has work.
+  d.empty_update = requires { requires std::is_same_v<decltype(&T::update), void (Component::*)()>; };
   if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
     d.factory = [] { return std::unique_ptr<Component>(new T()); };
   Describe<T> w(d);

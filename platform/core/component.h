@@ -46,6 +46,9 @@ class Component : public Lifetime {
   // so also inside the on_disable and on_destroy that teardown runs.
   bool destroyed() const { return destroyed_; }
   bool started() const { return started_; }
+  // A clock that every component joining an object or being destroyed
+  // advances: while it stands, every object's components are as they were.
+  static std::uint64_t roster_clock() { return roster_clock_; }
 
   // Life cycle, in the order the architecture gives.
   virtual void awake() {}
@@ -95,8 +98,10 @@ class Component : public Lifetime {
   friend class ComponentRegistry;
   void mark_destroyed() {
     destroyed_ = true;
+    ++roster_clock_;
     end_life();
   }
+  inline static std::uint64_t roster_clock_ = 0;
 
   GameObject* owner_ = nullptr;
   std::string type_name_;
@@ -107,7 +112,9 @@ class Component : public Lifetime {
   bool start_queued_ = false;
   bool destroyed_ = false;
   std::uint64_t enable_frame_ = 0;
-  int live_index_ = -1;          // slot in the world's update list
+  int live_index_ = -1;          // slot in the world's list of live components
+  int update_index_ = -1;        // slot in its list of those it updates
+  std::int8_t updates_ = -1;     // whether update() has work (-1: not yet asked)
   int routine_count_ = 0;
 };
 

@@ -234,6 +234,7 @@ Component* GameObject::add_component(std::unique_ptr<Component> c) {
   raw->owner_ = this;
   if (destroyed_) raw->mark_destroyed();  // freed with its object, no hooks
   components_.push_back(std::move(c));
+  ++Component::roster_clock_;
   world_->component_added(raw);
   return raw;
 }

@@ -57,6 +57,9 @@ bool JsonBuilder::open(Json::value_t t) {
     *slot_ = Json(t);
     at = slot_;
   }
+  // Most lists in scenes and records are short (vectors, colours): one
+  // block for them instead of growing one element at a time.
+  if (t == Json::value_t::array) at->get_ref<Json::array_t&>().reserve(4);
   stack_.push_back(at);
   return true;
 }

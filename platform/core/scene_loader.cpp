@@ -146,7 +146,7 @@ class SceneReader {
         break;
       case Kind::Components:
         if (object) {
-          push(Kind::Component);
+          push(Kind::Component).fields.reserve(8);
           return true;
         }
         break;

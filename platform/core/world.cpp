@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 #include "platform/core/log.h"
 #include "platform/core/registry.h"
@@ -143,6 +144,15 @@ void World::refresh_component(Component* c) {
     c->live_ = true;
     c->live_index_ = static_cast<int>(live_.size());
     live_.push_back(c);
+    if (c->updates_ < 0) {
+      // Only a component of exactly the described class is known by its description.
+      const ClassDesc& d = c->own_class_desc();
+      c->updates_ = !(d.empty_update && d.type && typeid(*c) == *d.type);
+    }
+    if (c->updates_) {
+      c->update_index_ = static_cast<int>(updating_.size());
+      updating_.push_back(c);
+    }
     if (!c->started_) {
       if (!c->start_queued_) {
         c->start_queued_ = true;
@@ -190,6 +200,8 @@ void World::take_off_live(Component* c) {
   c->live_ = false;
   if (c->live_index_ >= 0) live_[c->live_index_] = nullptr;
   c->live_index_ = -1;
+  if (c->update_index_ >= 0) updating_[c->update_index_] = nullptr;
+  c->update_index_ = -1;
   live_dirty_ = true;
   if (c->start_queued_) {
     c->start_queued_ = false;
@@ -347,20 +359,28 @@ void World::run_start_phase() {
   }
 }
 
+namespace {
+// Closes the gaps in a list of components, keeping its order and each one's slot.
+void compact(std::vector<Component*>& list, int Component::*index) {
+  std::size_t w = 0;
+  for (std::size_t i = 0; i < list.size(); ++i)
+    if (list[i]) {
+      list[i]->*index = static_cast<int>(w);
+      list[w++] = list[i];
+    }
+  list.resize(w);
+}
+}  // namespace
+
 void World::run_update_phase() {
-  std::size_t n = live_.size();
+  std::size_t n = updating_.size();
   for (std::size_t i = 0; i < n; ++i) {
-    Component* c = live_[i];
+    Component* c = updating_[i];
     if (c && c->started_ && c->live_) c->update();
   }
   if (live_dirty_) {
-    std::size_t w = 0;
-    for (std::size_t i = 0; i < live_.size(); ++i)
-      if (live_[i]) {
-        live_[i]->live_index_ = static_cast<int>(w);
-        live_[w++] = live_[i];
-      }
-    live_.resize(w);
+    compact(live_, &Component::live_index_);
+    compact(updating_, &Component::update_index_);
     live_dirty_ = false;
   }
 }

@@ -193,6 +193,8 @@ class World {
   std::vector<std::unique_ptr<Scene>> scenes_;
   Scene* active_scene_ = nullptr;
   std::vector<Component*> live_;
+  // The live components whose update() has work, in the order of live_.
+  std::vector<Component*> updating_;
   bool live_dirty_ = false;
   std::size_t pending_starts_ = 0;
   std::vector<Invocation> invokes_;

@@ -39,27 +39,27 @@ bool drawn_box(const GameObject& o, bool sprite_only, Rect& out) {
 }
 
 // The sprite's, else the enclosing canvas's.
-bool sort_key(const GameObject& o, const std::string*& layer, int& order) {
+bool sort_key(const GameObject& o, const std::string*& layer, const int*& order) {
   if (auto* sr = first_of<SpriteRenderer>(o)) {
     layer = &sr->sorting_layer;
-    order = sr->sorting_order;
+    order = &sr->sorting_order;
     return true;
   }
   if (auto* cv = first_in_parent<Canvas>(o)) {
     layer = &cv->sorting_layer;
-    order = cv->sorting_order;
+    order = &cv->sorting_order;
     return true;
   }
   return false;
 }
 
-bool ignores_rays(const GameObject& o) {
+const bool* raycast_target(const GameObject& o) {
   auto* g = first_of<Graphic>(o);
-  return g && !g->raycast_target;
+  return g ? &g->raycast_target : nullptr;
 }
 
 }  // namespace
 
-void install_collider_looks() { set_collider_looks({&drawn_box, &sort_key, &ignores_rays}); }
+void install_collider_looks() { set_collider_looks({&drawn_box, &sort_key, &raycast_target}); }
 
 }  // namespace er

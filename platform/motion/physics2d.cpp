@@ -19,7 +19,12 @@ bool drawn_box(const GameObject& o, bool sprite_only, Rect& out) {
   return g_looks.drawn_box && g_looks.drawn_box(o, sprite_only, out);
 }
 
-bool ignores_rays(const GameObject& o) { return g_looks.ignores_rays && g_looks.ignores_rays(o); }
+const bool* raycast_target_of(const GameObject& o) {
+  return g_looks.raycast_target ? g_looks.raycast_target(o) : nullptr;
+}
+
+bool ignores_rays(const bool* raycast_target) { return raycast_target && !*raycast_target; }
+bool ignores_rays(const GameObject& o) { return ignores_rays(raycast_target_of(o)); }
 
 bool identity(const Quat& q) { return q.x == 0 && q.y == 0 && q.z == 0; }
 
@@ -91,9 +96,15 @@ struct SortKey {
   }
 };
 
+// Where an object's sorting layer and order are held; false: nowhere.
+bool sort_key_fields(const GameObject& o, const std::string*& layer, const int*& order) {
+  return g_looks.sort_key && g_looks.sort_key(o, layer, order);
+}
+
 SortKey sort_key_of(const GameObject& o) {
-  SortKey k;
-  if (g_looks.sort_key && g_looks.sort_key(o, k.layer, k.order)) return k;
+  const std::string* layer;
+  const int* order;
+  if (sort_key_fields(o, layer, order)) return {layer, *order};
   return {};
 }
 
@@ -322,6 +333,20 @@ bool Physics2D::holds(std::uint32_t slot, Vec2 p, unsigned layer_mask, float& z)
   return c.overlap_point(p);
 }
 
+// The sorting key and the raycast flag of the collider in a slot: from the
+// grid's facts while it holds.
+void Physics2D::key_at(std::uint32_t slot, const std::string*& layer, int& order) const {
+  SortKey k;
+  if (!grid_valid_) k = sort_key_of(colliders_[slot]->game_object());
+  else if (const PickFacts& f = facts_[slot]; f.keyed) k = {f.layer, *f.order};
+  layer = k.layer;
+  order = k.order;
+}
+
+bool Physics2D::ignores_rays_at(std::uint32_t slot) const {
+  return grid_valid_ ? ignores_rays(facts_[slot].raycast_target) : ignores_rays(colliders_[slot]->game_object());
+}
+
 namespace {
 // A cell coordinate: monotonic in v, so a point within a box falls in one of
 // the cells the box was entered in.
@@ -355,6 +380,8 @@ void Physics2D::build_pick_grid() const {
     const GameObject& o = c.game_object();
     PickFacts& f = facts_[i];
     f.z = o.position().z;
+    f.keyed = sort_key_fields(o, f.layer, f.order);
+    f.raycast_target = raycast_target_of(o);
     f.test = PickFacts::kShape;
     if (!c.shape_in_fields()) continue;
     const Rect r = c.local_rect();
@@ -471,29 +498,32 @@ Collider2D* Physics2D::raycast_point(Vec2 p, unsigned layer_mask) const {
   // A candidate behind the best so far cannot win whatever its filters say,
   // so the sorting keys and the raycast-target check are looked up only for
   // the ones that would come in front.
+  const std::vector<std::uint32_t>& slots = candidates(p);
+  auto key_of = [this](std::uint32_t slot) { SortKey k; key_at(slot, k.layer, k.order); return k; };
   Collider2D* best = nullptr;
+  std::uint32_t best_slot = 0;
   float best_z = 0;
   SortKey best_key;
   bool best_keyed = false;
-  for (std::uint32_t slot : candidates(p)) {
+  for (std::uint32_t slot : slots) {
     float z;
     if (!holds(slot, p, layer_mask, z)) continue;
     Collider2D* c = colliders_[slot];
-    const GameObject& o = c->game_object();
     SortKey key;
     bool keyed = false;
     if (best) {
       if (!(z <= best_z)) continue;
       if (z == best_z) {
-        if (!best_keyed) best_key = sort_key_of(best->game_object());
+        if (!best_keyed) best_key = key_of(best_slot);
         best_keyed = true;
-        key = sort_key_of(o);
+        key = key_of(slot);
         keyed = true;
         if (!front_at_equal_depth(*c, key, *best, best_key)) continue;
       }
     }
-    if (ignores_rays(o)) continue;
+    if (ignores_rays_at(slot)) continue;
     best = c;
+    best_slot = slot;
     best_z = z;
     best_key = key;
     best_keyed = keyed;
@@ -508,10 +538,10 @@ std::vector<Collider2D*> Physics2D::raycast_point_all(Vec2 p, unsigned layer_mas
     SortKey key;
   };
   std::vector<Hit> hits;
+  auto key_of = [this](std::uint32_t slot) { SortKey k; key_at(slot, k.layer, k.order); return k; };
   for (std::uint32_t slot : candidates(p)) {
     float z;
-    if (holds(slot, p, layer_mask, z) && !ignores_rays(colliders_[slot]->game_object()))
-      hits.push_back({colliders_[slot], z, sort_key_of(colliders_[slot]->game_object())});
+    if (holds(slot, p, layer_mask, z) && !ignores_rays_at(slot)) hits.push_back({colliders_[slot], z, key_of(slot)});
   }
   // As in_front(), on the depths and keys looked up once.
   std::stable_sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) {

@@ -50,11 +50,13 @@ struct ColliderLooks {
   // Local box of the object's picture, else (unless sprite_only) its UI rect;
   // false when it has neither.
   bool (*drawn_box)(const GameObject& o, bool sprite_only, Rect& out) = nullptr;
-  // Sorting layer (its name, alive while the object is as it is) and order
-  // the object is drawn with; false: "Default", 0.
-  bool (*sort_key)(const GameObject& o, const std::string*& layer, int& order) = nullptr;
-  // Whether the object's drawing asks not to be picked (raycast_target off).
-  bool (*ignores_rays)(const GameObject& o) = nullptr;
+  // The sorting layer and order the object is drawn with: the fields that
+  // hold them, alive while the object's components and parents are as they
+  // are; false: "Default", 0.
+  bool (*sort_key)(const GameObject& o, const std::string*& layer, const int*& order) = nullptr;
+  // The raycast_target flag of the object's drawing (off: it asks not to be
+  // picked), alive as the above; nullptr when it has none.
+  const bool* (*raycast_target)(const GameObject& o) = nullptr;
 };
 void set_collider_looks(const ColliderLooks& looks);
 
@@ -257,11 +259,11 @@ class Physics2D : public Service {
   // What the boxes of the colliders depend on: while none of these moves,
   // every cached box stays as it is.
   struct PickState {
-    std::uint64_t transforms = 0, shapes = 0, members = 0;
+    std::uint64_t transforms = 0, shapes = 0, members = 0, rosters = 0;
     bool operator==(const PickState&) const = default;
   };
   PickState pick_state() const {
-    return {GameObject::transform_clock(), ShapeClock::now(), members_};
+    return {GameObject::transform_clock(), ShapeClock::now(), members_, Component::roster_clock()};
   }
   // The colliders that may hold p (their hold boxes do), in list order.
   const std::vector<std::uint32_t>& candidates(Vec2 p) const;
@@ -269,6 +271,10 @@ class Physics2D : public Service {
   // Whether the candidate in that slot passes the trigger and layer filters
   // and its shape holds p; z: its depth.
   bool holds(std::uint32_t slot, Vec2 p, unsigned layer_mask, float& z) const;
+  // The sorting key of the collider in a slot, and whether its drawing asks
+  // not to be picked: from the grid while it holds.
+  void key_at(std::uint32_t slot, const std::string*& layer, int& order) const;
+  bool ignores_rays_at(std::uint32_t slot) const;
 
   std::vector<Collider2D*> colliders_;
   std::uint64_t members_ = 0;  // advanced by every add and remove
@@ -294,13 +300,18 @@ class Physics2D : public Service {
   mutable int grid_cols_ = 0, grid_rows_ = 0;
   mutable std::vector<std::uint32_t> cell_start_;  // cols * rows + 1 offsets into cell_items_
   mutable std::vector<GridItem> cell_items_;
-  // By slot, with the grid: each collider's depth and what its exact test
-  // comes to (a box without rotation is its world box).
+  // By slot, with the grid: each collider's depth, what its exact test
+  // comes to (a box without rotation is its world box), and where its
+  // object's sorting key and raycast flag are held (read at each pick).
   struct PickFacts {
     enum Test : std::uint8_t { kNone, kBox, kShape };
     Rect exact;
     float z;
     Test test;
+    bool keyed;  // false: "Default", 0
+    const std::string* layer;
+    const int* order;
+    const bool* raycast_target;
   };
   mutable std::vector<PickFacts> facts_;
   // Tested on every pick: shapes not made of fields alone, huge or unbounded boxes.

@@ -127,6 +127,33 @@ TEST_F(CoreTest, ComponentSwitchedOffBeforeStartStartsOnceWhenBack) {
   EXPECT_EQ(g_events, (std::vector<std::string>{"shy.start", "root.start"}));
 }
 
+// Only components whose class keeps the empty update are left out of the
+// update phase: subclasses that update, with a description of their own or
+// without one, are called every frame, in the order they became live.
+class Quiet : public Component {
+  ER_COMPONENT(Quiet, Component)
+};
+class Loud : public Quiet {
+ public:
+  void update() override { g_events.push_back(game_object().name() + ".update"); }
+};
+class LoudNamed : public Loud {
+  ER_COMPONENT(LoudNamed, Loud)
+};
+
+TEST_F(CoreTest, UpdateReachesEveryClassThatHasOne) {
+  w.create_object("quiet").add_component<Quiet>();
+  auto* named = w.create_object("named").add_component<LoudNamed>();
+  w.create_object("loud").add_component<Loud>();
+  h.step(2);
+  EXPECT_EQ(g_events, (std::vector<std::string>{"named.update", "loud.update", "named.update", "loud.update"}));
+  g_events.clear();
+  named->set_enabled(false);
+  named->set_enabled(true);
+  h.step();
+  EXPECT_EQ(g_events, (std::vector<std::string>{"loud.update", "named.update"}));
+}
+
 TEST_F(CoreTest, NestedDeactivationInsideHook) {
   GameObject& parent = w.create_object("parent");
   parent.set_active(false);

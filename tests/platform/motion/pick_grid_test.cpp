@@ -1,6 +1,6 @@
 // Picks through the boxes kept between picks: the same hits as testing every
-// collider, and every change of a shape, a transform or the set of colliders
-// seen by the next pick.
+// collider, and every change of a shape, a transform, the set of colliders,
+// a sorting key or a raycast flag seen by the next pick.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -150,6 +150,56 @@ TEST(PickGrid, NextPickSeesEveryChange) {
     }
     c.change(h.world());
     EXPECT_EQ(front_at(phys, {2, 0}), c.expect) << c.what;
+  }
+}
+
+TEST(PickGrid, NextPickSeesEverySortingChange) {
+  // Three boxes at one place and depth: "a" (sprite order 1, an image that
+  // takes rays) in front of "b" (sprite order 0) in front of "cv/c" (no
+  // sprite: its canvas's order -1), though c comes last in draw order.
+  struct Case {
+    const char* what;
+    std::function<void(GameObject& a, GameObject& b, GameObject& c)> change;
+    const char* expect;
+  };
+  const std::vector<Case> cases = {
+      {"order raised", [](GameObject&, GameObject& b, GameObject&) { b.get_component<SpriteRenderer>()->sorting_order = 2; },
+       "b"},
+      {"canvas order raised",
+       [](GameObject&, GameObject&, GameObject& c) { c.parent()->get_component<Canvas>()->sorting_order = 3; }, "cv/c"},
+      {"raycast target off", [](GameObject& a, GameObject&, GameObject&) { a.get_component<Image>()->raycast_target = false; },
+       "b"},
+      {"sprite destroyed",
+       [](GameObject& a, GameObject&, GameObject&) { a.world().destroy_immediate(a.get_component<SpriteRenderer>()); },
+       "b"},
+      {"image destroyed then rays off on the next graphic",
+       [](GameObject& a, GameObject&, GameObject&) {
+         a.world().destroy_immediate(a.get_component<Image>());
+         a.add_component<Image>()->raycast_target = false;
+       },
+       "b"},
+      {"sprite added", [](GameObject&, GameObject&, GameObject& c) { c.add_component<SpriteRenderer>()->sorting_order = 4; },
+       "cv/c"},
+  };
+  for (const Case& k : cases) {
+    Headless h;
+    World& w = h.world();
+    Physics2D& phys = w.service<Physics2D>();
+    GameObject& a = w.create_object("a");
+    a.add_component<SpriteRenderer>()->sorting_order = 1;
+    a.add_component<Image>();
+    a.add_component<BoxCollider2D>()->size = {1, 1};
+    GameObject& b = w.create_object("b");
+    b.add_component<SpriteRenderer>();
+    b.add_component<BoxCollider2D>()->size = {1, 1};
+    GameObject& cv = w.create_object("cv");
+    cv.add_component<Canvas>()->sorting_order = -1;
+    GameObject& c = w.create_object("c", &cv);
+    c.add_component<BoxCollider2D>()->size = {1, 1};
+    // Picks in one state: the later ones go through the grid.
+    for (int i = 0; i < 3; ++i) ASSERT_EQ(front_at(phys, {0, 0}), "a") << k.what;
+    k.change(a, b, c);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(front_at(phys, {0, 0}), k.expect) << k.what << ", pick " << i;
   }
 }
 
