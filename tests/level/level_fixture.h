@@ -11,6 +11,7 @@
 #include <vector>
 #include <unistd.h>
 
+#include "tests/support/temp_dir.h"
 #include "level/hub/app_link.h"
 #include "level/hub/data_folder.h"
 #include "level/hub/global.h"
@@ -53,9 +54,7 @@ class LevelTest : public ::testing::Test {
     reset_level_program_state();
     set_app_link(nullptr);
     log::clear();
-    static int counter = 0;
-    dir_ = std::filesystem::temp_directory_path() /
-           ("level_test_" + std::to_string(::getpid()) + "_" + std::to_string(++counter));
+    dir_ = er::test::fresh_temp_dir("level_test");
     std::filesystem::create_directories(dir_ / "content");
     set_persistent_data_folder(dir_.string());
     set_content_root((dir_ / "content").string());

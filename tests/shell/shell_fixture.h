@@ -10,6 +10,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "tests/support/temp_dir.h"
 #include "level/hub/app_link.h"
 #include "level/hub/data_folder.h"
 #include "level/register.h"
@@ -58,9 +59,7 @@ class ShellTest : public ::testing::Test {
     reset_shell_program_state();
     Calls::cloud_saves = Calls::language_inits = 0;
     log::clear();
-    static int counter = 0;
-    dir_ = std::filesystem::temp_directory_path() /
-           ("shell_test_" + std::to_string(::getpid()) + "_" + std::to_string(++counter));
+    dir_ = er::test::fresh_temp_dir("shell_test");
     std::filesystem::create_directories(dir_);
     set_persistent_data_folder(dir_.string());
     services::Clock::set_time_zone("UTC");

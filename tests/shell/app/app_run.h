@@ -10,6 +10,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "tests/support/temp_dir.h"
 #include "level/hub/app_link.h"
 #include "level/hub/data_folder.h"
 #include "level/register.h"
@@ -35,9 +36,7 @@ class AppRun : public ::testing::Test {
     register_level_components();
     register_puzzle_components();
     register_shell_components();
-    static int counter = 0;
-    dir_ = std::filesystem::temp_directory_path() /
-           ("app_run_" + std::to_string(::getpid()) + "_" + std::to_string(++counter));
+    dir_ = er::test::fresh_temp_dir("app_run");
     std::filesystem::create_directories(dir_);
   }
   void TearDown() override {
