@@ -1,0 +1,401 @@
+// Every board whose moves the tests keep, played by taps in its own view
+// scene and drawn offscreen before and after each move: wherever a piece of
+// the view changed its look (a landed tile, a moved piece, a lit lamp, a new
+// stretch of a beam), the pixels there change too. A move whose changed piece
+// is drawn under something else, or not at all, fails with the copy, the move
+// and the piece named.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "level/hub/property.h"
+#include "platform/backends/sdl/sdl_render.h"
+#include "platform/draw/effects.h"
+#include "platform/draw/render.h"
+#include "platform/draw/sprite.h"
+#include "platform/draw/ui.h"
+#include "puzzles/beam_board/beam_board.h"
+#include "puzzles/common/puzzle.h"
+#include "puzzles/grid_rotator/grid_rotator.h"
+#include "puzzles/peg_jump/peg_jump.h"
+#include "puzzles/photo_swap/photo_swap.h"
+#include "puzzles/register_all.h"
+#include "puzzles/spot_difference/spot_difference.h"
+#include "puzzles/swap_move/swap_move.h"
+#include "tests/puzzles/view_scene.h"
+#include "tests/support/beam_solutions.h"
+#include "tests/support/board_play.h"
+#include "tests/support/conveyor_presses.h"
+#include "tests/support/edge_launcher_solutions.h"
+#include "tests/support/garden_moves.h"
+#include "tests/support/garden_play.h"
+#include "tests/support/peg_jump_solutions.h"
+#include "tests/support/slot_cycle_presses.h"
+
+namespace er::test {
+namespace {
+
+constexpr const char* kView = "Canvas/zoom_container/zoom1";
+
+// One drawn thing of the view as it looks: what it draws and where, in
+// screen pixels (rows from the top).
+struct Look {
+  std::string what;  // picture, colour, text... and the box: equal looks draw the same
+  std::string path;
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+
+std::string num(float v) {
+  char b[32];
+  std::snprintf(b, sizeof b, "%.1f", std::abs(v) < 0.05f ? 0.0f : v);
+  return b;
+}
+std::string colour(const Color& c) {
+  return num(c.r * 100) + "," + num(c.g * 100) + "," + num(c.b * 100) + "," + num(c.a * 100);
+}
+
+class MovesDrawn;
+// A copy and how its moves are played, each move through MovesDrawn::move.
+struct Case {
+  std::string copy;
+  void (MovesDrawn::*play)();
+};
+void PrintTo(const Case& c, std::ostream* os) { *os << c.copy; }
+
+class MovesDrawn : public ViewScene, public ::testing::WithParamInterface<Case> {
+ public:
+  void SetUp() override {
+    ViewScene::SetUp();
+    register_puzzle_components();
+    auto backend = SdlRenderBackend::create_offscreen(1280, 640);
+    ASSERT_NE(backend, nullptr);
+    renderer().set_backend(std::move(backend));
+    // Drawn only when a move asks, and each frame from a solve on while the view shows.
+    renderer().set_enabled(false);
+    h.world().add_phase_hook(Phase::Render, [this] {
+      if (!view_shown() || !any_solved()) return;
+      solved_shot_ = draw();
+      solved_looks_ = looks();
+    });
+  }
+  Renderer& renderer() { return h.world().service<Renderer>(); }
+
+  PixelImage draw() {
+    renderer().render_frame();
+    PixelImage img;
+    EXPECT_TRUE(renderer().read_pixels("", img));
+    return img;
+  }
+
+  // World point to screen pixel (rows from the top).
+  static void to_pixel(Vec3 w, int& x, int& y) {
+    const Vec3 s = Camera::main()->world_to_screen(w);
+    x = static_cast<int>(std::floor(s.x));
+    y = 640 - static_cast<int>(std::ceil(s.y));
+  }
+  static void box(Look& l, Vec3 lo, Vec3 hi) {
+    int ax, ay, bx, by;
+    to_pixel(lo, ax, ay);
+    to_pixel(hi, bx, by);
+    l.x0 = std::min(ax, bx), l.x1 = std::max(ax, bx);
+    l.y0 = std::min(ay, by), l.y1 = std::max(ay, by);
+  }
+  static std::string where(const Look& l) {
+    return std::to_string(l.x0) + "," + std::to_string(l.y0) + "-" + std::to_string(l.x1) + "," + std::to_string(l.y1);
+  }
+
+  // What the view draws now: sprites, images, texts and lines of its shown objects.
+  std::vector<Look> looks() {
+    std::vector<Look> out;
+    GameObject* v = h.world().find_path(kView);
+    if (!v || !v->active_in_hierarchy()) return out;
+    std::vector<GameObject*> stack{v};
+    while (!stack.empty()) {
+      GameObject* o = stack.back();
+      stack.pop_back();
+      if (!o->active_in_hierarchy()) continue;
+      for (std::size_t i = 0; i < o->child_count(); ++i) stack.push_back(o->child(i));
+      const std::string turn = num(o->rotation().euler().z);
+      for (auto& cp : o->components()) {
+        Component* c = cp.get();
+        if (c->destroyed() || !c->enabled()) continue;
+        Look l;
+        l.path = o->path();
+        if (auto* sr = dynamic_cast<SpriteRenderer*>(c)) {
+          if (sr->sprite.empty() || sr->color.a < 0.02f) continue;
+          const Rect r = sr->world_bounds();
+          box(l, {r.x, r.y, 0}, {r.x + r.w, r.y + r.h, 0});
+          l.what = "sprite " + sr->sprite + " " + colour(sr->color) + " " + turn + (sr->flip_x ? " fx" : "") +
+                   (sr->flip_y ? " fy" : "") + " " + num(sr->rect.x) + "," + num(sr->rect.y);
+        } else if (auto* g = dynamic_cast<Graphic*>(c)) {
+          if (g->color.a < 0.02f) continue;
+          Vec3 corners[4];
+          if (auto* rt = o->get_component<RectTransform>()) {
+            rt->world_corners(corners);
+          } else {
+            continue;
+          }
+          box(l, corners[0], corners[2]);
+          if (auto* t = dynamic_cast<Text*>(g)) {
+            if (t->text.empty()) continue;
+            l.what = "text " + t->text + " " + colour(t->color);
+          } else if (auto* im = dynamic_cast<Image*>(g)) {
+            l.what = "image " + im->sprite + " " + colour(im->color) + " " + num(im->fill_amount * 100);
+          } else {
+            continue;
+          }
+          l.what += " " + turn;
+        } else if (auto* line = dynamic_cast<LineRenderer*>(c)) {
+          // Each stretch of the line on its own.
+          for (int k = 0; k + 1 < line->position_count(); ++k) {
+            Vec3 a = line->get_position(k), b = line->get_position(k + 1);
+            if (!line->use_world_space) a = o->transform_point(a), b = o->transform_point(b);
+            if (std::abs(a.x - b.x) + std::abs(a.y - b.y) < 1.0f) continue;
+            const float pad = std::max(line->start_width, line->end_width) * 0.5f;
+            Look s;
+            s.path = o->path() + " line " + std::to_string(k);
+            box(s, {std::min(a.x, b.x) - pad, std::min(a.y, b.y) - pad, 0},
+                {std::max(a.x, b.x) + pad, std::max(a.y, b.y) + pad, 0});
+            // Its texture and alpha pulse on their own: the stretch is where it runs.
+            s.what = "line " + where(s);
+            out.push_back(std::move(s));
+          }
+          continue;
+        } else {
+          continue;
+        }
+        l.what += " " + where(l);
+        out.push_back(std::move(l));
+      }
+    }
+    return out;
+  }
+
+  // Looks in `a` that `b` lacks (each equal look of `b` matches one of `a`).
+  static std::vector<Look> missing(const std::vector<Look>& a, const std::vector<Look>& b) {
+    std::map<std::string, int> have;
+    for (const Look& l : b) ++have[l.what];
+    std::vector<Look> out;
+    for (const Look& l : a)
+      if (have[l.what]-- <= 0) out.push_back(l);
+    return out;
+  }
+
+  // The share of the box's pixels (on screen) that differ between the pictures.
+  static double changed(const PixelImage& a, const PixelImage& b, const Look& l) {
+    const int x0 = std::max(0, l.x0), x1 = std::min(a.width - 1, l.x1);
+    const int y0 = std::max(0, l.y0), y1 = std::min(a.height - 1, l.y1);
+    if (x1 < x0 || y1 < y0) return 1.0;  // off screen: nothing to see
+    long n = 0, diff = 0;
+    for (int y = y0; y <= y1; ++y)
+      for (int x = x0; x <= x1; ++x) {
+        const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(a.width) + x) * 4;
+        int d = 0;
+        for (int ch = 0; ch < 3; ++ch) d = std::max(d, std::abs(int{a.rgba[i + ch]} - int{b.rgba[i + ch]}));
+        ++n;
+        diff += d > 12;
+      }
+    return n ? static_cast<double>(diff) / static_cast<double>(n) : 1.0;
+  }
+
+  bool view_shown() {
+    GameObject* v = h.world().find_path(kView);
+    return v && v->active_in_hierarchy();
+  }
+  bool any_solved() {
+    GameObject* v = h.world().find_path(kView);
+    if (!v) return false;
+    for (Puzzle* p : v->get_components_in_children<Puzzle>(true))
+      if (p->solved()) return true;
+    return false;
+  }
+
+  // Plays one move by `taps`, then lets the view settle (its looks the same
+  // two frames running, at most a second) and checks that every look the
+  // move changed shows in the pixels. A solve hands the view over soon
+  // after, maybe within the move's own wait: from the solve on each frame is
+  // drawn, and the last one before the view closed is the one checked.
+  void move(const std::string& name, const std::function<void()>& taps) {
+    ++moves_;
+    const std::vector<Look> before = looks();
+    taps();
+    std::vector<Look> after = looks();
+    for (int settled = 0, f = 0; f < 30 && settled < 2 && view_shown(); ++f) {
+      h.step();
+      std::vector<Look> now = looks();
+      settled = same(now, after) ? settled + 1 : 0;
+      after = std::move(now);
+    }
+    PixelImage shot;
+    if (view_shown()) {
+      shot = draw();
+    } else if (!solved_looks_.empty()) {
+      shot = std::move(solved_shot_);
+      after = std::move(solved_looks_);
+    } else {
+      return;  // handed over in the frame of the solve: nothing left to look at
+    }
+    solved_looks_.clear();
+    const int faults = faults_;
+    auto check = [&](const Look& l, const char* how) {
+      ++checked_;
+      if (changed(before_shot_, shot, l) >= 0.01) return;
+      ADD_FAILURE() << copy_ << ", move " << moves_ << " (" << name << "): " << l.path << " " << how
+                    << " but its place " << where(l) << " looks the same (" << l.what << ")";
+      ++faults_;
+    };
+    for (const Look& l : missing(after, before)) check(l, "changed");
+    for (const Look& l : missing(before, after)) check(l, "changed away");
+    // The pictures of a failed move go to $ER_SHOT_DIR when set, to look at.
+    if (const char* dir = std::getenv("ER_SHOT_DIR"); dir && *dir && faults_ > faults) {
+      const std::string stem = std::string(dir) + "/" + copy_ + "_move" + std::to_string(moves_);
+      renderer().backend().save_png(before_shot_, stem + "_before.png");
+      renderer().backend().save_png(shot, stem + "_after.png");
+    }
+    before_shot_ = std::move(shot);
+  }
+  static bool same(const std::vector<Look>& a, const std::vector<Look>& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+      if (a[i].what != b[i].what) return false;
+    return true;
+  }
+
+  // Opens the copy's board and draws its start.
+  void start(const std::string& copy) {
+    moves_ = 0;
+    open_copy(copy);
+    h.run_seconds(1.0f);
+    before_shot_ = draw();
+  }
+
+  void tap_and_wait(const std::string& rel, float seconds) {
+    tap_part(rel);
+    h.run_seconds(seconds);
+  }
+
+  // ---------------------------------------------------------------- players
+
+  // Swap boards: their stored moves in the mode their scene plays them in.
+  void play_swap() {
+    BoardPlay play(h);
+    const auto moves = play.solution(kBoard);
+    ASSERT_FALSE(moves.empty()) << copy_;
+    for (const auto& m : moves) move(swap_move::search::to_string(m), [&] { play.play_move(kBoard, m); });
+  }
+  void play_launcher() {
+    const std::vector<int> shots = edge_launcher_solution(copy_);
+    ASSERT_FALSE(shots.empty()) << copy_;
+    for (int k : shots) move("shot b" + std::to_string(k), [&] { tap_and_wait("b" + std::to_string(k), 0.6f); });
+  }
+  void play_beam() {
+    const std::vector<int> taps = beam_solution(copy_);
+    ASSERT_FALSE(taps.empty()) << copy_;
+    for (int k : taps) move("turn b" + std::to_string(k), [&] { tap_and_wait("b" + std::to_string(k), 0.25f); });
+  }
+  void play_pegs() {
+    auto* b = board_as<Swap_Puzzle2>();
+    ASSERT_NE(b, nullptr);
+    const auto jumps = peg_jump_solution(copy_);
+    ASSERT_FALSE(jumps.empty()) << copy_;
+    for (auto [from, into] : jumps)
+      move("jump " + std::to_string(from) + " over into " + std::to_string(into), [&] {
+        tap_part(b->at(from)->name());
+        tap_and_wait(b->at(into)->name(), 0.35f);
+      });
+  }
+  // Photo boards: each tile swapped home from the order it was dealt in.
+  void play_photo() {
+    auto* b = board_as<Photo_Swap>();
+    ASSERT_NE(b, nullptr);
+    std::vector<int> vals;
+    for (int i = 1; i <= b->total_objects; ++i)
+      vals.push_back(part("b" + std::to_string(i))->get_component<Property>()->val);
+    auto swaps = garden::photo_swaps_home(vals);
+    if (swaps.empty()) swaps = {{1, 2}, {1, 2}};
+    for (auto [x, y] : swaps)
+      move("swap b" + std::to_string(x) + " b" + std::to_string(y), [&] {
+        tap_part("b" + std::to_string(x));
+        tap_and_wait("b" + std::to_string(y), 0.35f);
+      });
+  }
+  void play_spots() {
+    auto* b = board_as<Find_The_Difference>();
+    ASSERT_NE(b, nullptr);
+    for (int i = 1; i <= b->total_differences; ++i)
+      move("spot b" + std::to_string(i), [&] { tap_and_wait("b" + std::to_string(i), 0.62f); });
+  }
+  void play_walk() {
+    for (int k : garden::kWalkG6L1)
+      move("step b" + std::to_string(k), [&] { tap_and_wait("b" + std::to_string(k), 0.65f); });
+  }
+  void play_turns() {
+    auto* r = board_as<move_puzzle2>();
+    ASSERT_NE(r, nullptr);
+    for (int to : garden::kTurnsG6L1) {
+      for (int guard = 0; const char* arrow = garden::cursor_arrow(*r, to); ++guard) {
+        ASSERT_LT(guard, 16) << "the cursor does not reach block " << to;
+        move(std::string("cursor ") + arrow, [&] { tap_and_wait(std::string("button/") + arrow, 0.25f); });
+      }
+      move("turn block " + std::to_string(to), [&] { tap_and_wait("button/bg", 0.55f); });
+    }
+  }
+  void play_loops() {
+    const auto& presses = slot_cycle_presses().at(copy_);
+    for (int k : presses) move("btn" + std::to_string(k), [&] { tap_and_wait("btn" + std::to_string(k), 0.55f); });
+  }
+  void play_conveyor() {
+    for (const ConveyorPresses& c : conveyor_presses())
+      if (c.name == copy_)
+        for (int k : c.presses)
+          move("btn" + std::to_string(k), [&] { tap_and_wait("buttons/btn" + std::to_string(k), 0.35f); });
+  }
+
+  int moves_ = 0;
+  int faults_ = 0;
+  int checked_ = 0;  // looks a move changed
+  PixelImage before_shot_, solved_shot_;
+  std::vector<Look> solved_looks_;
+};
+
+std::vector<Case> cases() {
+  std::vector<Case> v;
+  auto has_scene = [](const std::string& copy) { return std::filesystem::exists(view_scene_file(copy)); };
+  for (const auto& s : swap_move::search::stored_solutions())
+    if (has_scene(s.name)) v.push_back({s.name, &MovesDrawn::play_swap});
+  v.push_back({"Swap_Move3_G2_L1", &MovesDrawn::play_launcher});
+  for (const char* c : {"laser_light_puzzle", "laser_light_puzzle_G2_L2", "laser_light_puzzle_G1_L12"})
+    v.push_back({c, &MovesDrawn::play_beam});
+  v.push_back({"Swap_Puzzle2_G2_L2", &MovesDrawn::play_pegs});
+  for (const auto& c : photo_swap_copies()) v.push_back({c.name, &MovesDrawn::play_photo});
+  for (const auto& c : spot_difference_copies()) v.push_back({c.name, &MovesDrawn::play_spots});
+  v.push_back({"start_to_end_G6_L1", &MovesDrawn::play_walk});
+  v.push_back({"move_puzzle2_G6_L1", &MovesDrawn::play_turns});
+  for (const auto& [name, presses] : slot_cycle_presses()) v.push_back({name, &MovesDrawn::play_loops});
+  for (const ConveyorPresses& c : conveyor_presses()) v.push_back({c.name, &MovesDrawn::play_conveyor});
+  return v;
+}
+
+TEST_P(MovesDrawn, EveryChangedPieceShowsInThePixels) {
+  start(GetParam().copy);
+  ASSERT_FALSE(HasFatalFailure());
+  (this->*GetParam().play)();
+  EXPECT_GT(moves_, 0);
+  EXPECT_GT(checked_, moves_ / 2) << "the moves changed the looks of too few pieces";
+}
+
+INSTANTIATE_TEST_SUITE_P(Copies, MovesDrawn, ::testing::ValuesIn(cases()),
+                         [](const auto& info) { return info.param.copy; });
+
+}  // namespace
+}  // namespace er::test
