@@ -38,14 +38,14 @@
 #include "tests/support/conveyor_presses.h"
 #include "tests/support/edge_launcher_solutions.h"
 #include "tests/support/garden_moves.h"
+#include "tests/support/garden_level_play.h"
 #include "tests/support/garden_play.h"
+#include "tests/support/lighthouse_play.h"
 #include "tests/support/peg_jump_solutions.h"
 #include "tests/support/slot_cycle_presses.h"
 
 namespace er::test {
 namespace {
-
-constexpr const char* kView = "Canvas/zoom_container/zoom1";
 
 // One drawn thing of the view as it looks: what it draws and where, in
 // screen pixels (rows from the top).
@@ -67,8 +67,9 @@ std::string colour(const Color& c) {
 class MovesDrawn;
 // A copy and how its moves are played, each move through MovesDrawn::move.
 struct Case {
-  std::string copy;
+  std::string copy;  // or the level scene
   void (MovesDrawn::*play)();
+  bool level = false;  // a level scene, which the player enters itself
 };
 void PrintTo(const Case& c, std::ostream* os) { *os << c.copy; }
 
@@ -117,7 +118,7 @@ class MovesDrawn : public ViewScene, public ::testing::WithParamInterface<Case> 
   // What the view draws now: sprites, images, texts and lines of its shown objects.
   std::vector<Look> looks() {
     std::vector<Look> out;
-    GameObject* v = h.world().find_path(kView);
+    GameObject* v = h.world().find_path(view_);
     if (!v || !v->active_in_hierarchy()) return out;
     std::vector<GameObject*> stack{v};
     while (!stack.empty()) {
@@ -209,11 +210,11 @@ class MovesDrawn : public ViewScene, public ::testing::WithParamInterface<Case> 
   }
 
   bool view_shown() {
-    GameObject* v = h.world().find_path(kView);
+    GameObject* v = h.world().find_path(view_);
     return v && v->active_in_hierarchy();
   }
   bool any_solved() {
-    GameObject* v = h.world().find_path(kView);
+    GameObject* v = h.world().find_path(view_);
     if (!v) return false;
     for (Puzzle* p : v->get_components_in_children<Puzzle>(true))
       if (p->solved()) return true;
@@ -280,7 +281,7 @@ class MovesDrawn : public ViewScene, public ::testing::WithParamInterface<Case> 
   }
 
   void tap_and_wait(const std::string& rel, float seconds) {
-    tap_part(rel);
+    LevelPlay(h).tap_now(board_ + "/" + rel);
     h.run_seconds(seconds);
   }
 
@@ -289,9 +290,9 @@ class MovesDrawn : public ViewScene, public ::testing::WithParamInterface<Case> 
   // Swap boards: their stored moves in the mode their scene plays them in.
   void play_swap() {
     BoardPlay play(h);
-    const auto moves = play.solution(kBoard);
+    const auto moves = play.solution(board_);
     ASSERT_FALSE(moves.empty()) << copy_;
-    for (const auto& m : moves) move(swap_move::search::to_string(m), [&] { play.play_move(kBoard, m); });
+    for (const auto& m : moves) move(swap_move::search::to_string(m), [&] { play.play_move(board_, m); });
   }
   void play_launcher() {
     const std::vector<int> shots = edge_launcher_solution(copy_);
@@ -304,33 +305,33 @@ class MovesDrawn : public ViewScene, public ::testing::WithParamInterface<Case> 
     for (int k : taps) move("turn b" + std::to_string(k), [&] { tap_and_wait("b" + std::to_string(k), 0.25f); });
   }
   void play_pegs() {
-    auto* b = board_as<Swap_Puzzle2>();
+    auto* b = on_board<Swap_Puzzle2>();
     ASSERT_NE(b, nullptr);
     const auto jumps = peg_jump_solution(copy_);
     ASSERT_FALSE(jumps.empty()) << copy_;
     for (auto [from, into] : jumps)
       move("jump " + std::to_string(from) + " over into " + std::to_string(into), [&] {
-        tap_part(b->at(from)->name());
+        LevelPlay(h).tap_now(board_ + "/" + b->at(from)->name());
         tap_and_wait(b->at(into)->name(), 0.35f);
       });
   }
   // Photo boards: each tile swapped home from the order it was dealt in.
   void play_photo() {
-    auto* b = board_as<Photo_Swap>();
+    auto* b = on_board<Photo_Swap>();
     ASSERT_NE(b, nullptr);
     std::vector<int> vals;
     for (int i = 1; i <= b->total_objects; ++i)
-      vals.push_back(part("b" + std::to_string(i))->get_component<Property>()->val);
+      vals.push_back(obj(board_ + "/b" + std::to_string(i))->get_component<Property>()->val);
     auto swaps = garden::photo_swaps_home(vals);
     if (swaps.empty()) swaps = {{1, 2}, {1, 2}};
     for (auto [x, y] : swaps)
       move("swap b" + std::to_string(x) + " b" + std::to_string(y), [&] {
-        tap_part("b" + std::to_string(x));
+        LevelPlay(h).tap_now(board_ + "/b" + std::to_string(x));
         tap_and_wait("b" + std::to_string(y), 0.35f);
       });
   }
   void play_spots() {
-    auto* b = board_as<Find_The_Difference>();
+    auto* b = on_board<Find_The_Difference>();
     ASSERT_NE(b, nullptr);
     for (int i = 1; i <= b->total_differences; ++i)
       move("spot b" + std::to_string(i), [&] { tap_and_wait("b" + std::to_string(i), 0.62f); });
@@ -340,7 +341,7 @@ class MovesDrawn : public ViewScene, public ::testing::WithParamInterface<Case> 
       move("step b" + std::to_string(k), [&] { tap_and_wait("b" + std::to_string(k), 0.65f); });
   }
   void play_turns() {
-    auto* r = board_as<move_puzzle2>();
+    auto* r = on_board<move_puzzle2>();
     ASSERT_NE(r, nullptr);
     for (int to : garden::kTurnsG6L1) {
       for (int guard = 0; const char* arrow = garden::cursor_arrow(*r, to); ++guard) {
@@ -361,6 +362,83 @@ class MovesDrawn : public ViewScene, public ::testing::WithParamInterface<Case> 
           move("btn" + std::to_string(k), [&] { tap_and_wait("buttons/btn" + std::to_string(k), 0.35f); });
   }
 
+  // ---------------------------------------------------------------- levels
+
+  // A level scene from its title page's Play, in its first room.
+  void enter_level(const std::string& scene) {
+    ASSERT_NE(h.load(er::test::content_dir() + "/scenes/" + scene + ".json"), nullptr);
+    h.step(2);
+    LevelPlay(h).tap("Canvas/Title/Play_Page/Play");
+    ASSERT_TRUE(LevelPlay(h).shown("Canvas/Bg1"));
+  }
+  // Plays the copy's board in the level's open view k, each move checked.
+  std::function<void()> checked(const std::string& copy, int k, void (MovesDrawn::*play)()) {
+    return [this, copy, k, play] {
+      copy_ = copy;
+      moves_ = 0;
+      view_ = view(k);
+      board_ = view_ + "/board";
+      h.run_seconds(1.0f);
+      before_shot_ = draw();
+      (this->*play)();
+    };
+  }
+  // The Lighthouse, level 1: the photograph in the first room, its key
+  // opening the chest in the second, and the launcher board in the chest.
+  void play_lighthouse_L1() {
+    LighthousePlay lp(h);
+    ASSERT_NO_FATAL_FAILURE(enter_level("lighthouse_L1"));
+    lp.solve_view("Canvas/Bg1/zoom1", 1, checked("Photo_5_3_G2_L1", 1, &MovesDrawn::play_photo), 1);
+    lp.tap("Canvas/inventory/right_arw");
+    ASSERT_NO_FATAL_FAILURE(lp.use_item(1, "Canvas/Bg2/board2", "Canvas/Bg2/zoom2"));
+    lp.solve_view("Canvas/Bg2/zoom2", 2, checked("Swap_Move3_G2_L1", 2, &MovesDrawn::play_launcher), 2);
+  }
+  // Level 2: the pictures' frame, the peg chest its key opens, and the lamp
+  // the peg chest's gem opens, with its beam board.
+  void play_lighthouse_L2() {
+    LighthousePlay lp(h);
+    ASSERT_NO_FATAL_FAILURE(enter_level("lighthouse_L2"));
+    lp.solve_view("Canvas/Bg1/zoom1", 1, checked("Find_The_Difference_hide_show_G2_L2", 1, &MovesDrawn::play_spots),
+                  1);
+    lp.tap("Canvas/inventory/right_arw");
+    ASSERT_NO_FATAL_FAILURE(lp.use_item(1, "Canvas/Bg2/board2", "Canvas/Bg2/zoom2"));
+    lp.solve_view("Canvas/Bg2/zoom2", 2, checked("Swap_Puzzle2_G2_L2", 2, &MovesDrawn::play_pegs), 2);
+    lp.tap("Canvas/inventory/left_arw");
+    ASSERT_NO_FATAL_FAILURE(lp.use_item(2, "Canvas/Bg1/board1", "Canvas/Bg1/zoom3"));
+    lp.tap("Canvas/Bg1/zoom3");
+    ASSERT_TRUE(lp.shown(view(3)));
+    checked("laser_light_puzzle_G2_L2", 3, &MovesDrawn::play_beam)();
+  }
+  // The Garden Maze, level 1: the walk and the torn photo at the gate, the
+  // rotator their stones bring out in the shed, and the second photo.
+  void play_garden_L1() {
+    garden::GardenLevelPlay gp(h);
+    ASSERT_NO_FATAL_FAILURE(enter_level("garden_L1"));
+    // The photos hand over more than a second after their last swap.
+    auto in_view = [&](const std::string& copy, int k, void (MovesDrawn::*play)()) {
+      return [this, f = checked(copy, k, play)](const std::string&) {
+        f();
+        h.run_seconds(1.2f);
+      };
+    };
+    gp.solve_view("Canvas/Bg1/zoom1", 1, in_view("start_to_end_G6_L1", 1, &MovesDrawn::play_walk), 1);
+    gp.solve_view("Canvas/Bg1/zoom2", 2, in_view("Photo_5_3_G6_L1", 2, &MovesDrawn::play_photo), 2);
+    gp.tap("Canvas/inventory/right_arw");
+    gp.drop(1, "Canvas/Bg2/board2/panel/1");
+    gp.drop(2, "Canvas/Bg2/board2/panel/2");
+    gp.solve_view("Canvas/Bg2/zoom3", 3, in_view("move_puzzle2_G6_L1", 3, &MovesDrawn::play_turns), 3);
+    gp.drop(3, "Canvas/Bg2/board3");
+    gp.solve_view("Canvas/Bg2/zoom4", 4, in_view("Photo_5_4_G6_L1", 4, &MovesDrawn::play_photo), 4);
+  }
+
+  template <class T>
+  T* on_board() {
+    GameObject* b = obj(board_);
+    return b ? b->get_component<T>() : nullptr;
+  }
+
+  // The view played and its board.
+  std::string view_ = view(1), board_ = kBoard;
   int moves_ = 0;
   int faults_ = 0;
   int checked_ = 0;  // looks a move changed
@@ -383,11 +461,15 @@ std::vector<Case> cases() {
   v.push_back({"move_puzzle2_G6_L1", &MovesDrawn::play_turns});
   for (const auto& [name, presses] : slot_cycle_presses()) v.push_back({name, &MovesDrawn::play_loops});
   for (const ConveyorPresses& c : conveyor_presses()) v.push_back({c.name, &MovesDrawn::play_conveyor});
+  // Boards of the live levels in their level scenes, in the level's frame.
+  v.push_back({"lighthouse_L1", &MovesDrawn::play_lighthouse_L1, true});
+  v.push_back({"lighthouse_L2", &MovesDrawn::play_lighthouse_L2, true});
+  v.push_back({"garden_L1", &MovesDrawn::play_garden_L1, true});
   return v;
 }
 
 TEST_P(MovesDrawn, EveryChangedPieceShowsInThePixels) {
-  start(GetParam().copy);
+  if (!GetParam().level) start(GetParam().copy);
   ASSERT_FALSE(HasFatalFailure());
   (this->*GetParam().play)();
   EXPECT_GT(moves_, 0);
