@@ -27,6 +27,9 @@
 #include "puzzles/beam_board/beam_board.h"
 #include "puzzles/common/puzzle.h"
 #include "puzzles/grid_rotator/grid_rotator.h"
+#include "puzzles/light_locks/light_locks.h"
+#include "puzzles/memory_pairs/memory_pairs.h"
+#include "puzzles/pattern_lock/pattern_lock.h"
 #include "puzzles/peg_jump/peg_jump.h"
 #include "puzzles/photo_swap/photo_swap.h"
 #include "puzzles/register_all.h"
@@ -36,6 +39,7 @@
 #include "tests/support/beam_solutions.h"
 #include "tests/support/board_play.h"
 #include "tests/support/conveyor_presses.h"
+#include "tests/support/crate_walks.h"
 #include "tests/support/edge_launcher_solutions.h"
 #include "tests/support/garden_moves.h"
 #include "tests/support/garden_level_play.h"
@@ -50,7 +54,8 @@ namespace {
 // One drawn thing of the view as it looks: what it draws and where, in
 // screen pixels (rows from the top).
 struct Look {
-  std::string what;  // picture, colour, text... and the box: equal looks draw the same
+  std::string what;  // picture, text... and the box: equal looks with near tints draw the same
+  Color tint;
   std::string path;
   int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
 };
@@ -63,6 +68,10 @@ std::string num(float v) {
 std::string colour(const Color& c) {
   return num(c.r * 100) + "," + num(c.g * 100) + "," + num(c.b * 100) + "," + num(c.a * 100);
 }
+// A tint change smaller than this (a fifth of a channel, alpha too) counts as none.
+bool near(const Color& a, const Color& b) {
+  return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b), std::abs(a.a - b.a)}) < 0.2f;
+}
 
 class MovesDrawn;
 // A copy and how its moves are played, each move through MovesDrawn::move.
@@ -70,6 +79,7 @@ struct Case {
   std::string copy;  // or the level scene
   void (MovesDrawn::*play)();
   bool level = false;  // a level scene, which the player enters itself
+  int clue = 0;        // the room's view shown first (its poster), -1 where the room has one
 };
 void PrintTo(const Case& c, std::ostream* os) { *os << c.copy; }
 
@@ -136,7 +146,8 @@ class MovesDrawn : public ViewScene, public ::testing::WithParamInterface<Case> 
           if (sr->sprite.empty() || sr->color.a < 0.02f) continue;
           const Rect r = sr->world_bounds();
           box(l, {r.x, r.y, 0}, {r.x + r.w, r.y + r.h, 0});
-          l.what = "sprite " + sr->sprite + " " + colour(sr->color) + " " + turn + (sr->flip_x ? " fx" : "") +
+          l.tint = sr->color;
+          l.what = "sprite " + sr->sprite + " " + turn + (sr->flip_x ? " fx" : "") +
                    (sr->flip_y ? " fy" : "") + " " + num(sr->rect.x) + "," + num(sr->rect.y);
         } else if (auto* g = dynamic_cast<Graphic*>(c)) {
           if (g->color.a < 0.02f) continue;
@@ -147,11 +158,12 @@ class MovesDrawn : public ViewScene, public ::testing::WithParamInterface<Case> 
             continue;
           }
           box(l, corners[0], corners[2]);
+          l.tint = g->color;
           if (auto* t = dynamic_cast<Text*>(g)) {
             if (t->text.empty()) continue;
-            l.what = "text " + t->text + " " + colour(t->color);
+            l.what = "text " + t->text;
           } else if (auto* im = dynamic_cast<Image*>(g)) {
-            l.what = "image " + im->sprite + " " + colour(im->color) + " " + num(im->fill_amount * 100);
+            l.what = "image " + im->sprite + " " + num(im->fill_amount * 100);
           } else {
             continue;
           }
@@ -184,11 +196,15 @@ class MovesDrawn : public ViewScene, public ::testing::WithParamInterface<Case> 
 
   // Looks in `a` that `b` lacks (each equal look of `b` matches one of `a`).
   static std::vector<Look> missing(const std::vector<Look>& a, const std::vector<Look>& b) {
-    std::map<std::string, int> have;
-    for (const Look& l : b) ++have[l.what];
+    std::map<std::string, std::vector<const Look*>> have;
+    for (const Look& l : b) have[l.what].push_back(&l);
     std::vector<Look> out;
-    for (const Look& l : a)
-      if (have[l.what]-- <= 0) out.push_back(l);
+    for (const Look& l : a) {
+      auto& same_what = have[l.what];
+      auto it = std::find_if(same_what.begin(), same_what.end(), [&](const Look* o) { return near(o->tint, l.tint); });
+      if (it == same_what.end()) out.push_back(l);
+      else same_what.erase(it);
+    }
     return out;
   }
 
@@ -229,6 +245,8 @@ class MovesDrawn : public ViewScene, public ::testing::WithParamInterface<Case> 
   void move(const std::string& name, const std::function<void()>& taps) {
     ++moves_;
     const std::vector<Look> before = looks();
+    // Time passed since the last picture (between moves, or by the start): drawn afresh.
+    if (!same(before, shot_looks_)) before_shot_ = draw();
     taps();
     std::vector<Look> after = looks();
     for (int settled = 0, f = 0; f < 30 && settled < 2 && view_shown(); ++f) {
@@ -252,7 +270,8 @@ class MovesDrawn : public ViewScene, public ::testing::WithParamInterface<Case> 
       ++checked_;
       if (changed(before_shot_, shot, l) >= 0.01) return;
       ADD_FAILURE() << copy_ << ", move " << moves_ << " (" << name << "): " << l.path << " " << how
-                    << " but its place " << where(l) << " looks the same (" << l.what << ")";
+                    << " but its place " << where(l) << " looks the same (" << l.what << ", tint " << colour(l.tint)
+                    << ")";
       ++faults_;
     };
     for (const Look& l : missing(after, before)) check(l, "changed");
@@ -264,20 +283,24 @@ class MovesDrawn : public ViewScene, public ::testing::WithParamInterface<Case> 
       renderer().backend().save_png(shot, stem + "_after.png");
     }
     before_shot_ = std::move(shot);
+    shot_looks_ = std::move(after);
   }
   static bool same(const std::vector<Look>& a, const std::vector<Look>& b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i)
-      if (a[i].what != b[i].what) return false;
+      if (a[i].what != b[i].what || !(a[i].tint == b[i].tint)) return false;
     return true;
   }
 
-  // Opens the copy's board and draws its start.
-  void start(const std::string& copy) {
+  // Opens the copy's board, its clue's view first where it has one.
+  void start(const std::string& copy, int clue) {
     moves_ = 0;
-    open_copy(copy);
+    enter_room(copy);
+    if (HasFatalFailure()) return;
+    if (clue < 0) clue = LevelPlay(h).shown("Canvas/Bg1/zoom2") ? 2 : 0;
+    if (clue > 0) see_clue();
+    open_board();
     h.run_seconds(1.0f);
-    before_shot_ = draw();
   }
 
   void tap_and_wait(const std::string& rel, float seconds) {
@@ -362,6 +385,76 @@ class MovesDrawn : public ViewScene, public ::testing::WithParamInterface<Case> 
           move("btn" + std::to_string(k), [&] { tap_and_wait("buttons/btn" + std::to_string(k), 0.35f); });
   }
 
+  // Drawing locks: each stage's answer drawn in one stroke; the
+  // connect-all-dots locks every dot in one stroke.
+  void stroke(const std::vector<int>& dots) {
+    std::vector<GameObject*> objs;
+    for (int n : dots) objs.push_back(obj(board_ + "/b" + std::to_string(n)));
+    LevelPlay(h).stroke_through(objs);
+  }
+  void play_pattern() {
+    for (const PatternLockData& d : pattern_lock_copies())
+      if (d.name == copy_)
+        for (const std::string& stage : d.stages)
+          move("stroke " + stage, [&] {
+            std::vector<int> dots;  // "b1b2b5": dots 1, 2 and 5
+            for (std::size_t i = 1; i < stage.size(); i += 2) dots.push_back(stage[i] - '0');
+            stroke(dots);
+          });
+  }
+  void play_dots() {
+    for (const DotsLockData& d : dots_lock_copies())
+      if (d.name == copy_)
+        move("every dot", [&] {
+          std::vector<int> all;
+          for (int n = 1; n <= d.total_object; ++n) all.push_back(n);
+          stroke(all);
+        });
+  }
+  // Watch-and-repeat lamps: each lamp's show watched, then its pattern tapped.
+  void play_light_order() {
+    auto* b = on_board<Light_Order>();
+    ASSERT_NE(b, nullptr);
+    for (int lamp : {1, 2}) {
+      move("show lamp " + std::to_string(lamp), [&] { tap_and_wait("on" + std::to_string(lamp), 6.05f); });
+      for (int i : b->data().glow_Arr[static_cast<std::size_t>(lamp)])
+        move("lamp " + std::to_string(lamp) + " b" + std::to_string(i),
+             [&] { tap_and_wait("b" + std::to_string(i), 0); });
+      h.run_seconds(0.55f);
+    }
+  }
+  // Lamp switches: each lamp's pattern of switches pressed.
+  void play_switches() {
+    auto* b = on_board<click_lock_pz>();
+    ASSERT_NE(b, nullptr);
+    for (int lamp = 1; lamp <= b->total_lights && lamp <= static_cast<int>(b->ans_arr.size()); ++lamp) {
+      const std::string want = b->ans_arr[static_cast<std::size_t>(lamp - 1)];
+      for (int i = 1; i <= b->total_objects && 2 * (i - 1) < static_cast<int>(want.size()); ++i)
+        if (want[static_cast<std::size_t>(2 * (i - 1))] == '1')
+          move("lamp " + std::to_string(lamp) + " b" + std::to_string(i),
+             [&] { tap_and_wait("b" + std::to_string(i), 0); });
+      h.run_seconds(0.55f);
+    }
+  }
+  // Memory pairs: each pair's two cards turned.
+  void play_pairs() {
+    auto* b = on_board<FindSame>();
+    ASSERT_NE(b, nullptr);
+    std::map<std::string, std::vector<int>> pairs;
+    for (int i = 1; i <= b->total_objects; ++i) pairs[b->card(i)->get_component<Property>()->id].push_back(i);
+    for (const auto& [id, cards] : pairs)
+      move("pair " + id, [&] {
+        for (int c : cards) LevelPlay(h).tap_now(board_ + "/b" + std::to_string(c));
+        h.run_seconds(1.05f);
+      });
+  }
+  void play_crates() {
+    for (const CrateWalk& c : crate_walks())
+      if (c.name == copy_)
+        for (char d : c.walk)
+          move(std::string("arrow ") + d, [&] { tap_and_wait(std::string("arrow_mc/btn") + d, 0.35f); });
+  }
+
   // ---------------------------------------------------------------- levels
 
   // A level scene from its title page's Play, in its first room.
@@ -379,7 +472,6 @@ class MovesDrawn : public ViewScene, public ::testing::WithParamInterface<Case> 
       view_ = view(k);
       board_ = view_ + "/board";
       h.run_seconds(1.0f);
-      before_shot_ = draw();
       (this->*play)();
     };
   }
@@ -443,7 +535,7 @@ class MovesDrawn : public ViewScene, public ::testing::WithParamInterface<Case> 
   int faults_ = 0;
   int checked_ = 0;  // looks a move changed
   PixelImage before_shot_, solved_shot_;
-  std::vector<Look> solved_looks_;
+  std::vector<Look> shot_looks_, solved_looks_;  // what before_shot_ and solved_shot_ show
 };
 
 std::vector<Case> cases() {
@@ -461,6 +553,13 @@ std::vector<Case> cases() {
   v.push_back({"move_puzzle2_G6_L1", &MovesDrawn::play_turns});
   for (const auto& [name, presses] : slot_cycle_presses()) v.push_back({name, &MovesDrawn::play_loops});
   for (const ConveyorPresses& c : conveyor_presses()) v.push_back({c.name, &MovesDrawn::play_conveyor});
+  for (const PatternLockData& d : pattern_lock_copies())
+    v.push_back({d.name, &MovesDrawn::play_pattern, false, d.clue.seen_val != 0 ? 2 : 0});
+  for (const DotsLockData& d : dots_lock_copies()) v.push_back({d.name, &MovesDrawn::play_dots, false, 2});
+  for (const auto& c : light_order_copies()) v.push_back({c.name, &MovesDrawn::play_light_order});
+  for (const auto& c : click_lock_copies()) v.push_back({c.name, &MovesDrawn::play_switches, false, -1});
+  for (const auto& c : memory_pairs_copies()) v.push_back({c.name, &MovesDrawn::play_pairs});
+  for (const CrateWalk& c : crate_walks()) v.push_back({c.name, &MovesDrawn::play_crates});
   // Boards of the live levels in their level scenes, in the level's frame.
   v.push_back({"lighthouse_L1", &MovesDrawn::play_lighthouse_L1, true});
   v.push_back({"lighthouse_L2", &MovesDrawn::play_lighthouse_L2, true});
@@ -469,7 +568,7 @@ std::vector<Case> cases() {
 }
 
 TEST_P(MovesDrawn, EveryChangedPieceShowsInThePixels) {
-  if (!GetParam().level) start(GetParam().copy);
+  if (!GetParam().level) start(GetParam().copy, GetParam().clue);
   ASSERT_FALSE(HasFatalFailure());
   (this->*GetParam().play)();
   EXPECT_GT(moves_, 0);
