@@ -332,10 +332,10 @@ class MovesDrawn : public ViewScene, public ::testing::WithParamInterface<Case> 
     ASSERT_NE(b, nullptr);
     const auto jumps = peg_jump_solution(copy_);
     ASSERT_FALSE(jumps.empty()) << copy_;
-    for (auto [from, into] : jumps)
-      move("jump " + std::to_string(from) + " over into " + std::to_string(into), [&] {
-        LevelPlay(h).tap_now(board_ + "/" + b->at(from)->name());
-        tap_and_wait(b->at(into)->name(), 0.35f);
+    for (const auto& j : jumps)
+      move("jump " + std::to_string(j.first) + " over into " + std::to_string(j.second), [&] {
+        LevelPlay(h).tap_now(board_ + "/" + b->at(j.first)->name());
+        tap_and_wait(b->at(j.second)->name(), 0.35f);
       });
   }
   // Photo boards: each tile swapped home from the order it was dealt in.
@@ -347,10 +347,10 @@ class MovesDrawn : public ViewScene, public ::testing::WithParamInterface<Case> 
       vals.push_back(obj(board_ + "/b" + std::to_string(i))->get_component<Property>()->val);
     auto swaps = garden::photo_swaps_home(vals);
     if (swaps.empty()) swaps = {{1, 2}, {1, 2}};
-    for (auto [x, y] : swaps)
-      move("swap b" + std::to_string(x) + " b" + std::to_string(y), [&] {
-        LevelPlay(h).tap_now(board_ + "/b" + std::to_string(x));
-        tap_and_wait("b" + std::to_string(y), 0.35f);
+    for (const auto& sw : swaps)
+      move("swap b" + std::to_string(sw.first) + " b" + std::to_string(sw.second), [&] {
+        LevelPlay(h).tap_now(board_ + "/b" + std::to_string(sw.first));
+        tap_and_wait("b" + std::to_string(sw.second), 0.35f);
       });
   }
   void play_spots() {
@@ -442,9 +442,9 @@ class MovesDrawn : public ViewScene, public ::testing::WithParamInterface<Case> 
     ASSERT_NE(b, nullptr);
     std::map<std::string, std::vector<int>> pairs;
     for (int i = 1; i <= b->total_objects; ++i) pairs[b->card(i)->get_component<Property>()->id].push_back(i);
-    for (const auto& [id, cards] : pairs)
-      move("pair " + id, [&] {
-        for (int c : cards) LevelPlay(h).tap_now(board_ + "/b" + std::to_string(c));
+    for (const auto& pair : pairs)
+      move("pair " + pair.first, [&] {
+        for (int c : pair.second) LevelPlay(h).tap_now(board_ + "/b" + std::to_string(c));
         h.run_seconds(1.05f);
       });
   }
