@@ -25,6 +25,7 @@
 #include "platform/draw/sprite.h"
 #include "platform/draw/ui.h"
 #include "puzzles/beam_board/beam_board.h"
+#include "puzzles/button_move/button_move.h"
 #include "puzzles/common/puzzle.h"
 #include "puzzles/grid_rotator/grid_rotator.h"
 #include "puzzles/light_locks/light_locks.h"
@@ -35,6 +36,7 @@
 #include "puzzles/register_all.h"
 #include "puzzles/spot_difference/spot_difference.h"
 #include "puzzles/swap_move/swap_move.h"
+#include "tests/puzzles/button_move/solve.h"
 #include "tests/puzzles/view_scene.h"
 #include "tests/support/beam_solutions.h"
 #include "tests/support/board_play.h"
@@ -54,7 +56,7 @@ namespace {
 // One drawn thing of the view as it looks: what it draws and where, in
 // screen pixels (rows from the top).
 struct Look {
-  std::string what;  // picture, text... and the box: equal looks with near tints draw the same
+  std::string what;  // picture, text, turn...: equal looks with near tints and boxes draw the same
   Color tint;
   std::string path;
   int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
@@ -68,9 +70,16 @@ std::string num(float v) {
 std::string colour(const Color& c) {
   return num(c.r * 100) + "," + num(c.g * 100) + "," + num(c.b * 100) + "," + num(c.a * 100);
 }
-// A tint change smaller than this (a fifth of a channel, alpha too) counts as none.
-bool near(const Color& a, const Color& b) {
-  return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b), std::abs(a.a - b.a)}) < 0.2f;
+// Looks that differ less than this draw alike: a tint by less than a fifth
+// of a channel (alpha too), a box by up to two pixels an edge (a pulse).
+bool near(const Look& a, const Look& b) {
+  const Color &s = a.tint, &t = b.tint;
+  return a.what == b.what &&
+         std::max({std::abs(s.r - t.r), std::abs(s.g - t.g), std::abs(s.b - t.b), std::abs(s.a - t.a)}) < 0.2f &&
+         std::max({std::abs(a.x0 - b.x0), std::abs(a.y0 - b.y0), std::abs(a.x1 - b.x1), std::abs(a.y1 - b.y1)}) <= 2;
+}
+bool identical(const Look& a, const Look& b) {
+  return a.what == b.what && a.tint == b.tint && a.x0 == b.x0 && a.y0 == b.y0 && a.x1 == b.x1 && a.y1 == b.y1;
 }
 
 class MovesDrawn;
@@ -180,14 +189,13 @@ class MovesDrawn : public ViewScene, public ::testing::WithParamInterface<Case> 
             box(s, {std::min(a.x, b.x) - pad, std::min(a.y, b.y) - pad, 0},
                 {std::max(a.x, b.x) + pad, std::max(a.y, b.y) + pad, 0});
             // Its texture and alpha pulse on their own: the stretch is where it runs.
-            s.what = "line " + where(s);
+            s.what = "line";
             out.push_back(std::move(s));
           }
           continue;
         } else {
           continue;
         }
-        l.what += " " + where(l);
         out.push_back(std::move(l));
       }
     }
@@ -201,7 +209,7 @@ class MovesDrawn : public ViewScene, public ::testing::WithParamInterface<Case> 
     std::vector<Look> out;
     for (const Look& l : a) {
       auto& same_what = have[l.what];
-      auto it = std::find_if(same_what.begin(), same_what.end(), [&](const Look* o) { return near(o->tint, l.tint); });
+      auto it = std::find_if(same_what.begin(), same_what.end(), [&](const Look* o) { return near(*o, l); });
       if (it == same_what.end()) out.push_back(l);
       else same_what.erase(it);
     }
@@ -288,7 +296,7 @@ class MovesDrawn : public ViewScene, public ::testing::WithParamInterface<Case> 
   static bool same(const std::vector<Look>& a, const std::vector<Look>& b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i)
-      if (a[i].what != b[i].what || !(a[i].tint == b[i].tint)) return false;
+      if (!identical(a[i], b[i])) return false;
     return true;
   }
 
@@ -330,7 +338,8 @@ class MovesDrawn : public ViewScene, public ::testing::WithParamInterface<Case> 
   void play_pegs() {
     auto* b = on_board<Swap_Puzzle2>();
     ASSERT_NE(b, nullptr);
-    const auto jumps = peg_jump_solution(copy_);
+    auto jumps = peg_jump_solution(copy_);
+    if (jumps.empty()) jumps = peg_jump_search(*b);
     ASSERT_FALSE(jumps.empty()) << copy_;
     for (const auto& j : jumps)
       move("jump " + std::to_string(j.first) + " over into " + std::to_string(j.second), [&] {
@@ -455,6 +464,22 @@ class MovesDrawn : public ViewScene, public ::testing::WithParamInterface<Case> 
           move(std::string("arrow ") + d, [&] { tap_and_wait(std::string("arrow_mc/btn") + d, 0.35f); });
   }
 
+  // Button boards: a shortest solution, each piece selected, then its button.
+  void play_buttons() {
+    for (const ButtonMoveData& d : button_move_copies()) {
+      if (d.name != copy_) continue;
+      const Search found = search_board(d.table, d.ans_arr);
+      ASSERT_FALSE(found.solution.empty()) << copy_;
+      int selected = 0;
+      for (const auto& m : found.solution) {
+        if (m.piece != selected)
+          move("select b" + std::to_string(m.piece), [&] { tap_and_wait("b" + std::to_string(m.piece), 0); });
+        selected = m.piece;
+        move("btn" + std::to_string(m.button), [&] { tap_and_wait("btn" + std::to_string(m.button), 0.55f); });
+      }
+    }
+  }
+
   // ---------------------------------------------------------------- levels
 
   // A level scene from its title page's Play, in its first room.
@@ -538,6 +563,17 @@ class MovesDrawn : public ViewScene, public ::testing::WithParamInterface<Case> 
   std::vector<Look> shot_looks_, solved_looks_;  // what before_shot_ and solved_shot_ show
 };
 
+// The copies whose view scenes' names start so.
+std::vector<std::string> view_scenes_of(const std::string& prefix) {
+  std::vector<std::string> out;
+  for (const auto& e : std::filesystem::directory_iterator(er::test::content_dir() + "/scenes/views")) {
+    const std::string name = e.path().stem().string();
+    if (name.rfind(prefix, 0) == 0) out.push_back(name);
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
 std::vector<Case> cases() {
   std::vector<Case> v;
   auto has_scene = [](const std::string& copy) { return std::filesystem::exists(view_scene_file(copy)); };
@@ -546,7 +582,8 @@ std::vector<Case> cases() {
   v.push_back({"Swap_Move3_G2_L1", &MovesDrawn::play_launcher});
   for (const char* c : {"laser_light_puzzle", "laser_light_puzzle_G2_L2", "laser_light_puzzle_G1_L12"})
     v.push_back({c, &MovesDrawn::play_beam});
-  v.push_back({"Swap_Puzzle2_G2_L2", &MovesDrawn::play_pegs});
+  for (const std::string& c : view_scenes_of("Swap_Puzzle2_")) v.push_back({c, &MovesDrawn::play_pegs});
+  for (const ButtonMoveData& d : button_move_copies()) v.push_back({d.name, &MovesDrawn::play_buttons, false, -1});
   for (const auto& c : photo_swap_copies()) v.push_back({c.name, &MovesDrawn::play_photo});
   for (const auto& c : spot_difference_copies()) v.push_back({c.name, &MovesDrawn::play_spots});
   v.push_back({"start_to_end_G6_L1", &MovesDrawn::play_walk});
