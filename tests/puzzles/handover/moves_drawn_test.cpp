@@ -55,6 +55,10 @@ namespace {
 
 // One drawn thing of the view as it looks: what it draws and where, in
 // screen pixels (rows from the top).
+// The pictures' width: the 1280 x 640 frame drawn at half size, enough to
+// see every piece and a quarter of the drawing (the sanitizer build's time).
+constexpr int kWidth = 640;
+
 struct Look {
   std::string what;  // picture, text, turn...: equal looks with near tints and boxes draw the same
   Color tint;
@@ -97,31 +101,45 @@ class MovesDrawn : public ViewScene, public ::testing::WithParamInterface<Case> 
   void SetUp() override {
     ViewScene::SetUp();
     register_puzzle_components();
-    auto backend = SdlRenderBackend::create_offscreen(1280, 640);
+    auto backend = SdlRenderBackend::create_offscreen(kWidth, kWidth / 2);
     ASSERT_NE(backend, nullptr);
     renderer().set_backend(std::move(backend));
-    // Drawn only when a move asks, and each frame from a solve on while the view shows.
+    // Drawn in the frames a move asks for, and in each frame from a solve on
+    // while the view shows (the hook runs after the renderer's).
     renderer().set_enabled(false);
     h.world().add_phase_hook(Phase::Render, [this] {
-      if (!view_shown() || !any_solved()) return;
-      solved_shot_ = draw();
-      solved_looks_ = looks();
+      const bool solved_view = view_shown() && any_solved();
+      if (solved_view && renderer_on_) {
+        solved_shot_ = pixels();
+        solved_looks_ = looks();
+      }
+      const bool on = solved_view || picture_asked_;
+      if (on != renderer_on_) renderer().set_enabled(renderer_on_ = on);
     });
   }
   Renderer& renderer() { return h.world().service<Renderer>(); }
 
-  PixelImage draw() {
-    renderer().render_frame();
+  PixelImage pixels() {
     PixelImage img;
     EXPECT_TRUE(renderer().read_pixels("", img));
     return img;
   }
+  // One frame drawn as the game draws each: its picture, and what the view shows then.
+  PixelImage picture(std::vector<Look>& shown_looks) {
+    picture_asked_ = true;
+    renderer().set_enabled(renderer_on_ = true);
+    h.step();
+    picture_asked_ = false;
+    if (!(view_shown() && any_solved())) renderer().set_enabled(renderer_on_ = false);
+    shown_looks = looks();
+    return pixels();
+  }
 
   // World point to screen pixel (rows from the top).
   static void to_pixel(Vec3 w, int& x, int& y) {
-    const Vec3 s = Camera::main()->world_to_screen(w);
+    const Vec3 s = Camera::main()->world_to_screen(w) * (kWidth / 1280.0f);
     x = static_cast<int>(std::floor(s.x));
-    y = 640 - static_cast<int>(std::ceil(s.y));
+    y = kWidth / 2 - static_cast<int>(std::ceil(s.y));
   }
   static void box(Look& l, Vec3 lo, Vec3 hi) {
     int ax, ay, bx, by;
@@ -252,9 +270,9 @@ class MovesDrawn : public ViewScene, public ::testing::WithParamInterface<Case> 
   // drawn, and the last one before the view closed is the one checked.
   void move(const std::string& name, const std::function<void()>& taps) {
     ++moves_;
-    const std::vector<Look> before = looks();
-    // Time passed since the last picture (between moves, or by the start): drawn afresh.
-    if (!same(before, shot_looks_)) before_shot_ = draw();
+    std::vector<Look> before = looks();
+    // Time passed since the last picture (between moves, or at the start): drawn afresh.
+    if (!same(before, shot_looks_)) before_shot_ = picture(before);
     taps();
     std::vector<Look> after = looks();
     for (int settled = 0, f = 0; f < 30 && settled < 2 && view_shown(); ++f) {
@@ -264,13 +282,11 @@ class MovesDrawn : public ViewScene, public ::testing::WithParamInterface<Case> 
       after = std::move(now);
     }
     PixelImage shot;
-    if (view_shown()) {
-      shot = draw();
-    } else if (!solved_looks_.empty()) {
+    if (view_shown()) shot = picture(after);
+    if (!view_shown()) {
+      if (solved_looks_.empty()) return;  // handed over in the frame of the solve: nothing left to look at
       shot = std::move(solved_shot_);
       after = std::move(solved_looks_);
-    } else {
-      return;  // handed over in the frame of the solve: nothing left to look at
     }
     solved_looks_.clear();
     const int faults = faults_;
@@ -309,6 +325,13 @@ class MovesDrawn : public ViewScene, public ::testing::WithParamInterface<Case> 
     if (clue > 0) see_clue();
     open_board();
     h.run_seconds(1.0f);
+    warm_up();
+  }
+  // The first frame drawn loads the pictures and draws some of them a pixel
+  // off: drawn once before the first move's picture.
+  void warm_up() {
+    std::vector<Look> ignored;
+    picture(ignored);
   }
 
   void tap_and_wait(const std::string& rel, float seconds) {
@@ -497,6 +520,7 @@ class MovesDrawn : public ViewScene, public ::testing::WithParamInterface<Case> 
       view_ = view(k);
       board_ = view_ + "/board";
       h.run_seconds(1.0f);
+      warm_up();
       (this->*play)();
     };
   }
@@ -559,6 +583,7 @@ class MovesDrawn : public ViewScene, public ::testing::WithParamInterface<Case> 
   int moves_ = 0;
   int faults_ = 0;
   int checked_ = 0;  // looks a move changed
+  bool picture_asked_ = false, renderer_on_ = false;
   PixelImage before_shot_, solved_shot_;
   std::vector<Look> shot_looks_, solved_looks_;  // what before_shot_ and solved_shot_ show
 };
