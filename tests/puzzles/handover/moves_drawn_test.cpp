@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -27,7 +28,10 @@
 #include "puzzles/beam_board/beam_board.h"
 #include "puzzles/button_move/button_move.h"
 #include "puzzles/common/puzzle.h"
+#include "puzzles/common/scene_values.h"
+#include "puzzles/cupboard_lock/cupboard_lock.h"
 #include "puzzles/grid_rotator/grid_rotator.h"
+#include "puzzles/grid_walk/grid_walk.h"
 #include "puzzles/light_locks/light_locks.h"
 #include "puzzles/memory_pairs/memory_pairs.h"
 #include "puzzles/pattern_lock/pattern_lock.h"
@@ -35,6 +39,7 @@
 #include "puzzles/photo_swap/photo_swap.h"
 #include "puzzles/register_all.h"
 #include "puzzles/spot_difference/spot_difference.h"
+#include "puzzles/stick_tiles/stick_tiles.h"
 #include "puzzles/swap_move/swap_move.h"
 #include "tests/puzzles/button_move/solve.h"
 #include "tests/puzzles/view_scene.h"
@@ -46,9 +51,12 @@
 #include "tests/support/garden_moves.h"
 #include "tests/support/garden_level_play.h"
 #include "tests/support/garden_play.h"
+#include "tests/support/grid_rotator_turns.h"
+#include "tests/support/grid_walk_rules.h"
 #include "tests/support/lighthouse_play.h"
 #include "tests/support/peg_jump_solutions.h"
 #include "tests/support/slot_cycle_presses.h"
+#include "tests/support/stick_tiles_taps.h"
 
 namespace er::test {
 namespace {
@@ -398,7 +406,11 @@ class MovesDrawn : public ViewScene, public ::testing::WithParamInterface<Case> 
   void play_turns() {
     auto* r = on_board<move_puzzle2>();
     ASSERT_NE(r, nullptr);
-    for (int to : garden::kTurnsG6L1) {
+    std::vector<int> turns;
+    for (const GridRotatorTurns& c : grid_rotator_turns())
+      if (copy_ == c.copy) turns = c.turns;
+    ASSERT_FALSE(turns.empty()) << copy_;
+    for (int to : turns) {
       for (int guard = 0; const char* arrow = garden::cursor_arrow(*r, to); ++guard) {
         ASSERT_LT(guard, 16) << "the cursor does not reach block " << to;
         move(std::string("cursor ") + arrow, [&] { tap_and_wait(std::string("button/") + arrow, 0.25f); });
@@ -501,6 +513,32 @@ class MovesDrawn : public ViewScene, public ::testing::WithParamInterface<Case> 
         move("btn" + std::to_string(m.button), [&] { tap_and_wait("btn" + std::to_string(m.button), 0.55f); });
       }
     }
+  }
+
+  // Grid walks: the path their rules' search finds, a cell a step.
+  void play_grid_walk() {
+    auto* w = on_board<swapp_many_posible1>();
+    ASSERT_NE(w, nullptr);
+    GridRules rules{w->total_objects, w->row_count, w->start_position, w->end_position, {}, w->ans_arr};
+    for (int i = 1; i <= w->total_objects; ++i)
+      if (w->cell_prop(i)->id == "block") rules.blocks.insert(i);
+    std::vector<int> path{w->start_position};
+    std::set<int> seen{w->start_position};
+    ASSERT_TRUE(rules.solve(path, seen)) << copy_;
+    for (std::size_t i = 1; i < path.size(); ++i)
+      move("step b" + std::to_string(path[i]), [&] { tap_and_wait("b" + std::to_string(path[i]), 0.35f); });
+  }
+  void play_sticks() {
+    for (int t : stick_tiles_taps().at(copy_))
+      move("turn b" + std::to_string(t), [&] { tap_and_wait("b" + std::to_string(t), 0.5f); });
+  }
+  // Cupboard locks: the buttons pressed in their answer's order.
+  void play_cupboard() {
+    auto* lock = on_board<Cupboard_Lock>();
+    ASSERT_NE(lock, nullptr);
+    const auto order = parse_int_list(lock->answer.substr(0, lock->answer.size() - 1));
+    ASSERT_TRUE(order.has_value()) << lock->answer;
+    for (int k : *order) move("press b" + std::to_string(k), [&] { tap_and_wait("b" + std::to_string(k), 1.6f); });
   }
 
   // ---------------------------------------------------------------- levels
@@ -612,7 +650,10 @@ std::vector<Case> cases() {
   for (const auto& c : photo_swap_copies()) v.push_back({c.name, &MovesDrawn::play_photo});
   for (const auto& c : spot_difference_copies()) v.push_back({c.name, &MovesDrawn::play_spots});
   v.push_back({"start_to_end_G6_L1", &MovesDrawn::play_walk});
-  v.push_back({"move_puzzle2_G6_L1", &MovesDrawn::play_turns});
+  for (const GridRotatorTurns& c : grid_rotator_turns()) v.push_back({c.copy, &MovesDrawn::play_turns});
+  for (const std::string& c : view_scenes_of("swapp_many_posible1_")) v.push_back({c, &MovesDrawn::play_grid_walk});
+  for (const auto& c : stick_tiles_copies()) v.push_back({c.name, &MovesDrawn::play_sticks, false, 2});
+  for (const auto& c : cupboard_lock_copies()) v.push_back({c.name, &MovesDrawn::play_cupboard, false, 2});
   for (const auto& [name, presses] : slot_cycle_presses()) v.push_back({name, &MovesDrawn::play_loops});
   for (const ConveyorPresses& c : conveyor_presses()) v.push_back({c.name, &MovesDrawn::play_conveyor});
   for (const PatternLockData& d : pattern_lock_copies())
