@@ -52,6 +52,7 @@
 #include "tests/support/garden_level_play.h"
 #include "tests/support/garden_play.h"
 #include "tests/support/grid_rotator_turns.h"
+#include "tests/support/grid_slide_moves.h"
 #include "tests/support/grid_walk_rules.h"
 #include "tests/support/lighthouse_play.h"
 #include "tests/support/peg_jump_solutions.h"
@@ -541,6 +542,23 @@ class MovesDrawn : public ViewScene, public ::testing::WithParamInterface<Case> 
     for (int k : *order) move("press b" + std::to_string(k), [&] { tap_and_wait("b" + std::to_string(k), 1.6f); });
   }
 
+  // Grid slides with kept moves: a block selected and its arrow pressed, or
+  // an arrow pressed for every block; the one-row wheel turns a while more.
+  void play_grid_slide() {
+    for (const GridSlideMoves& c : grid_slide_moves()) {
+      if (c.name != copy_) continue;
+      const bool rotor = c.name.find("One_Row") != std::string::npos;
+      for (std::size_t i = 0; i < c.kept.size(); ++i) {
+        const GridSlideMove& m = c.kept[i];
+        if (m.block)
+          move("select b" + std::to_string(m.block), [&] { tap_and_wait("b" + std::to_string(m.block), 0); });
+        move("arrow " + std::to_string(m.d), [&] {
+          tap_and_wait("arrow_mc/btn" + std::to_string(m.d), rotor && i + 1 < c.kept.size() ? 1.25f : 0.5f);
+        });
+      }
+    }
+  }
+
   // ---------------------------------------------------------------- levels
 
   // A level scene from its title page's Play, in its first room.
@@ -653,6 +671,8 @@ std::vector<Case> cases() {
   for (const GridRotatorTurns& c : grid_rotator_turns()) v.push_back({c.copy, &MovesDrawn::play_turns});
   for (const std::string& c : view_scenes_of("swapp_many_posible1_")) v.push_back({c, &MovesDrawn::play_grid_walk});
   for (const auto& c : stick_tiles_copies()) v.push_back({c.name, &MovesDrawn::play_sticks, false, 2});
+  for (const GridSlideMoves& c : grid_slide_moves())
+    if (!c.kept.empty()) v.push_back({c.name, &MovesDrawn::play_grid_slide});
   for (const auto& c : cupboard_lock_copies()) v.push_back({c.name, &MovesDrawn::play_cupboard, false, 2});
   for (const auto& [name, presses] : slot_cycle_presses()) v.push_back({name, &MovesDrawn::play_loops});
   for (const ConveyorPresses& c : conveyor_presses()) v.push_back({c.name, &MovesDrawn::play_conveyor});
