@@ -56,8 +56,10 @@
 #include "tests/support/grid_walk_rules.h"
 #include "tests/support/lighthouse_play.h"
 #include "tests/support/peg_jump_solutions.h"
+#include "tests/support/slide_light_routes.h"
 #include "tests/support/slot_cycle_presses.h"
 #include "tests/support/stick_tiles_taps.h"
+#include "tests/support/token_walk_stroke.h"
 
 namespace er::test {
 namespace {
@@ -559,6 +561,32 @@ class MovesDrawn : public ViewScene, public ::testing::WithParamInterface<Case> 
     }
   }
 
+  // Sliding light: the light dragged onto its drop cell, then each arrow
+  // pressed with the light selected.
+  void play_slide_light() {
+    for (const SlideLightRoute& r : slide_light_routes()) {
+      if (copy_ != r.copy) continue;
+      move("drop on h" + std::to_string(r.drop), [&] {
+        LevelPlay(h).drag_between(obj(board_ + "/b1"), obj(board_ + "/h" + std::to_string(r.drop)), 6);
+      });
+      for (int a : r.arrows)
+        move("arrow " + std::to_string(a), [&] {
+          LevelPlay(h).tap_now(board_ + "/b1");
+          tap_and_wait("arrow_mc/btn" + std::to_string(a), 0.55f);
+        });
+    }
+  }
+  // Token walks: one stroke through every open cell, searched.
+  void play_token_walk() {
+    auto* w = on_board<start_to_end>();
+    ASSERT_NE(w, nullptr);
+    std::vector<int> path{w->start_pos};
+    std::set<int> seen{w->start_pos};
+    ASSERT_TRUE(token_walk_stroke(*w, path, seen)) << copy_;
+    for (std::size_t i = 1; i < path.size(); ++i)
+      move("step b" + std::to_string(path[i]), [&] { tap_and_wait("b" + std::to_string(path[i]), 0.65f); });
+  }
+
   // ---------------------------------------------------------------- levels
 
   // A level scene from its title page's Play, in its first room.
@@ -668,6 +696,9 @@ std::vector<Case> cases() {
   for (const auto& c : photo_swap_copies()) v.push_back({c.name, &MovesDrawn::play_photo});
   for (const auto& c : spot_difference_copies()) v.push_back({c.name, &MovesDrawn::play_spots});
   v.push_back({"start_to_end_G6_L1", &MovesDrawn::play_walk});
+  for (const std::string& c : view_scenes_of("start_to_end_"))
+    if (c != "start_to_end_G6_L1") v.push_back({c, &MovesDrawn::play_token_walk});
+  for (const SlideLightRoute& r : slide_light_routes()) v.push_back({r.copy, &MovesDrawn::play_slide_light});
   for (const GridRotatorTurns& c : grid_rotator_turns()) v.push_back({c.copy, &MovesDrawn::play_turns});
   for (const std::string& c : view_scenes_of("swapp_many_posible1_")) v.push_back({c, &MovesDrawn::play_grid_walk});
   for (const auto& c : stick_tiles_copies()) v.push_back({c.name, &MovesDrawn::play_sticks, false, 2});
