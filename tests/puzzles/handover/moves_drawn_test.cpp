@@ -1,13 +1,13 @@
 // Every board whose moves the tests keep, played by taps in its own view
-// scene and drawn offscreen before and after each move: wherever a piece of
-// the view changed its look (a landed tile, a moved piece, a lit lamp, a new
-// stretch of a beam), the pixels there change too. A move whose changed piece
-// is drawn under something else, or not at all, fails with the copy, the move
-// and the piece named.
+// scene (and the live levels' boards in their level scenes), drawn offscreen
+// before and after each move: wherever a piece of the view changed its look
+// (a landed tile, a moved piece, a lit lamp, a new stretch of a beam), the
+// pixels there change too. A move whose changed piece is drawn under
+// something else, or not at all, fails with the copy, the move and the piece
+// named.
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -15,7 +15,6 @@
 #include <functional>
 #include <map>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -64,12 +63,12 @@
 namespace er::test {
 namespace {
 
-// One drawn thing of the view as it looks: what it draws and where, in
-// screen pixels (rows from the top).
 // The pictures' width: the 1280 x 640 frame drawn at half size, enough to
-// see every piece and a quarter of the drawing (the sanitizer build's time).
+// see every piece for a quarter of the drawing (the sanitizer build's time).
 constexpr int kWidth = 640;
 
+// One drawn thing of the view as it looks: what it draws and where, in
+// picture pixels (rows from the top).
 struct Look {
   std::string what;  // picture, text, turn...: equal looks with near tints and boxes draw the same
   Color tint;
