@@ -29,6 +29,7 @@
 #include "puzzles/common/puzzle.h"
 #include "puzzles/common/scene_values.h"
 #include "puzzles/cupboard_lock/cupboard_lock.h"
+#include "puzzles/drag_light/drag_light.h"
 #include "puzzles/grid_rotator/grid_rotator.h"
 #include "puzzles/grid_walk/grid_walk.h"
 #include "puzzles/light_locks/light_locks.h"
@@ -46,6 +47,7 @@
 #include "tests/support/board_play.h"
 #include "tests/support/conveyor_presses.h"
 #include "tests/support/crate_walks.h"
+#include "tests/support/drag_light_cover.h"
 #include "tests/support/edge_launcher_solutions.h"
 #include "tests/support/garden_moves.h"
 #include "tests/support/garden_level_play.h"
@@ -586,6 +588,23 @@ class MovesDrawn : public ViewScene, public ::testing::WithParamInterface<Case> 
       move("step b" + std::to_string(path[i]), [&] { tap_and_wait("b" + std::to_string(path[i]), 0.65f); });
   }
 
+  // Drag-and-light boards: each piece dragged onto the cell the cover search picks.
+  void play_drag_light() {
+    for (const DragLightData& d : drag_light_copies()) {
+      if (d.name != copy_) continue;
+      DragLightCover cover(d.board);
+      const std::vector<int> cells = cover.find(d.board.total_objects);
+      ASSERT_EQ(static_cast<int>(cells.size()), d.board.total_objects) << copy_;
+      for (int k = 1; k <= d.board.total_objects; ++k) {
+        const int cell = cells[static_cast<std::size_t>(k - 1)];
+        move("b" + std::to_string(k) + " onto h" + std::to_string(cell), [&] {
+          LevelPlay(h).drag_between(obj(board_ + "/b" + std::to_string(k)), obj(board_ + "/bg/h" + std::to_string(cell)),
+                                    6);
+        });
+      }
+    }
+  }
+
   // ---------------------------------------------------------------- levels
 
   // A level scene from its title page's Play, in its first room.
@@ -697,6 +716,7 @@ std::vector<Case> cases() {
   v.push_back({"start_to_end_G6_L1", &MovesDrawn::play_walk});
   for (const std::string& c : view_scenes_of("start_to_end_"))
     if (c != "start_to_end_G6_L1") v.push_back({c, &MovesDrawn::play_token_walk});
+  for (const DragLightData& d : drag_light_copies()) v.push_back({d.name, &MovesDrawn::play_drag_light});
   for (const SlideLightRoute& r : slide_light_routes()) v.push_back({r.copy, &MovesDrawn::play_slide_light});
   for (const GridRotatorTurns& c : grid_rotator_turns()) v.push_back({c.copy, &MovesDrawn::play_turns});
   for (const std::string& c : view_scenes_of("swapp_many_posible1_")) v.push_back({c, &MovesDrawn::play_grid_walk});
