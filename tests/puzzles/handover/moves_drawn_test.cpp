@@ -598,8 +598,8 @@ class MovesDrawn : public ViewScene, public ::testing::WithParamInterface<Case> 
       for (int k = 1; k <= d.board.total_objects; ++k) {
         const int cell = cells[static_cast<std::size_t>(k - 1)];
         move("b" + std::to_string(k) + " onto h" + std::to_string(cell), [&] {
-          LevelPlay(h).drag_between(obj(board_ + "/b" + std::to_string(k)), obj(board_ + "/bg/h" + std::to_string(cell)),
-                                    6);
+          GameObject* piece = obj(board_ + "/b" + std::to_string(k));
+          LevelPlay(h).drag_between(piece, obj(board_ + "/bg/h" + std::to_string(cell)), 6);
         });
       }
     }
