@@ -49,6 +49,7 @@
 #include "tests/support/crate_walks.h"
 #include "tests/support/drag_light_cover.h"
 #include "tests/support/edge_launcher_solutions.h"
+#include "tests/support/gated_path_presses.h"
 #include "tests/support/garden_moves.h"
 #include "tests/support/garden_level_play.h"
 #include "tests/support/garden_play.h"
@@ -605,6 +606,11 @@ class MovesDrawn : public ViewScene, public ::testing::WithParamInterface<Case> 
     }
   }
 
+  void play_gated_path() {
+    for (int b : gated_path_shortest())
+      move("btn" + std::to_string(b), [&] { tap_and_wait("btn" + std::to_string(b), 0.55f); });
+  }
+
   // ---------------------------------------------------------------- levels
 
   // A level scene from its title page's Play, in its first room.
@@ -717,6 +723,7 @@ std::vector<Case> cases() {
   for (const std::string& c : view_scenes_of("start_to_end_"))
     if (c != "start_to_end_G6_L1") v.push_back({c, &MovesDrawn::play_token_walk});
   for (const DragLightData& d : drag_light_copies()) v.push_back({d.name, &MovesDrawn::play_drag_light});
+  for (const std::string& c : view_scenes_of("Path_Based_Btn_Move_")) v.push_back({c, &MovesDrawn::play_gated_path});
   for (const SlideLightRoute& r : slide_light_routes()) v.push_back({r.copy, &MovesDrawn::play_slide_light});
   for (const GridRotatorTurns& c : grid_rotator_turns()) v.push_back({c.copy, &MovesDrawn::play_turns});
   for (const std::string& c : view_scenes_of("swapp_many_posible1_")) v.push_back({c, &MovesDrawn::play_grid_walk});
