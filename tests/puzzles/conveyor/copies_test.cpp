@@ -1,7 +1,6 @@
 // Every conveyor copy in its own view scene: the pieces laid on their start
 // cells by the set-up, each target ringed, then solved by taps on its
-// buttons, with the success steps and the hand-over seen. The presses are
-// each board's shortest solution, kept as data.
+// buttons, with the success steps and the hand-over seen.
 #include <gtest/gtest.h>
 
 #include "level/hub/property.h"
@@ -9,32 +8,14 @@
 #include "puzzles/common/scene_values.h"
 #include "puzzles/conveyor/conveyor.h"
 #include "tests/puzzles/view_scene.h"
-#include "tests/support/garden_moves.h"
+#include "tests/support/conveyor_presses.h"
 
 namespace er::test {
 namespace {
 
-struct Copy {
-  std::string name;
-  std::vector<int> presses;
-};
+using Copy = ConveyorPresses;
 
-const std::vector<Copy>& copies() {
-  static const std::vector<Copy> v = {
-      {"Arrow_Move2_G0_L0", {2, 6, 7, 2, 10, 5}},  // button 10 lies past the 9 cells
-      {"Arrow_Move2_G3_L1", {6, 7, 8, 5, 8, 6, 8}},
-      {"Arrow_Move2_G3_L7", {1, 1, 2, 2, 2, 7, 13, 13, 15}},
-      {"Arrow_Move2_G4_L9", {1, 1, 4, 7, 11, 6, 16}},
-      {"Arrow_Move2_G5_L14", {1, 11, 13, 4, 13, 17, 19}},
-      {"Arrow_Move2_G5_L3", {2, 7, 11, 6, 10, 16, 2, 9}},
-      {"Arrow_Move2_G5_L8", {3, 10, 12, 14, 2, 2}},
-      {"Arrow_Move2_G6_L2", garden::kConveyorG6L2},
-      {"Arrow_Move2_G8_L5", {1, 2, 10, 2, 2, 8, 13}},
-      {"Arrow_Move4_G5_L2", {2, 9, 16, 3, 9, 7, 11}},
-      {"Arrow_Move4_G8_L4", {5, 10, 12, 6, 16, 18, 2}},  // a step count per button
-  };
-  return v;
-}
+const std::vector<Copy>& copies() { return conveyor_presses(); }
 
 using ConveyorCopy = KindViewWithParam<register_conveyor_components, Copy>;
 

@@ -1,35 +1,20 @@
 // Every crate-pushing copy in its own view scene: the board built from its
-// table, then solved by its shortest walk (kept as data: 1 left, 2 right,
-// 3 up, 4 down) tapped on the arrow buttons, with the success steps and the
-// hand-over seen.
+// table, then solved by its shortest walk tapped on the arrow buttons, with
+// the success steps and the hand-over seen.
 #include <gtest/gtest.h>
 
 #include "level/hub/property.h"
 #include "puzzles/common/scene_values.h"
 #include "puzzles/crate_push/crate_push.h"
 #include "tests/puzzles/view_scene.h"
+#include "tests/support/crate_walks.h"
 
 namespace er::test {
 namespace {
 
-struct Copy {
-  std::string name;
-  int width;
-  std::string walk;
-};
+using Copy = CrateWalk;
 
-const std::vector<Copy>& copies() {
-  static const std::vector<Copy> v = {
-      {"Sukoban_Auto1_G1_L16", 7,
-       "41133442231311144223231122323111242441411323214423234241131323241442231413314142"},
-      {"Sukoban_Auto1_G5_L11", 8, "222322331144141132223322413143144"},
-      {"Sukoban_Auto1_G5_L13", 8,
-       "413331324442233124411331311424422331314222244141334223311133244223141131142222324"},
-      {"Sukoban_Auto1_G5_L2", 10, "3311442441113311423222244111313222424133331143222241314443114113222"},
-      {"Sukoban_Auto1_G5_L7", 10, "24223224113133244141132422441323322412223111"},
-  };
-  return v;
-}
+const std::vector<Copy>& copies() { return crate_walks(); }
 
 using CrateCopy = KindViewWithParam<register_crate_push_components, Copy>;
 

@@ -13,6 +13,7 @@
 #include "puzzles/common/scene_values.h"
 #include "tests/puzzles/button_move/arrows.h"
 #include "tests/puzzles/view_scene.h"
+#include "tests/support/gated_path_presses.h"
 
 namespace er::test {
 namespace {
@@ -131,7 +132,7 @@ TEST(GatedPathTables, MovesGatesAndTheOneShortestSolution) {
   EXPECT_EQ(lost, 1854);
 }
 
-const std::vector<int> kShortest = {3, 2, 1, 4, 4, 3, 3, 2, 2, 1, 4, 3, 3, 4, 3, 3, 2, 2, 1, 4, 3, 4, 3};
+const std::vector<int>& kShortest = gated_path_shortest();
 constexpr float kMove = 0.5f;
 
 class GatedPathScene : public KindView<register_gated_path_components> {

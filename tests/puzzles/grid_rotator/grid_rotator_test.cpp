@@ -10,7 +10,7 @@
 #include "puzzles/token_walk/token_walk.h"
 #include "tests/puzzles/puzzle_scene.h"
 #include "tests/puzzles/view_scene.h"
-#include "tests/support/garden_moves.h"
+#include "tests/support/grid_rotator_turns.h"
 
 namespace er::test {
 namespace {
@@ -321,15 +321,8 @@ TEST_F(GridRotator, ARotatorAndAWalkInOneViewKeepToTheirOwnPieces) {
 
 // ------------------------------------------------------------ the copies
 
-// The turns that built each copy's answer from the start, block by block.
-struct CopyTurns {
-  const char* copy;
-  Cells turns;
-};
-const CopyTurns kCopies[] = {
-    {"move_puzzle2_G1_L17", {1, 4}}, {"move_puzzle2_G1_L6", {1, 1}},  {"move_puzzle2_G3_L1", {1, 2, 2}},
-    {"move_puzzle2_G3_L20", {5, 1, 9}}, {"move_puzzle2_G5_L17", {2, 1}}, {"move_puzzle2_G6_L1", garden::kTurnsG6L1},
-};
+using CopyTurns = GridRotatorTurns;
+const auto& kCopies = grid_rotator_turns();
 
 using GridRotatorCopies = KindView<register_grid_rotator_components>;
 

@@ -404,40 +404,6 @@ TEST_F(PegJump, ReplayingALevelPlaysTheSame) {
 
 // ------------------------------------------------------------ the copies
 
-// Jumps (from, into) that leave the board's remaining count, found by a
-// depth-first search with the dead positions remembered.
-std::vector<std::pair<int, int>> find_solution(const Swap_Puzzle2& b) {
-  const int n = b.total_objects;
-  std::uint64_t start = 0;
-  for (int q = 1; q <= n; ++q)
-    if (b.is_peg(b.at(q))) start |= std::uint64_t{1} << q;
-  std::unordered_set<std::uint64_t> dead;
-  std::vector<std::pair<int, int>> path;
-  std::function<bool(std::uint64_t, int)> go = [&](std::uint64_t s, int pegs) {
-    if (dead.count(s)) return false;
-    for (int a = 1; a <= n; ++a) {
-      if (!(s >> a & 1)) continue;
-      const auto& ts = b.targets(a);
-      const auto& ms = b.middles(a);
-      for (std::size_t i = 0; i < ts.size(); ++i) {
-        const int t = ts[i], m = ms[i];
-        if ((s >> t & 1) || !(s >> m & 1)) continue;
-        path.emplace_back(a, t);
-        if (pegs - 1 == b.remining_count) return true;
-        const std::uint64_t next = (s & ~(std::uint64_t{1} << a) & ~(std::uint64_t{1} << m)) | (std::uint64_t{1} << t);
-        if (go(next, pegs - 1)) return true;
-        path.pop_back();
-      }
-    }
-    dead.insert(s);
-    return false;
-  };
-  int pegs = 0;
-  for (int q = 1; q <= n; ++q) pegs += static_cast<int>(start >> q & 1);
-  if (pegs <= b.remining_count || !go(start, pegs)) return {};
-  return path;
-}
-
 using PegJumpScenes = KindViewWithParam<register_peg_jump_components, const char*>;
 
 TEST_P(PegJumpScenes, SolvesItsSceneByTaps) {
@@ -450,7 +416,7 @@ TEST_P(PegJumpScenes, SolvesItsSceneByTaps) {
   EXPECT_GT(b->legal_jumps(), 0);
   // A copy a level plays replays its stored jumps; the others are searched.
   auto moves = peg_jump_solution(GetParam());
-  if (moves.empty()) moves = find_solution(*b);
+  if (moves.empty()) moves = peg_jump_search(*b);
   ASSERT_FALSE(moves.empty());
   for (std::size_t i = 0; i < moves.size(); ++i) {
     ASSERT_EQ(log::count("sucesss"), 0u) << "before jump " << i;

@@ -16,6 +16,7 @@
 #include "puzzles/slide_light/slide_light.h"
 #include "tests/puzzles/puzzle_scene.h"
 #include "tests/puzzles/view_scene.h"
+#include "tests/support/slide_light_routes.h"
 
 namespace er::test {
 namespace {
@@ -50,28 +51,8 @@ std::size_t exact_lines(const std::string& text) {
   return n;
 }
 
-// A drop cell and the arrows that light every open cell from it.
-struct Route {
-  const char* copy;
-  int drop;
-  std::vector<int> arrows;
-};
-const std::vector<Route>& routes() {
-  static const std::vector<Route> r = {
-      {"Move_Row_Col_and_hit_G1_L4", 25, {3, 1, 4, 1, 4, 1, 3, 2, 4}},
-      {"Move_Row_Col_and_hit_G1_L7", 3, {1, 4, 2, 3, 1, 4, 1, 3, 2}},
-      {"Move_Row_Col_and_hit_G1_L9", 3, {1, 4, 1, 4, 2, 3, 1, 4, 1, 4}},
-      {"Move_Row_Col_and_hit_G1_L14", 10, {1, 3, 1, 4, 2, 3, 2, 4, 2, 4, 2, 3, 1, 4}},
-      {"Move_Row_Col_and_hit_G1_L15", 3, {1, 4, 2, 3, 1, 4, 1, 3, 1, 3}},
-      {"Move_Row_Col_and_hit_G1_L17", 1, {4, 2, 4, 1, 3, 1, 4, 1, 4, 2, 3, 1, 3, 2, 3, 1}},
-      {"Move_Row_Col_and_hit_G5_L5", 33, {1, 3, 1, 3, 2, 4, 1, 3, 1, 4, 2, 4, 2}},
-      {"Move_Row_Col_and_hit_G5_L11", 2, {4, 1, 4, 2, 3, 2, 3, 1, 4, 2, 3}},
-      {"Move_Row_Col_and_hit_G8_L1", 3, {2, 4, 2, 4, 1, 4, 1, 3, 1, 3, 2, 4, 1}},
-      {"Move_Row_Col_and_hit_hexa_G3_L8", 6,
-       {2, 3, 5, 3, 1, 2, 4, 5, 3, 5, 6, 2, 6, 4, 6, 5, 6, 1, 2, 4, 2, 6, 4, 5, 1, 2}},
-  };
-  return r;
-}
+using Route = SlideLightRoute;
+const std::vector<Route>& routes() { return slide_light_routes(); }
 
 // ------------------------------------------------------------ the boards
 

@@ -10,6 +10,7 @@
 #include "tests/puzzles/path_walk/walk_scene.h"
 #include "tests/puzzles/view_scene.h"
 #include "tests/support/garden_moves.h"
+#include "tests/support/token_walk_stroke.h"
 
 namespace er::test {
 namespace {
@@ -191,22 +192,6 @@ TEST_F(TokenWalk, ClosingMidStepResetsAndAnItemCloseUpKeeps) {
 
 // ------------------------------------------------------------ the copies
 
-// Depth first over the walk's own lists: the first walk that enters every
-// open cell once and ends on the goal, without its start.
-bool one_stroke(const start_to_end& w, std::vector<int>& path, std::set<int>& seen) {
-  const int b = path.back();
-  if (b == w.ans_pos) return static_cast<int>(seen.size()) == w.target();
-  for (int k : w.moves(b)) {
-    if (seen.count(k)) continue;
-    seen.insert(k);
-    path.push_back(k);
-    if (one_stroke(w, path, seen)) return true;
-    seen.erase(k);
-    path.pop_back();
-  }
-  return false;
-}
-
 using TokenWalkCopies = KindView<register_token_walk_components>;
 
 TEST_F(TokenWalkCopies, EveryCopySolvesByTapsInItsScene) {
@@ -225,7 +210,7 @@ TEST_F(TokenWalkCopies, EveryCopySolvesByTapsInItsScene) {
     if (std::string(copy) == "start_to_end_G6_L1") {
       path.insert(path.end(), garden::kWalkG6L1.begin(), garden::kWalkG6L1.end());
     } else {
-      ASSERT_TRUE(one_stroke(*w, path, seen));
+      ASSERT_TRUE(token_walk_stroke(*w, path, seen));
     }
     for (std::size_t i = 1; i < path.size(); ++i) {
       ASSERT_EQ(log::count("sucesss"), 0u) << "before step " << i;

@@ -1,0 +1,762 @@
+// Every board whose moves the tests keep, played by taps in its own view
+// scene (and the live levels' boards in their level scenes), drawn offscreen
+// before and after each move: wherever a piece of the view changed its look
+// (a landed tile, a moved piece, a lit lamp, a new stretch of a beam), the
+// pixels there change too. A move whose changed piece is drawn under
+// something else, or not at all, fails with the copy, the move and the piece
+// named.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "level/hub/property.h"
+#include "platform/backends/sdl/sdl_render.h"
+#include "platform/draw/effects.h"
+#include "platform/draw/render.h"
+#include "platform/draw/sprite.h"
+#include "platform/draw/ui.h"
+#include "puzzles/beam_board/beam_board.h"
+#include "puzzles/button_move/button_move.h"
+#include "puzzles/common/puzzle.h"
+#include "puzzles/common/scene_values.h"
+#include "puzzles/cupboard_lock/cupboard_lock.h"
+#include "puzzles/drag_light/drag_light.h"
+#include "puzzles/grid_rotator/grid_rotator.h"
+#include "puzzles/grid_walk/grid_walk.h"
+#include "puzzles/light_locks/light_locks.h"
+#include "puzzles/memory_pairs/memory_pairs.h"
+#include "puzzles/pattern_lock/pattern_lock.h"
+#include "puzzles/peg_jump/peg_jump.h"
+#include "puzzles/photo_swap/photo_swap.h"
+#include "puzzles/register_all.h"
+#include "puzzles/spot_difference/spot_difference.h"
+#include "puzzles/stick_tiles/stick_tiles.h"
+#include "puzzles/swap_move/swap_move.h"
+#include "tests/puzzles/button_move/solve.h"
+#include "tests/puzzles/view_scene.h"
+#include "tests/support/beam_solutions.h"
+#include "tests/support/board_play.h"
+#include "tests/support/conveyor_presses.h"
+#include "tests/support/crate_walks.h"
+#include "tests/support/drag_light_cover.h"
+#include "tests/support/edge_launcher_solutions.h"
+#include "tests/support/gated_path_presses.h"
+#include "tests/support/garden_moves.h"
+#include "tests/support/garden_level_play.h"
+#include "tests/support/garden_play.h"
+#include "tests/support/grid_rotator_turns.h"
+#include "tests/support/grid_slide_moves.h"
+#include "tests/support/grid_walk_rules.h"
+#include "tests/support/lighthouse_play.h"
+#include "tests/support/peg_jump_solutions.h"
+#include "tests/support/slide_light_routes.h"
+#include "tests/support/slot_cycle_presses.h"
+#include "tests/support/stick_tiles_taps.h"
+#include "tests/support/token_walk_stroke.h"
+
+namespace er::test {
+namespace {
+
+// The pictures' width: the 1280 x 640 frame drawn at half size, enough to
+// see every piece for a quarter of the drawing (the sanitizer build's time).
+constexpr int kWidth = 640;
+
+// One drawn thing of the view as it looks: what it draws and where, in
+// picture pixels (rows from the top).
+struct Look {
+  std::string what;  // picture, text, turn...: equal looks with near tints and boxes draw the same
+  Color tint;
+  std::string path;
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+
+std::string num(float v) {
+  char b[32];
+  std::snprintf(b, sizeof b, "%.1f", std::abs(v) < 0.05f ? 0.0f : v);
+  return b;
+}
+std::string colour(const Color& c) {
+  return num(c.r * 100) + "," + num(c.g * 100) + "," + num(c.b * 100) + "," + num(c.a * 100);
+}
+// Looks that differ less than this draw alike: a tint by less than a fifth
+// of a channel (alpha too), a box by up to two pixels an edge (a pulse).
+bool near(const Look& a, const Look& b) {
+  const Color &s = a.tint, &t = b.tint;
+  return a.what == b.what &&
+         std::max({std::abs(s.r - t.r), std::abs(s.g - t.g), std::abs(s.b - t.b), std::abs(s.a - t.a)}) < 0.2f &&
+         std::max({std::abs(a.x0 - b.x0), std::abs(a.y0 - b.y0), std::abs(a.x1 - b.x1), std::abs(a.y1 - b.y1)}) <= 2;
+}
+bool identical(const Look& a, const Look& b) {
+  return a.what == b.what && a.tint == b.tint && a.x0 == b.x0 && a.y0 == b.y0 && a.x1 == b.x1 && a.y1 == b.y1;
+}
+
+class MovesDrawn;
+// A copy and how its moves are played, each move through MovesDrawn::move.
+struct Case {
+  std::string copy;  // or the level scene
+  void (MovesDrawn::*play)();
+  bool level = false;  // a level scene, which the player enters itself
+  int clue = 0;        // the room's view shown first (its poster), -1 where the room has one
+};
+void PrintTo(const Case& c, std::ostream* os) { *os << c.copy; }
+
+class MovesDrawn : public ViewScene, public ::testing::WithParamInterface<Case> {
+ public:
+  void SetUp() override {
+    ViewScene::SetUp();
+    register_puzzle_components();
+    auto backend = SdlRenderBackend::create_offscreen(kWidth, kWidth / 2);
+    ASSERT_NE(backend, nullptr);
+    renderer().set_backend(std::move(backend));
+    // Drawn in the frames a move asks for, and in each frame from a solve on
+    // while the view shows (the hook runs after the renderer's).
+    renderer().set_enabled(false);
+    h.world().add_phase_hook(Phase::Render, [this] {
+      const bool solved_view = view_shown() && any_solved();
+      if (solved_view && renderer_on_) {
+        solved_shot_ = pixels();
+        solved_looks_ = looks();
+      }
+      const bool on = solved_view || picture_asked_;
+      if (on != renderer_on_) renderer().set_enabled(renderer_on_ = on);
+    });
+  }
+  Renderer& renderer() { return h.world().service<Renderer>(); }
+
+  PixelImage pixels() {
+    PixelImage img;
+    EXPECT_TRUE(renderer().read_pixels("", img));
+    return img;
+  }
+  // One frame drawn as the game draws each: its picture, and what the view shows then.
+  PixelImage picture(std::vector<Look>& shown_looks) {
+    picture_asked_ = true;
+    renderer().set_enabled(renderer_on_ = true);
+    h.step();
+    picture_asked_ = false;
+    if (!(view_shown() && any_solved())) renderer().set_enabled(renderer_on_ = false);
+    shown_looks = looks();
+    return pixels();
+  }
+
+  // World point to screen pixel (rows from the top).
+  static void to_pixel(Vec3 w, int& x, int& y) {
+    const Vec3 s = Camera::main()->world_to_screen(w) * (kWidth / 1280.0f);
+    x = static_cast<int>(std::floor(s.x));
+    y = kWidth / 2 - static_cast<int>(std::ceil(s.y));
+  }
+  static void box(Look& l, Vec3 lo, Vec3 hi) {
+    int ax, ay, bx, by;
+    to_pixel(lo, ax, ay);
+    to_pixel(hi, bx, by);
+    l.x0 = std::min(ax, bx), l.x1 = std::max(ax, bx);
+    l.y0 = std::min(ay, by), l.y1 = std::max(ay, by);
+  }
+  static std::string where(const Look& l) {
+    return std::to_string(l.x0) + "," + std::to_string(l.y0) + "-" + std::to_string(l.x1) + "," + std::to_string(l.y1);
+  }
+
+  // What the view draws now: sprites, images, texts and lines of its shown objects.
+  std::vector<Look> looks() {
+    std::vector<Look> out;
+    GameObject* v = h.world().find_path(view_);
+    if (!v || !v->active_in_hierarchy()) return out;
+    std::vector<GameObject*> stack{v};
+    while (!stack.empty()) {
+      GameObject* o = stack.back();
+      stack.pop_back();
+      if (!o->active_in_hierarchy()) continue;
+      for (std::size_t i = 0; i < o->child_count(); ++i) stack.push_back(o->child(i));
+      const std::string turn = num(o->rotation().euler().z);
+      for (auto& cp : o->components()) {
+        Component* c = cp.get();
+        if (c->destroyed() || !c->enabled()) continue;
+        Look l;
+        l.path = o->path();
+        if (auto* sr = dynamic_cast<SpriteRenderer*>(c)) {
+          if (sr->sprite.empty() || sr->color.a < 0.02f) continue;
+          const Rect r = sr->world_bounds();
+          box(l, {r.x, r.y, 0}, {r.x + r.w, r.y + r.h, 0});
+          l.tint = sr->color;
+          l.what = "sprite " + sr->sprite + " " + turn + (sr->flip_x ? " fx" : "") +
+                   (sr->flip_y ? " fy" : "") + " " + num(sr->rect.x) + "," + num(sr->rect.y);
+        } else if (auto* g = dynamic_cast<Graphic*>(c)) {
+          if (g->color.a < 0.02f) continue;
+          Vec3 corners[4];
+          if (auto* rt = o->get_component<RectTransform>()) {
+            rt->world_corners(corners);
+          } else {
+            continue;
+          }
+          box(l, corners[0], corners[2]);
+          l.tint = g->color;
+          if (auto* t = dynamic_cast<Text*>(g)) {
+            if (t->text.empty()) continue;
+            l.what = "text " + t->text;
+          } else if (auto* im = dynamic_cast<Image*>(g)) {
+            l.what = "image " + im->sprite + " " + num(im->fill_amount * 100);
+          } else {
+            continue;
+          }
+          l.what += " " + turn;
+        } else if (auto* line = dynamic_cast<LineRenderer*>(c)) {
+          // Each stretch of the line on its own.
+          for (int k = 0; k + 1 < line->position_count(); ++k) {
+            Vec3 a = line->get_position(k), b = line->get_position(k + 1);
+            if (!line->use_world_space) a = o->transform_point(a), b = o->transform_point(b);
+            if (std::abs(a.x - b.x) + std::abs(a.y - b.y) < 1.0f) continue;
+            const float pad = std::max(line->start_width, line->end_width) * 0.5f;
+            Look s;
+            s.path = o->path() + " line " + std::to_string(k);
+            box(s, {std::min(a.x, b.x) - pad, std::min(a.y, b.y) - pad, 0},
+                {std::max(a.x, b.x) + pad, std::max(a.y, b.y) + pad, 0});
+            // Its texture and alpha pulse on their own: the stretch is where it runs.
+            s.what = "line";
+            out.push_back(std::move(s));
+          }
+          continue;
+        } else {
+          continue;
+        }
+        out.push_back(std::move(l));
+      }
+    }
+    return out;
+  }
+
+  // Looks in `a` that `b` lacks (each equal look of `b` matches one of `a`).
+  static std::vector<Look> missing(const std::vector<Look>& a, const std::vector<Look>& b) {
+    std::map<std::string, std::vector<const Look*>> have;
+    for (const Look& l : b) have[l.what].push_back(&l);
+    std::vector<Look> out;
+    for (const Look& l : a) {
+      auto& same_what = have[l.what];
+      auto it = std::find_if(same_what.begin(), same_what.end(), [&](const Look* o) { return near(*o, l); });
+      if (it == same_what.end()) out.push_back(l);
+      else same_what.erase(it);
+    }
+    return out;
+  }
+
+  // The share of the box's pixels (on screen) that differ between the pictures.
+  static double changed(const PixelImage& a, const PixelImage& b, const Look& l) {
+    const int x0 = std::max(0, l.x0), x1 = std::min(a.width - 1, l.x1);
+    const int y0 = std::max(0, l.y0), y1 = std::min(a.height - 1, l.y1);
+    if (x1 < x0 || y1 < y0) return 1.0;  // off screen: nothing to see
+    long n = 0, diff = 0;
+    for (int y = y0; y <= y1; ++y)
+      for (int x = x0; x <= x1; ++x) {
+        const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(a.width) + x) * 4;
+        int d = 0;
+        for (int ch = 0; ch < 3; ++ch) d = std::max(d, std::abs(int{a.rgba[i + ch]} - int{b.rgba[i + ch]}));
+        ++n;
+        diff += d > 12;
+      }
+    return n ? static_cast<double>(diff) / static_cast<double>(n) : 1.0;
+  }
+
+  bool view_shown() {
+    GameObject* v = h.world().find_path(view_);
+    return v && v->active_in_hierarchy();
+  }
+  bool any_solved() {
+    GameObject* v = h.world().find_path(view_);
+    if (!v) return false;
+    for (Puzzle* p : v->get_components_in_children<Puzzle>(true))
+      if (p->solved()) return true;
+    return false;
+  }
+
+  // Plays one move by `taps`, then lets the view settle (its looks the same
+  // two frames running, at most a second) and checks that every look the
+  // move changed shows in the pixels. A solve hands the view over soon
+  // after, maybe within the move's own wait: from the solve on each frame is
+  // drawn, and the last one before the view closed is the one checked.
+  void move(const std::string& name, const std::function<void()>& taps) {
+    ++moves_;
+    std::vector<Look> before = looks();
+    // Time passed since the last picture (between moves, or at the start): drawn afresh.
+    if (!same(before, shot_looks_)) before_shot_ = picture(before);
+    taps();
+    std::vector<Look> after = looks();
+    for (int settled = 0, f = 0; f < 30 && settled < 2 && view_shown(); ++f) {
+      h.step();
+      std::vector<Look> now = looks();
+      settled = same(now, after) ? settled + 1 : 0;
+      after = std::move(now);
+    }
+    PixelImage shot;
+    if (view_shown()) shot = picture(after);
+    if (!view_shown()) {
+      if (solved_looks_.empty()) return;  // handed over in the frame of the solve: nothing left to look at
+      shot = std::move(solved_shot_);
+      after = std::move(solved_looks_);
+    }
+    solved_looks_.clear();
+    const int faults = faults_;
+    auto check = [&](const Look& l, const char* how) {
+      ++checked_;
+      if (changed(before_shot_, shot, l) >= 0.01) return;
+      ADD_FAILURE() << copy_ << ", move " << moves_ << " (" << name << "): " << l.path << " " << how
+                    << " but its place " << where(l) << " looks the same (" << l.what << ", tint " << colour(l.tint)
+                    << ")";
+      ++faults_;
+    };
+    for (const Look& l : missing(after, before)) check(l, "changed");
+    for (const Look& l : missing(before, after)) check(l, "changed away");
+    // The pictures of a failed move go to $ER_SHOT_DIR when set, to look at.
+    if (const char* dir = std::getenv("ER_SHOT_DIR"); dir && *dir && faults_ > faults) {
+      const std::string stem = std::string(dir) + "/" + copy_ + "_move" + std::to_string(moves_);
+      renderer().backend().save_png(before_shot_, stem + "_before.png");
+      renderer().backend().save_png(shot, stem + "_after.png");
+    }
+    before_shot_ = std::move(shot);
+    shot_looks_ = std::move(after);
+  }
+  static bool same(const std::vector<Look>& a, const std::vector<Look>& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+      if (!identical(a[i], b[i])) return false;
+    return true;
+  }
+
+  // Opens the copy's board, its clue's view first where it has one.
+  void start(const std::string& copy, int clue) {
+    moves_ = 0;
+    enter_room(copy);
+    if (HasFatalFailure()) return;
+    if (clue < 0) clue = LevelPlay(h).shown("Canvas/Bg1/zoom2") ? 2 : 0;
+    if (clue > 0) see_clue();
+    open_board();
+    h.run_seconds(1.0f);
+    warm_up();
+  }
+  // The first frame drawn loads the pictures and draws some of them a pixel
+  // off: drawn once before the first move's picture.
+  void warm_up() {
+    std::vector<Look> ignored;
+    picture(ignored);
+  }
+
+  void tap_and_wait(const std::string& rel, float seconds) {
+    LevelPlay(h).tap_now(board_ + "/" + rel);
+    h.run_seconds(seconds);
+  }
+
+  // ---------------------------------------------------------------- players
+
+  // Swap boards: their stored moves in the mode their scene plays them in.
+  void play_swap() {
+    BoardPlay play(h);
+    const auto moves = play.solution(board_);
+    ASSERT_FALSE(moves.empty()) << copy_;
+    for (const auto& m : moves) move(swap_move::search::to_string(m), [&] { play.play_move(board_, m); });
+  }
+  void play_launcher() {
+    const std::vector<int> shots = edge_launcher_solution(copy_);
+    ASSERT_FALSE(shots.empty()) << copy_;
+    for (int k : shots) move("shot b" + std::to_string(k), [&] { tap_and_wait("b" + std::to_string(k), 0.6f); });
+  }
+  void play_beam() {
+    const std::vector<int> taps = beam_solution(copy_);
+    ASSERT_FALSE(taps.empty()) << copy_;
+    for (int k : taps) move("turn b" + std::to_string(k), [&] { tap_and_wait("b" + std::to_string(k), 0.25f); });
+  }
+  void play_pegs() {
+    auto* b = on_board<Swap_Puzzle2>();
+    ASSERT_NE(b, nullptr);
+    auto jumps = peg_jump_solution(copy_);
+    if (jumps.empty()) jumps = peg_jump_search(*b);
+    ASSERT_FALSE(jumps.empty()) << copy_;
+    for (const auto& j : jumps)
+      move("jump " + std::to_string(j.first) + " over into " + std::to_string(j.second), [&] {
+        LevelPlay(h).tap_now(board_ + "/" + b->at(j.first)->name());
+        tap_and_wait(b->at(j.second)->name(), 0.35f);
+      });
+  }
+  // Photo boards: each tile swapped home from the order it was dealt in.
+  void play_photo() {
+    auto* b = on_board<Photo_Swap>();
+    ASSERT_NE(b, nullptr);
+    std::vector<int> vals;
+    for (int i = 1; i <= b->total_objects; ++i)
+      vals.push_back(obj(board_ + "/b" + std::to_string(i))->get_component<Property>()->val);
+    auto swaps = garden::photo_swaps_home(vals);
+    if (swaps.empty()) swaps = {{1, 2}, {1, 2}};
+    for (const auto& sw : swaps)
+      move("swap b" + std::to_string(sw.first) + " b" + std::to_string(sw.second), [&] {
+        LevelPlay(h).tap_now(board_ + "/b" + std::to_string(sw.first));
+        tap_and_wait("b" + std::to_string(sw.second), 0.35f);
+      });
+  }
+  void play_spots() {
+    auto* b = on_board<Find_The_Difference>();
+    ASSERT_NE(b, nullptr);
+    for (int i = 1; i <= b->total_differences; ++i)
+      move("spot b" + std::to_string(i), [&] { tap_and_wait("b" + std::to_string(i), 0.62f); });
+  }
+  void play_walk() {
+    for (int k : garden::kWalkG6L1)
+      move("step b" + std::to_string(k), [&] { tap_and_wait("b" + std::to_string(k), 0.65f); });
+  }
+  void play_turns() {
+    auto* r = on_board<move_puzzle2>();
+    ASSERT_NE(r, nullptr);
+    std::vector<int> turns;
+    for (const GridRotatorTurns& c : grid_rotator_turns())
+      if (copy_ == c.copy) turns = c.turns;
+    ASSERT_FALSE(turns.empty()) << copy_;
+    for (int to : turns) {
+      for (int guard = 0; const char* arrow = garden::cursor_arrow(*r, to); ++guard) {
+        ASSERT_LT(guard, 16) << "the cursor does not reach block " << to;
+        move(std::string("cursor ") + arrow, [&] { tap_and_wait(std::string("button/") + arrow, 0.25f); });
+      }
+      move("turn block " + std::to_string(to), [&] { tap_and_wait("button/bg", 0.55f); });
+    }
+  }
+  void play_loops() {
+    const auto& presses = slot_cycle_presses().at(copy_);
+    for (int k : presses) move("btn" + std::to_string(k), [&] { tap_and_wait("btn" + std::to_string(k), 0.55f); });
+  }
+  void play_conveyor() {
+    for (const ConveyorPresses& c : conveyor_presses())
+      if (c.name == copy_)
+        for (int k : c.presses)
+          move("btn" + std::to_string(k), [&] { tap_and_wait("buttons/btn" + std::to_string(k), 0.35f); });
+  }
+
+  // Drawing locks: each stage's answer drawn in one stroke; the
+  // connect-all-dots locks every dot in one stroke.
+  void stroke(const std::vector<int>& dots) {
+    std::vector<GameObject*> objs;
+    for (int n : dots) objs.push_back(obj(board_ + "/b" + std::to_string(n)));
+    LevelPlay(h).stroke_through(objs);
+  }
+  void play_pattern() {
+    for (const PatternLockData& d : pattern_lock_copies())
+      if (d.name == copy_)
+        for (const std::string& stage : d.stages)
+          move("stroke " + stage, [&] {
+            std::vector<int> dots;  // "b1b2b5": dots 1, 2 and 5
+            for (std::size_t i = 1; i < stage.size(); i += 2) dots.push_back(stage[i] - '0');
+            stroke(dots);
+          });
+  }
+  void play_dots() {
+    for (const DotsLockData& d : dots_lock_copies())
+      if (d.name == copy_)
+        move("every dot", [&] {
+          std::vector<int> all;
+          for (int n = 1; n <= d.total_object; ++n) all.push_back(n);
+          stroke(all);
+        });
+  }
+  // Watch-and-repeat lamps: each lamp's show watched, then its pattern tapped.
+  void play_light_order() {
+    auto* b = on_board<Light_Order>();
+    ASSERT_NE(b, nullptr);
+    for (int lamp : {1, 2}) {
+      move("show lamp " + std::to_string(lamp), [&] { tap_and_wait("on" + std::to_string(lamp), 6.05f); });
+      for (int i : b->data().glow_Arr[static_cast<std::size_t>(lamp)])
+        move("lamp " + std::to_string(lamp) + " b" + std::to_string(i),
+             [&] { tap_and_wait("b" + std::to_string(i), 0); });
+      h.run_seconds(0.55f);
+    }
+  }
+  // Lamp switches: each lamp's pattern of switches pressed.
+  void play_switches() {
+    auto* b = on_board<click_lock_pz>();
+    ASSERT_NE(b, nullptr);
+    for (int lamp = 1; lamp <= b->total_lights && lamp <= static_cast<int>(b->ans_arr.size()); ++lamp) {
+      const std::string want = b->ans_arr[static_cast<std::size_t>(lamp - 1)];
+      for (int i = 1; i <= b->total_objects && 2 * (i - 1) < static_cast<int>(want.size()); ++i)
+        if (want[static_cast<std::size_t>(2 * (i - 1))] == '1')
+          move("lamp " + std::to_string(lamp) + " b" + std::to_string(i),
+             [&] { tap_and_wait("b" + std::to_string(i), 0); });
+      h.run_seconds(0.55f);
+    }
+  }
+  // Memory pairs: each pair's two cards turned.
+  void play_pairs() {
+    auto* b = on_board<FindSame>();
+    ASSERT_NE(b, nullptr);
+    std::map<std::string, std::vector<int>> pairs;
+    for (int i = 1; i <= b->total_objects; ++i) pairs[b->card(i)->get_component<Property>()->id].push_back(i);
+    for (const auto& pair : pairs)
+      move("pair " + pair.first, [&] {
+        for (int c : pair.second) LevelPlay(h).tap_now(board_ + "/b" + std::to_string(c));
+        h.run_seconds(1.05f);
+      });
+  }
+  void play_crates() {
+    for (const CrateWalk& c : crate_walks())
+      if (c.name == copy_)
+        for (char d : c.walk)
+          move(std::string("arrow ") + d, [&] { tap_and_wait(std::string("arrow_mc/btn") + d, 0.35f); });
+  }
+
+  // Button boards: a shortest solution, each piece selected, then its button.
+  void play_buttons() {
+    for (const ButtonMoveData& d : button_move_copies()) {
+      if (d.name != copy_) continue;
+      const Search found = search_board(d.table, d.ans_arr);
+      ASSERT_FALSE(found.solution.empty()) << copy_;
+      int selected = 0;
+      for (const auto& m : found.solution) {
+        if (m.piece != selected)
+          move("select b" + std::to_string(m.piece), [&] { tap_and_wait("b" + std::to_string(m.piece), 0); });
+        selected = m.piece;
+        move("btn" + std::to_string(m.button), [&] { tap_and_wait("btn" + std::to_string(m.button), 0.55f); });
+      }
+    }
+  }
+
+  // Grid walks: the path their rules' search finds, a cell a step.
+  void play_grid_walk() {
+    auto* w = on_board<swapp_many_posible1>();
+    ASSERT_NE(w, nullptr);
+    GridRules rules{w->total_objects, w->row_count, w->start_position, w->end_position, {}, w->ans_arr};
+    for (int i = 1; i <= w->total_objects; ++i)
+      if (w->cell_prop(i)->id == "block") rules.blocks.insert(i);
+    std::vector<int> path{w->start_position};
+    std::set<int> seen{w->start_position};
+    ASSERT_TRUE(rules.solve(path, seen)) << copy_;
+    for (std::size_t i = 1; i < path.size(); ++i)
+      move("step b" + std::to_string(path[i]), [&] { tap_and_wait("b" + std::to_string(path[i]), 0.35f); });
+  }
+  void play_sticks() {
+    for (int t : stick_tiles_taps().at(copy_))
+      move("turn b" + std::to_string(t), [&] { tap_and_wait("b" + std::to_string(t), 0.5f); });
+  }
+  // Cupboard locks: the buttons pressed in their answer's order.
+  void play_cupboard() {
+    auto* lock = on_board<Cupboard_Lock>();
+    ASSERT_NE(lock, nullptr);
+    const auto order = parse_int_list(lock->answer.substr(0, lock->answer.size() - 1));
+    ASSERT_TRUE(order.has_value()) << lock->answer;
+    for (int k : *order) move("press b" + std::to_string(k), [&] { tap_and_wait("b" + std::to_string(k), 1.6f); });
+  }
+
+  // Grid slides with kept moves: a block selected and its arrow pressed, or
+  // an arrow pressed for every block; the one-row wheel turns a while more.
+  void play_grid_slide() {
+    for (const GridSlideMoves& c : grid_slide_moves()) {
+      if (c.name != copy_) continue;
+      const bool rotor = c.name.find("One_Row") != std::string::npos;
+      for (std::size_t i = 0; i < c.kept.size(); ++i) {
+        const GridSlideMove& m = c.kept[i];
+        if (m.block)
+          move("select b" + std::to_string(m.block), [&] { tap_and_wait("b" + std::to_string(m.block), 0); });
+        move("arrow " + std::to_string(m.d), [&] {
+          tap_and_wait("arrow_mc/btn" + std::to_string(m.d), rotor && i + 1 < c.kept.size() ? 1.25f : 0.5f);
+        });
+      }
+    }
+  }
+
+  // Sliding light: the light dragged onto its drop cell, then each arrow
+  // pressed with the light selected.
+  void play_slide_light() {
+    for (const SlideLightRoute& r : slide_light_routes()) {
+      if (copy_ != r.copy) continue;
+      move("drop on h" + std::to_string(r.drop), [&] {
+        LevelPlay(h).drag_between(obj(board_ + "/b1"), obj(board_ + "/h" + std::to_string(r.drop)), 6);
+      });
+      for (int a : r.arrows)
+        move("arrow " + std::to_string(a), [&] {
+          LevelPlay(h).tap_now(board_ + "/b1");
+          tap_and_wait("arrow_mc/btn" + std::to_string(a), 0.55f);
+        });
+    }
+  }
+  // Token walks: one stroke through every open cell, searched.
+  void play_token_walk() {
+    auto* w = on_board<start_to_end>();
+    ASSERT_NE(w, nullptr);
+    std::vector<int> path{w->start_pos};
+    std::set<int> seen{w->start_pos};
+    ASSERT_TRUE(token_walk_stroke(*w, path, seen)) << copy_;
+    for (std::size_t i = 1; i < path.size(); ++i)
+      move("step b" + std::to_string(path[i]), [&] { tap_and_wait("b" + std::to_string(path[i]), 0.65f); });
+  }
+
+  // Drag-and-light boards: each piece dragged onto the cell the cover search picks.
+  void play_drag_light() {
+    for (const DragLightData& d : drag_light_copies()) {
+      if (d.name != copy_) continue;
+      DragLightCover cover(d.board);
+      const std::vector<int> cells = cover.find(d.board.total_objects);
+      ASSERT_EQ(static_cast<int>(cells.size()), d.board.total_objects) << copy_;
+      for (int k = 1; k <= d.board.total_objects; ++k) {
+        const int cell = cells[static_cast<std::size_t>(k - 1)];
+        move("b" + std::to_string(k) + " onto h" + std::to_string(cell), [&] {
+          GameObject* piece = obj(board_ + "/b" + std::to_string(k));
+          LevelPlay(h).drag_between(piece, obj(board_ + "/bg/h" + std::to_string(cell)), 6);
+        });
+      }
+    }
+  }
+
+  void play_gated_path() {
+    for (int b : gated_path_shortest())
+      move("btn" + std::to_string(b), [&] { tap_and_wait("btn" + std::to_string(b), 0.55f); });
+  }
+
+  // ---------------------------------------------------------------- levels
+
+  // A level scene from its title page's Play, in its first room.
+  void enter_level(const std::string& scene) {
+    ASSERT_NE(h.load(er::test::content_dir() + "/scenes/" + scene + ".json"), nullptr);
+    h.step(2);
+    LevelPlay(h).tap("Canvas/Title/Play_Page/Play");
+    ASSERT_TRUE(LevelPlay(h).shown("Canvas/Bg1"));
+  }
+  // Plays the copy's board in the level's open view k, each move checked.
+  std::function<void()> checked(const std::string& copy, int k, void (MovesDrawn::*play)()) {
+    return [this, copy, k, play] {
+      copy_ = copy;
+      moves_ = 0;
+      view_ = view(k);
+      board_ = view_ + "/board";
+      h.run_seconds(1.0f);
+      warm_up();
+      (this->*play)();
+    };
+  }
+  // The Lighthouse, level 1: the photograph in the first room, its key
+  // opening the chest in the second, and the launcher board in the chest.
+  void play_lighthouse_L1() {
+    LighthousePlay lp(h);
+    ASSERT_NO_FATAL_FAILURE(enter_level("lighthouse_L1"));
+    lp.solve_view("Canvas/Bg1/zoom1", 1, checked("Photo_5_3_G2_L1", 1, &MovesDrawn::play_photo), 1);
+    lp.tap("Canvas/inventory/right_arw");
+    ASSERT_NO_FATAL_FAILURE(lp.use_item(1, "Canvas/Bg2/board2", "Canvas/Bg2/zoom2"));
+    lp.solve_view("Canvas/Bg2/zoom2", 2, checked("Swap_Move3_G2_L1", 2, &MovesDrawn::play_launcher), 2);
+  }
+  // Level 2: the pictures' frame, the peg chest its key opens, and the lamp
+  // the peg chest's gem opens, with its beam board.
+  void play_lighthouse_L2() {
+    LighthousePlay lp(h);
+    ASSERT_NO_FATAL_FAILURE(enter_level("lighthouse_L2"));
+    lp.solve_view("Canvas/Bg1/zoom1", 1, checked("Find_The_Difference_hide_show_G2_L2", 1, &MovesDrawn::play_spots),
+                  1);
+    lp.tap("Canvas/inventory/right_arw");
+    ASSERT_NO_FATAL_FAILURE(lp.use_item(1, "Canvas/Bg2/board2", "Canvas/Bg2/zoom2"));
+    lp.solve_view("Canvas/Bg2/zoom2", 2, checked("Swap_Puzzle2_G2_L2", 2, &MovesDrawn::play_pegs), 2);
+    lp.tap("Canvas/inventory/left_arw");
+    ASSERT_NO_FATAL_FAILURE(lp.use_item(2, "Canvas/Bg1/board1", "Canvas/Bg1/zoom3"));
+    lp.tap("Canvas/Bg1/zoom3");
+    ASSERT_TRUE(lp.shown(view(3)));
+    checked("laser_light_puzzle_G2_L2", 3, &MovesDrawn::play_beam)();
+  }
+  // The Garden Maze, level 1: the walk and the torn photo at the gate, the
+  // rotator their stones bring out in the shed, and the second photo.
+  void play_garden_L1() {
+    garden::GardenLevelPlay gp(h);
+    ASSERT_NO_FATAL_FAILURE(enter_level("garden_L1"));
+    // The photos hand over more than a second after their last swap.
+    auto in_view = [&](const std::string& copy, int k, void (MovesDrawn::*play)()) {
+      return [this, f = checked(copy, k, play)](const std::string&) {
+        f();
+        h.run_seconds(1.2f);
+      };
+    };
+    gp.solve_view("Canvas/Bg1/zoom1", 1, in_view("start_to_end_G6_L1", 1, &MovesDrawn::play_walk), 1);
+    gp.solve_view("Canvas/Bg1/zoom2", 2, in_view("Photo_5_3_G6_L1", 2, &MovesDrawn::play_photo), 2);
+    gp.tap("Canvas/inventory/right_arw");
+    gp.drop(1, "Canvas/Bg2/board2/panel/1");
+    gp.drop(2, "Canvas/Bg2/board2/panel/2");
+    gp.solve_view("Canvas/Bg2/zoom3", 3, in_view("move_puzzle2_G6_L1", 3, &MovesDrawn::play_turns), 3);
+    gp.drop(3, "Canvas/Bg2/board3");
+    gp.solve_view("Canvas/Bg2/zoom4", 4, in_view("Photo_5_4_G6_L1", 4, &MovesDrawn::play_photo), 4);
+  }
+
+  template <class T>
+  T* on_board() {
+    GameObject* b = obj(board_);
+    return b ? b->get_component<T>() : nullptr;
+  }
+
+  // The view played and its board.
+  std::string view_ = view(1), board_ = kBoard;
+  int moves_ = 0;
+  int faults_ = 0;
+  int checked_ = 0;  // looks a move changed
+  bool picture_asked_ = false, renderer_on_ = false;
+  PixelImage before_shot_, solved_shot_;
+  std::vector<Look> shot_looks_, solved_looks_;  // what before_shot_ and solved_shot_ show
+};
+
+// The copies whose view scenes' names start so.
+std::vector<std::string> view_scenes_of(const std::string& prefix) {
+  std::vector<std::string> out;
+  for (const auto& e : std::filesystem::directory_iterator(er::test::content_dir() + "/scenes/views")) {
+    const std::string name = e.path().stem().string();
+    if (name.rfind(prefix, 0) == 0) out.push_back(name);
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+std::vector<Case> cases() {
+  std::vector<Case> v;
+  auto has_scene = [](const std::string& copy) { return std::filesystem::exists(view_scene_file(copy)); };
+  for (const auto& s : swap_move::search::stored_solutions())
+    if (has_scene(s.name)) v.push_back({s.name, &MovesDrawn::play_swap});
+  v.push_back({"Swap_Move3_G2_L1", &MovesDrawn::play_launcher});
+  for (const char* c : {"laser_light_puzzle", "laser_light_puzzle_G2_L2", "laser_light_puzzle_G1_L12"})
+    v.push_back({c, &MovesDrawn::play_beam});
+  for (const std::string& c : view_scenes_of("Swap_Puzzle2_")) v.push_back({c, &MovesDrawn::play_pegs});
+  for (const ButtonMoveData& d : button_move_copies()) v.push_back({d.name, &MovesDrawn::play_buttons, false, -1});
+  for (const auto& c : photo_swap_copies()) v.push_back({c.name, &MovesDrawn::play_photo});
+  for (const auto& c : spot_difference_copies()) v.push_back({c.name, &MovesDrawn::play_spots});
+  v.push_back({"start_to_end_G6_L1", &MovesDrawn::play_walk});
+  for (const std::string& c : view_scenes_of("start_to_end_"))
+    if (c != "start_to_end_G6_L1") v.push_back({c, &MovesDrawn::play_token_walk});
+  for (const DragLightData& d : drag_light_copies()) v.push_back({d.name, &MovesDrawn::play_drag_light});
+  for (const std::string& c : view_scenes_of("Path_Based_Btn_Move_")) v.push_back({c, &MovesDrawn::play_gated_path});
+  for (const SlideLightRoute& r : slide_light_routes()) v.push_back({r.copy, &MovesDrawn::play_slide_light});
+  for (const GridRotatorTurns& c : grid_rotator_turns()) v.push_back({c.copy, &MovesDrawn::play_turns});
+  for (const std::string& c : view_scenes_of("swapp_many_posible1_")) v.push_back({c, &MovesDrawn::play_grid_walk});
+  for (const auto& c : stick_tiles_copies()) v.push_back({c.name, &MovesDrawn::play_sticks, false, 2});
+  for (const GridSlideMoves& c : grid_slide_moves())
+    if (!c.kept.empty()) v.push_back({c.name, &MovesDrawn::play_grid_slide});
+  for (const auto& c : cupboard_lock_copies()) v.push_back({c.name, &MovesDrawn::play_cupboard, false, 2});
+  for (const auto& [name, presses] : slot_cycle_presses()) v.push_back({name, &MovesDrawn::play_loops});
+  for (const ConveyorPresses& c : conveyor_presses()) v.push_back({c.name, &MovesDrawn::play_conveyor});
+  for (const PatternLockData& d : pattern_lock_copies())
+    v.push_back({d.name, &MovesDrawn::play_pattern, false, d.clue.seen_val != 0 ? 2 : 0});
+  for (const DotsLockData& d : dots_lock_copies()) v.push_back({d.name, &MovesDrawn::play_dots, false, 2});
+  for (const auto& c : light_order_copies()) v.push_back({c.name, &MovesDrawn::play_light_order});
+  for (const auto& c : click_lock_copies()) v.push_back({c.name, &MovesDrawn::play_switches, false, -1});
+  for (const auto& c : memory_pairs_copies()) v.push_back({c.name, &MovesDrawn::play_pairs});
+  for (const CrateWalk& c : crate_walks()) v.push_back({c.name, &MovesDrawn::play_crates});
+  // Boards of the live levels in their level scenes, in the level's frame.
+  v.push_back({"lighthouse_L1", &MovesDrawn::play_lighthouse_L1, true});
+  v.push_back({"lighthouse_L2", &MovesDrawn::play_lighthouse_L2, true});
+  v.push_back({"garden_L1", &MovesDrawn::play_garden_L1, true});
+  return v;
+}
+
+TEST_P(MovesDrawn, EveryChangedPieceShowsInThePixels) {
+  if (!GetParam().level) start(GetParam().copy, GetParam().clue);
+  ASSERT_FALSE(HasFatalFailure());
+  (this->*GetParam().play)();
+  EXPECT_GT(moves_, 0);
+  EXPECT_GT(checked_, moves_ / 2) << "the moves changed the looks of too few pieces";
+}
+
+INSTANTIATE_TEST_SUITE_P(Copies, MovesDrawn, ::testing::ValuesIn(cases()),
+                         [](const auto& info) { return info.param.copy; });
+
+}  // namespace
+}  // namespace er::test
