@@ -27,8 +27,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// One launch; the frames it took to show the home page, or -1.
-int launch(const fs::path& dir, bool real_time) {
+// One launch; the frames it took to show the home page, or -1. With `wrong`,
+// what keeps it from being the home page of a returning player, if anything.
+int launch(const fs::path& dir, bool real_time, std::string* wrong = nullptr) {
   er::set_app_link(nullptr);
   er::reset_level_program_state();
   er::reset_shell_program_state();
@@ -40,7 +41,11 @@ int launch(const fs::path& dir, bool real_time) {
   if (!h->load(er::test::content_dir() + "/scenes/boot.json")) return -1;
   for (int frame = 0; frame < 3000; ++frame) {
     er::GameObject* home = h->world().find_path("Canvas/Home");
-    if (home && home->active_in_hierarchy()) return frame;
+    if (home && home->active_in_hierarchy()) {
+      er::GameObject* loader = h->world().find_path("Canvas/Loader");
+      if (wrong && loader && loader->active_in_hierarchy()) *wrong = "the loader covers the home page";
+      return frame;
+    }
     h->step();
     // Only the first launch downloads the main scene, on a thread of its own.
     if (real_time) std::this_thread::sleep_for(std::chrono::microseconds(200));
@@ -56,7 +61,13 @@ void BM_LaunchToHomePage(benchmark::State& state) {
   const fs::path dir = fs::temp_directory_path() / ("app_launch_bench_" + std::to_string(::getpid()));
   fs::create_directories(dir);
   er::set_persistent_data_folder(dir.string());
-  if (launch(dir, true) < 0) state.SkipWithError("the first launch did not reach the home page");
+  std::string wrong;
+  if (launch(dir, true) < 0) wrong = "the first launch did not reach the home page";
+  // A returning player's launch: the save file, the session and the main
+  // scene are in the data folder.
+  else if (!fs::exists(dir / "Wyndmere.txt")) wrong = "the first launch left no save file";
+  else if (launch(dir, false, &wrong) < 0) wrong = "the second launch did not reach the home page";
+  if (!wrong.empty()) state.SkipWithError(wrong.c_str());
   int frames = 0;
   for (auto _ : state) {
     frames = launch(dir, false);

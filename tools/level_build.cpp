@@ -4,13 +4,14 @@
 #include <cctype>
 #include <charconv>
 #include <cstddef>
-#include <fstream>
+#include <optional>
 #include <span>
 #include <sstream>
 #include <string_view>
 #include <utility>
 
 #include "platform/core/json_text.h"
+#include "platform/core/world.h"
 #include "platform/files/atomic_file.h"
 
 namespace er::level_build {
@@ -37,23 +38,9 @@ struct Row {
   Kind kind;
 };
 
-constexpr const char* kHint = "Canvas/zoom_container/zoom1/hint";
-
-constexpr Row kViewRows[] = {
-    {"heading", "Canvas/Title/heading", "Text", "text", Kind::Value},
-    {"subtitle", "Canvas/Title/subtitle", "Text", "text", Kind::Value},
-    {"caption", "Canvas/Bg1/caption", "Text", "text", Kind::Value},
-    {"hotspot_seen_true", "Canvas/Bg1/zoom1", "Zoom_Touch", "seen_true", Kind::Value},
-    {"sounds", "Canvas", "AudioManager", "sounds", Kind::Value},
-    {"hint", kHint, "Text", "text", Kind::Value},
-    {"hint_font_size", kHint, "Text", "font_size", Kind::Value},
-    {"hint_width", kHint, "RectTransform", "width", Kind::Value},
-    {"hint_position", kHint, "", "position", Kind::Value},
-    {"poster", "Canvas/Bg1/zoom2", "", "", Kind::Keep},
-    {"clue", "Canvas/zoom_container/zoom2", "", "", Kind::Add},
-    {"view_objects", "Canvas/zoom_container/zoom1", "", "", Kind::AddRest},
-    {"board", "Canvas/zoom_container/zoom1/board", "", "", Kind::Add},
-};
+// A view scene's rows are the room's own marks (its "board_keys"): see view_rows().
+constexpr const char* kBoardKeys = "board_keys";
+constexpr const char* kBoardKey = "board";
 
 constexpr const char* kGlobal = "Global";
 
@@ -67,6 +54,8 @@ constexpr Row kLevelRows[] = {
     {"rooms", "Canvas/Bg_Info", "", "", Kind::Rooms},
     {"items", "Canvas", "", "", Kind::Items},
     {"views", "Canvas/zoom_container", "", "", Kind::Views},
+    {"book_pages", "Canvas/zoom_container/books", "", "", Kind::AddRest},
+    {"book_conditions", "Canvas/zoom_container", "Container_Zoom", "Zoom_Book", Kind::Value},
     {"hints", "Canvas", kGlobal, "hint_arr", Kind::Value},
     {"story", "Canvas/popups", "", "", Kind::AddRest},
     {"cut_scenes", "Canvas/Motion_Picture", "", "", Kind::AddRest},
@@ -290,7 +279,8 @@ bool add_items(OJson& doc, const OJson& items, std::string& error) {
     const auto picture = [&](const char* size) {
       return OJson{{"type", "SpriteRenderer"}, {"sprite", item["sprite"]}, {"size", item[size]}, {"sorting_order", 40}};
     };
-    add(item["name"].get<std::string>(), {{{"type", "Inventory_Script"}}, picture("cell")}, {picture("size")});
+    add(item["name"].get<std::string>(), OJson::array({{{"type", "Inventory_Script"}}, picture("cell")}),
+        OJson::array({picture("size")}));
   }
   return true;
 }
@@ -406,14 +396,221 @@ bool apply_row(OJson& doc, const Row& r, const OJson& source, std::string& error
   return true;
 }
 
-template <std::size_t N>
-bool known_keys(const OJson& source, const Row (&rows)[N], const char* what, std::string& error) {
+// ---------------------------------------------------------------- room changes
+//
+// Where a view differs from its room beyond what the rows say: a list of
+// changes of objects by path, applied in order to the room once the rows are
+// in, each one of
+//   {"remove": "Canvas/Bg1/poster"}
+//   {"add": "Canvas/Bg1", "at": 3, "object": {...}}   ("add": "" for the scene's top level)
+//   {"replace": "Canvas/zoom_container/zoom1/board", "with": {...}}
+
+constexpr const char* kRoomChanges = "room_changes";
+
+// The list an object path's children are in ("" : the scene's top level).
+OJson* child_list(OJson& doc, const std::string& parent) {
+  if (parent.empty()) return children_of(doc, "objects");
+  OJson* p = find_object(doc, parent);
+  if (!p) return nullptr;
+  if (!p->contains("children")) (*p)["children"] = OJson::array();
+  return children_of(*p, "children");
+}
+
+bool apply_room_changes(OJson& doc, const OJson& changes, std::string& error) {
+  if (!changes.is_array()) {
+    error = std::string("\"") + kRoomChanges + "\" is a list of changes";
+    return false;
+  }
+  for (std::size_t i = 0; i < changes.size(); ++i) {
+    const OJson& c = changes[i];
+    const std::string which = std::string(kRoomChanges) + " " + std::to_string(i + 1);
+    const auto text = [&](const char* key) { return c.is_object() && c.contains(key) && c[key].is_string(); };
+    const auto object = [&](const char* key) {
+      return c.contains(key) && c[key].is_object() && c[key].value("name", OJson()).is_string();
+    };
+    if (text("remove") && c.size() == 1) {
+      if (!remove_object(doc, c["remove"].get<std::string>())) {
+        error = which + ": the room has no object " + c["remove"].get<std::string>() + " to remove";
+        return false;
+      }
+    } else if (text("replace") && c.size() == 2 && object("with")) {
+      OJson* o = find_object(doc, c["replace"].get<std::string>());
+      if (!o) {
+        error = which + ": the room has no object " + c["replace"].get<std::string>() + " to replace";
+        return false;
+      }
+      *o = c["with"];
+    } else if (text("add") && c.size() == 3 && object("object") && c["at"].is_number_integer()) {
+      OJson* list = child_list(doc, c["add"].get<std::string>());
+      const long long at = c["at"].get<long long>();
+      if (!list || at < 0 || at > static_cast<long long>(list->size())) {
+        error = which + ": the room has no object " + c["add"].get<std::string>() + " with a place " +
+                std::to_string(at) + " among its children";
+        return false;
+      }
+      list->insert(list->begin() + static_cast<std::ptrdiff_t>(at), c["object"]);
+    } else {
+      error = which + " is {\"remove\": path}, {\"add\": path, \"at\": n, \"object\": {..}} or "
+              "{\"replace\": path, \"with\": {..}}";
+      return false;
+    }
+  }
+  return true;
+}
+
+// The names of a list of objects, or nothing when an entry is no named
+// object or two share a name (a path could not tell them apart).
+std::optional<std::vector<std::string>> unique_names(const OJson* list) {
+  std::vector<std::string> names;
+  if (!list) return names;
+  for (const OJson& o : *list) {
+    if (!o.is_object() || !o.value("name", OJson()).is_string()) return std::nullopt;
+    names.push_back(o["name"].get<std::string>());
+  }
+  std::vector<std::string> sorted = names;
+  std::sort(sorted.begin(), sorted.end());
+  if (std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end()) return std::nullopt;
+  return names;
+}
+
+// The changes that turn `from` into `to` (both scenes), as small as whole
+// objects allow: objects removed and added in a list whose other objects
+// keep their order, else the object holding the list replaced whole.
+// False when the scenes differ outside their objects.
+bool room_changes(const OJson& from, const OJson& to, OJson& changes) {
+  for (auto it = to.begin(); it != to.end(); ++it)
+    if (it.key() != "objects" && it.key() != "name" && (!from.contains(it.key()) || from[it.key()] != it.value()))
+      return false;
+  for (auto it = from.begin(); it != from.end(); ++it)
+    if (it.key() != "objects" && it.key() != "name" && !to.contains(it.key())) return false;
+  struct Pair {
+    const OJson* from;
+    const OJson* to;
+    std::string path;
+  };
+  // Pairs of objects of one name, and pairs of child lists (`from`/`to` the
+  // lists, `path` their parent's, a list of the top level when `top`).
+  struct Lists {
+    const OJson* from;
+    const OJson* to;
+    std::string path;
+  };
+  std::vector<Lists> lists{{children_of(const_cast<OJson&>(from), "objects"), children_of(const_cast<OJson&>(to), "objects"), ""}};
+  std::vector<Pair> pairs;
+  const auto join = [](const std::string& parent, const std::string& name) {
+    return parent.empty() ? name : parent + "/" + name;
+  };
+  while (!lists.empty() || !pairs.empty()) {
+    if (!pairs.empty()) {
+      Pair p = std::move(pairs.back());
+      pairs.pop_back();
+      bool same = p.from->size() == p.to->size();
+      for (auto it = p.to->begin(); same && it != p.to->end(); ++it)
+        same = it.key() == "children" || (p.from->contains(it.key()) && (*p.from)[it.key()] == it.value());
+      const auto kids = [](const OJson* o) {
+        auto it = o->find("children");
+        return it == o->end() ? nullptr : &*it;
+      };
+      const OJson *a = kids(p.from), *b = kids(p.to);
+      if (same && (a == nullptr) != (b == nullptr)) same = false;
+      if (same && a && (!a->is_array() || !b->is_array())) same = *a == *b;
+      if (!same) {
+        changes.push_back({{"replace", p.path}, {"with", *p.to}});
+      } else if (a && *a != *b) {
+        lists.push_back({a, b, p.path});
+      }
+      continue;
+    }
+    Lists l = std::move(lists.back());
+    lists.pop_back();
+    const auto from_names = unique_names(l.from), to_names = unique_names(l.to);
+    std::vector<std::string> kept_from, kept_to;
+    if (from_names && to_names) {
+      for (const std::string& n : *from_names)
+        if (std::find(to_names->begin(), to_names->end(), n) != to_names->end()) kept_from.push_back(n);
+      for (const std::string& n : *to_names)
+        if (std::find(from_names->begin(), from_names->end(), n) != from_names->end()) kept_to.push_back(n);
+    }
+    if (!from_names || !to_names || kept_from != kept_to) {
+      if (l.path.empty()) return false;  // the top level has no object to replace
+      const OJson* parent = find_object(const_cast<OJson&>(to), l.path);
+      changes.push_back({{"replace", l.path}, {"with", *parent}});
+      continue;
+    }
+    for (const std::string& n : *from_names)
+      if (std::find(kept_to.begin(), kept_to.end(), n) == kept_to.end()) changes.push_back({{"remove", join(l.path, n)}});
+    for (std::size_t i = 0; i < to_names->size(); ++i)
+      if (std::find(kept_from.begin(), kept_from.end(), (*to_names)[i]) == kept_from.end())
+        changes.push_back({{"add", l.path}, {"at", i}, {"object", (*l.to)[i]}});
+    for (const std::string& n : kept_to) {
+      const OJson* a = named(const_cast<OJson*>(l.from), n);
+      const OJson* b = named(const_cast<OJson*>(l.to), n);
+      if (*a != *b) pairs.push_back({a, b, join(l.path, n)});
+    }
+  }
+  return true;
+}
+
+// The room's marks: where each key of a board file lands, in order, one
+// entry a place (a key may land in several):
+//   {"key": "heading", "object": "Canvas/Title/heading", "component": "Text", "field": "text"}
+//   a field (of the object itself without "component"); the room's value unless the board file gives one
+//   {"key": "poster", "object": "Canvas/Bg1/zoom2", "as": "keep"}        kept only when the board file says true
+//   {"key": "clue", "object": "Canvas/zoom_container/zoom2", "as": "add"} the board file's object, added last
+//   {"key": "view_objects", "object": "...", "as": "add_rest"}           the board file's objects, added as children
+// The rows point into `room`, which must outlive them.
+bool view_rows(const OJson& room, std::vector<Row>& rows, std::string& error) {
+  auto marks = room.find(kBoardKeys);
+  if (marks == room.end() || !marks->is_array() || marks->empty()) {
+    error = std::string("the room marks no board keys (its \"") + kBoardKeys + "\" list)";
+    return false;
+  }
+  static const std::pair<const char*, Kind> kinds[] = {
+      {"value", Kind::Value}, {"keep", Kind::Keep}, {"add", Kind::Add}, {"add_rest", Kind::AddRest}};
+  bool has_board = false;
+  for (std::size_t i = 0; i < marks->size(); ++i) {
+    const OJson& m = (*marks)[i];
+    const std::string which = std::string("the room's ") + kBoardKeys + " entry " + std::to_string(i + 1);
+    const auto text = [&](const char* k) -> const char* {
+      auto it = m.is_object() ? m.find(k) : m.end();
+      return m.is_object() && it != m.end() && it->is_string() ? it->get_ref<const std::string&>().c_str() : nullptr;
+    };
+    Row r{text("key"), text("object"), text("component"), text("field"), Kind::Value};
+    const char* as = text("as");
+    bool known_as = !as;
+    for (const auto& [name, kind] : kinds)
+      if (as && std::string_view(as) == name) {
+        r.kind = kind;
+        known_as = true;
+      }
+    std::size_t fields = 2 + (r.component != nullptr) + (r.field != nullptr) + (as != nullptr);
+    const bool value = r.kind == Kind::Value;
+    if (!r.key || !*r.key || !r.object || !*r.object || !known_as || m.size() != fields ||
+        (value ? !r.field || !*r.field : r.component || r.field) || std::string_view(r.key) == kRoomChanges) {
+      error = which + " is {\"key\", \"object\", \"component\", \"field\"} or {\"key\", \"object\", \"as\": "
+              "\"keep\", \"add\" or \"add_rest\"}";
+      return false;
+    }
+    if (!r.component) r.component = "";
+    if (!r.field) r.field = "";
+    has_board = has_board || (std::string_view(r.key) == kBoardKey && r.kind == Kind::Add);
+    rows.push_back(r);
+  }
+  if (!has_board) {
+    error = std::string("the room's ") + kBoardKeys + " has no \"" + kBoardKey + "\" added";
+    return false;
+  }
+  return true;
+}
+
+bool known_keys(const OJson& source, std::span<const Row> rows, const char* what, std::string& error,
+                const char* also = nullptr) {
   if (!source.is_object()) {
     error = std::string(what) + " is an object";
     return false;
   }
   for (auto it = source.begin(); it != source.end(); ++it) {
-    bool known = false;
+    bool known = also && it.key() == also;
     for (const Row& r : rows) known = known || it.key() == r.key;
     if (!known) {
       error = "unknown field \"" + it.key() + "\" in " + what;
@@ -488,27 +685,38 @@ fs::path view_file(const fs::path& content, const std::string& copy) { return vi
 std::vector<std::string> board_names(const fs::path& content) {
   std::vector<std::string> out;
   std::error_code ec;
-  for (const auto& e : fs::directory_iterator(content / "views", ec)) {
-    std::string copy = copy_of_board(e.path());
-    if (!copy.empty() && e.is_regular_file(ec)) out.push_back(std::move(copy));
+  for (fs::directory_iterator it(content / "views", ec), end; !ec && it != end; it.increment(ec)) {
+    std::string copy = copy_of_board(it->path());
+    if (std::error_code kind; !copy.empty() && it->is_regular_file(kind)) out.push_back(std::move(copy));
   }
   std::sort(out.begin(), out.end());
   return out;
 }
 
+bool read_text(const fs::path& path, std::string& out, std::string& error) {
+  std::vector<std::uint8_t> bytes;
+  switch (files::read_all(path, bytes, error, World::kMaxSceneFileBytes)) {
+    case files::ReadStatus::Ok:
+      out.assign(bytes.begin(), bytes.end());
+      return true;
+    case files::ReadStatus::Missing:
+      error = "no such file";
+      return false;
+    case files::ReadStatus::Failed:
+      break;
+  }
+  return false;
+}
+
 bool read_text(const fs::path& path, std::string& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::stringstream text;
-  text << in.rdbuf();
-  out = text.str();
-  return true;
+  std::string error;
+  return read_text(path, out, error);
 }
 
 bool read_json(const fs::path& path, OJson& out, std::string& error) {
-  std::string text;
-  if (!read_text(path, text)) {
-    error = path.string() + ": cannot be read";
+  std::string text, why;
+  if (!read_text(path, text, why)) {
+    error = path.string() + ": cannot be read (" + why + ")";
     return false;
   }
   out = parse_bounded<OJson>(text);
@@ -531,15 +739,19 @@ bool write_json(const fs::path& path, const OJson& doc, std::string& error) {
 
 bool build_view(const OJson& room, const OJson& board, const std::string& name, OJson& view, std::string& error) {
   return guarded(error, [&] {
-    if (!known_keys(board, kViewRows, "a board file", error)) return false;
-    if (!board.contains("board")) {
+    std::vector<Row> rows;
+    if (!view_rows(room, rows, error)) return false;
+    if (!known_keys(board, rows, "a board file", error, kRoomChanges)) return false;
+    if (!board.contains(kBoardKey)) {
       error = "a board file holds its \"board\"";
       return false;
     }
     OJson out = room;
+    out.erase(kBoardKeys);
     if (!set_name(out, name, error)) return false;
-    for (const Row& r : kViewRows)
+    for (const Row& r : rows)
       if (!apply_row(out, r, board, error)) return false;
+    if (board.contains(kRoomChanges) && !apply_room_changes(out, board[kRoomChanges], error)) return false;
     view = std::move(out);
     return true;
   });
@@ -553,8 +765,11 @@ bool split_view(const OJson& room_in, const OJson& view_in, OJson& board, std::s
       error = "the scene has no name";
       return false;
     }
+    std::vector<Row> rows;
+    if (!view_rows(room, rows, error)) return false;
     OJson out = OJson::object();
-    for (const Row& r : kViewRows) {
+    for (const Row& r : rows) {
+      if (out.contains(r.key)) continue;  // a key's first place says it
       switch (r.kind) {
         case Kind::Value: {
           OJson mine = field_value(view, r);
@@ -578,12 +793,16 @@ bool split_view(const OJson& room_in, const OJson& view_in, OJson& board, std::s
           OJson* theirs = find_object(room, r.object);
           OJson* list = mine ? children_of(*mine, "children") : nullptr;
           if (!list) break;
+          // Those after an Add row's object go in as room changes: the row puts its own before it.
           OJson rest = OJson::array();
           for (const OJson& c : *list) {
             const OJson cname = c.is_object() ? c.value("name", OJson()) : OJson();
-            bool placed = cname.is_string() && theirs && named(children_of(*theirs, "children"), cname.get<std::string>());
-            for (const Row& a : kViewRows)
-              placed = placed || (a.kind == Kind::Add && parent_of(a.object) == r.object && cname == leaf_of(a.object));
+            bool added = false;
+            for (const Row& a : rows)
+              added = added || (a.kind == Kind::Add && parent_of(a.object) == r.object && cname == leaf_of(a.object));
+            if (added) break;
+            const bool placed =
+                cname.is_string() && theirs && named(children_of(*theirs, "children"), cname.get<std::string>());
             if (!placed) rest.push_back(c);
           }
           if (!rest.empty()) out[r.key] = std::move(rest);
@@ -591,15 +810,26 @@ bool split_view(const OJson& room_in, const OJson& view_in, OJson& board, std::s
         }
       }
     }
-    if (!out.contains("board")) {
-      error = std::string("the scene has no ") + kViewRows[std::size(kViewRows) - 1].object;
+    if (!out.contains(kBoardKey)) {
+      std::string where;
+      for (const Row& r : rows)
+        if (std::string_view(r.key) == kBoardKey && r.kind == Kind::Add) where = r.object;
+      error = "the scene has no " + where;
       return false;
     }
     OJson built;
     if (!build_view(room, out, name.get<std::string>(), built, error)) return false;
+    if (!first_difference(view, built).empty()) {
+      // What the rows do not say, the board file says as changes of the room's objects.
+      OJson changes = OJson::array();
+      if (room_changes(built, view, changes) && !changes.empty()) {
+        out[kRoomChanges] = changes;
+        if (!build_view(room, out, name.get<std::string>(), built, error)) return false;
+      }
+    }
     const std::string diff = first_difference(view, built);
     if (!diff.empty()) {
-      error = "it differs from the room where a board file cannot say so (the scene vs the room), at " + diff;
+      error = "it differs from the room outside its objects (the scene vs the room), at " + diff;
       return false;
     }
     board = std::move(out);
@@ -657,6 +887,83 @@ std::string built_view_problem(const fs::path& content, const std::string& copy)
   if (diff.empty()) return layout_problem(built, want, "views");
   return built.string() + " is not what its board builds (edit " + board_path.filename().string() +
          " and run level_builder views; built vs the file), at " + diff;
+}
+
+namespace {
+
+// Whether a scene is a level scene named `name` that the frame built: it has
+// every place the description rows fill.
+bool built_level_named(OJson& doc, const std::string& name) {
+  if (doc.value("name", OJson()) != name) return false;
+  for (const Row& r : kLevelRows)
+    if (*r.object && !find_object(doc, r.object)) return false;
+  return find_object(doc, "Canvas/iBox") && find_object(doc, "Canvas/tween");
+}
+
+std::string joined(const std::vector<fs::path>& files, const fs::path& but) {
+  std::string out;
+  for (const fs::path& f : files)
+    if (f != but) out += (out.empty() ? "" : ", ") + f.string();
+  return out;
+}
+
+}  // namespace
+
+SceneNames::SceneNames(const fs::path& content) : content_(content) {
+  std::error_code ec;
+  for (fs::recursive_directory_iterator it(content, ec), end; !ec && it != end; it.increment(ec))
+    if (std::error_code kind; it->is_regular_file(kind)) files_[it->path().filename().string()].push_back(it->path());
+  ec.clear();
+  for (fs::directory_iterator it(content / "levels", ec), end; !ec && it != end; it.increment(ec)) {
+    OJson d;
+    std::string error;
+    if (std::error_code kind; !it->is_regular_file(kind) || content_of_description(it->path()).empty() ||
+                              !read_json(it->path(), d, error) || !plain_name(d.value("name", OJson())))
+      continue;
+    const std::string name = d["name"].get<std::string>();
+    level_names_[it->path()] = name;
+    levels_[name].push_back(it->path());
+  }
+  for (std::string& copy : board_names(content)) copies_.insert(std::move(copy));
+}
+
+std::string SceneNames::level_name(const fs::path& description) const {
+  auto it = level_names_.find(description);
+  return it == level_names_.end() ? std::string() : it->second;
+}
+
+// Another file that the game would find by the scene's name, or empty.
+std::string SceneNames::taken(const std::string& name, const fs::path& own) const {
+  auto it = files_.find(name + ".json");
+  return it == files_.end() ? std::string() : joined(it->second, own);
+}
+
+std::string SceneNames::level_problem(const fs::path& description) const {
+  const std::string name = level_name(description);
+  if (name.empty()) return {};
+  const std::string q = "the level name \"" + name + "\"";
+  const fs::path file = level_file(content_, name);
+  if (const std::string others = joined(levels_.at(name), description); !others.empty())
+    return q + " is also given by " + others + " (one level scene each)";
+  if (copies_.count(name)) return q + " is a copy's too (" + board_file(content_, name).string() + ")";
+  if (const std::string others = taken(name, file); !others.empty())
+    return q + " is taken by " + others + ", which the game would find instead of or beside the level";
+  std::error_code ec;
+  if (fs::symlink_status(file, ec).type() == fs::file_type::not_found) return {};
+  OJson old;
+  std::string error;
+  if (!read_json(file, old, error) || !built_level_named(old, name))
+    return q + " is taken by " + file.string() + ", which is not a level scene of that name built from the frame" +
+           " (a hand-made scene, say)";
+  return {};
+}
+
+std::string SceneNames::view_problem(const std::string& copy) const {
+  const std::string q = "the copy name \"" + copy + "\"";
+  if (auto it = levels_.find(copy); it != levels_.end()) return q + " is a level's too (" + joined(it->second, {}) + ")";
+  if (const std::string others = taken(copy, view_file(content_, copy)); !others.empty())
+    return q + " is taken by " + others + ", which the game would find instead of or beside the view";
+  return {};
 }
 
 std::string copy_of_board(const fs::path& path) {

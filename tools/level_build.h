@@ -5,12 +5,17 @@
 // View scenes: a copy's board file (content/views/<copy>.board.json: the
 // board and the few texts and fields its view differs in) and the one room
 // (content/views/view_room.json) make the copy's view scene
-// (content/scenes/views/<copy>.json). The sources' file names differ from
-// every scene's, as content files are found by file name. split() goes the other way, from a
+// (content/scenes/views/<copy>.json); the room marks where each key of a
+// board file lands (its "board_keys"), and a board file's "room_changes" say
+// where its view differs from the room beyond them (objects removed, added or
+// replaced by path). The sources' file names differ from every scene's, as
+// content files are found by file name. split() goes the other way, from a
 // hand-made view scene to its board file, and refuses a scene that differs
-// from the room anywhere a board file cannot say.
+// from the room outside its objects.
 #include <filesystem>
+#include <map>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -27,7 +32,10 @@ fs::path views_dir(const fs::path& content);
 // The copies that have a board file, by name.
 std::vector<std::string> board_names(const fs::path& content);
 
-// Reads a whole file as bytes; false when it cannot be read.
+// Reads a whole regular file as bytes, at most a scene file's size (a FIFO or
+// a device is refused without waiting); false with `error` set when it cannot
+// be read.
+bool read_text(const fs::path& path, std::string& out, std::string& error);
 bool read_text(const fs::path& path, std::string& out);
 // Reads a JSON file (nesting bounded); false with `error` set when it cannot
 // be read or is not a JSON object.
@@ -67,6 +75,33 @@ std::string built_level_problem(const fs::path& description);
 // the room of their content folder, in the builder's written form; else what
 // differs.
 std::string built_view_problem(const fs::path& content, const std::string& copy);
+
+// The names built scenes may take in a content folder. The game finds a scene
+// by its file name anywhere below the content folder, so a built scene's file
+// is the only one of its name there, and its name is one source's only (one
+// level description's, or one copy's). A level scene is written over only
+// when the file there is a level scene of that name built from the frame, so
+// that a hand-made scene ("main_scene", "boot") is never lost.
+class SceneNames {
+ public:
+  // Reads the names of the content folder's level descriptions and copies,
+  // and every file below it.
+  explicit SceneNames(const fs::path& content);
+  // The level name a description gives, or empty.
+  std::string level_name(const fs::path& description) const;
+  // Why the level scene of `description` may not be written, or empty.
+  std::string level_problem(const fs::path& description) const;
+  // Why the view scene of the copy may not be written, or empty.
+  std::string view_problem(const std::string& copy) const;
+
+ private:
+  std::string taken(const std::string& name, const fs::path& own) const;
+  fs::path content_;
+  std::map<std::string, std::vector<fs::path>> files_;   // file name -> its files below the content folder
+  std::map<fs::path, std::string> level_names_;           // description -> the level name it gives
+  std::map<std::string, std::vector<fs::path>> levels_;  // level name -> the descriptions giving it
+  std::set<std::string> copies_;
+};
 
 // The copy a board file is of, and its content folder; empty when the path
 // is not a board file.

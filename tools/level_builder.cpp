@@ -40,8 +40,8 @@ int failed(const std::string& message) {
 std::vector<fs::path> json_files(const fs::path& dir) {
   std::vector<fs::path> out;
   std::error_code ec;
-  for (const auto& e : fs::directory_iterator(dir, ec))
-    if (e.is_regular_file() && e.path().extension() == ".json") out.push_back(e.path());
+  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
+    if (std::error_code kind; it->is_regular_file(kind) && it->path().extension() == ".json") out.push_back(it->path());
   std::sort(out.begin(), out.end());
   return out;
 }
@@ -67,11 +67,14 @@ int build_views(const fs::path& content) {
   std::string error;
   if (!lb::read_json(lb::room_file(content), room, error)) return failed(error);
   Tally t;
+  const lb::SceneNames names(content);
   for (const std::string& name : lb::board_names(content)) {
     lb::OJson board, view;
     if (!lb::read_json(lb::board_file(content, name), board, error) ||
         !lb::build_view(room, board, name, view, error))
       t.bad += failed(name + ": " + error);
+    else if (const std::string taken = names.view_problem(name); !taken.empty())
+      t.bad += failed(name + ": " + taken);
     else
       t.put(lb::view_file(content, name), view);
   }
@@ -81,7 +84,7 @@ int build_views(const fs::path& content) {
 int split_views(const fs::path& content, std::vector<fs::path> views) {
   if (views.empty())
     for (const fs::path& v : json_files(lb::views_dir(content)))
-      if (!fs::exists(lb::board_file(content, v.stem().string()))) views.push_back(v);
+      if (std::error_code ec; !fs::exists(lb::board_file(content, v.stem().string()), ec)) views.push_back(v);
   lb::OJson room;
   std::string error;
   if (!lb::read_json(lb::room_file(content), room, error)) return failed(error);
@@ -118,10 +121,13 @@ int build_levels(const fs::path& content) {
   std::string error;
   if (!lb::read_json(lb::frame_file(content), frame, error)) return failed(error);
   Tally t;
+  const lb::SceneNames names(content);
   for (const fs::path& d : descriptions(content)) {
     lb::OJson description, level;
     if (!lb::read_json(d, description, error) || !lb::build_level(frame, description, content, level, error))
       t.bad += failed(d.filename().string() + ": " + error);
+    else if (const std::string taken = names.level_problem(d); !taken.empty())
+      t.bad += failed(d.filename().string() + ": " + taken);
     else
       t.put(lb::level_file(content, level["name"].get<std::string>()), level);
   }
@@ -129,14 +135,24 @@ int build_levels(const fs::path& content) {
 }
 
 int check_views(const fs::path& content) {
+  // Built scenes are checked against the room or the frame of a content folder.
+  lb::OJson room, frame;
+  std::string no_room, no_frame;
+  if (!lb::read_json(lb::room_file(content), room, no_room) && !lb::read_json(lb::frame_file(content), frame, no_frame))
+    return failed(content.string() + " is no content folder: " + no_room + "; " + no_frame);
   int bad = 0, checked = 0;
+  const lb::SceneNames names(content);
   for (const std::string& name : lb::board_names(content)) {
-    const std::string problem = lb::built_view_problem(content, name);
+    std::string problem = names.view_problem(name);
+    if (problem.empty()) problem = lb::built_view_problem(content, name);
+    else problem = name + ": " + problem;
     if (!problem.empty()) bad += failed(problem);
     ++checked;
   }
   for (const fs::path& d : descriptions(content)) {
-    const std::string problem = lb::built_level_problem(d);
+    std::string problem = names.level_problem(d);
+    if (problem.empty()) problem = lb::built_level_problem(d);
+    else problem = d.filename().string() + ": " + problem;
     if (!problem.empty()) bad += failed(problem);
     ++checked;
   }

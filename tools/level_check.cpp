@@ -553,7 +553,7 @@ std::vector<Problem> check_content(const fs::path& content, const std::vector<Co
     for (int n = 1; n <= g.levels; ++n) {
       const fs::path file = content / "scenes" / (g.scene_name + std::to_string(n) + ".json");
       const std::string name = file.string();
-      if (!fs::exists(file)) {
+      if (std::error_code ec; !fs::exists(file, ec)) {
         // A game still to come may lack its levels; a blocked level cannot be opened.
         if (g.live && !Game_Property::blocked(g.blocked, n))
           out.push_back({name, "game " + std::to_string(g.id) + " is live, but its level " + std::to_string(n) + " of " +

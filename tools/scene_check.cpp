@@ -465,13 +465,16 @@ std::vector<Finding> check_scene_file(const std::string& path) {
   }
   std::vector<Finding> out;
   std::string text;
-  if (!level_build::read_text(path, text)) return {{true, "cannot be read"}};
+  if (std::string why; !level_build::read_text(path, text, why)) return {{true, "cannot be read (" + why + ")"}};
   // Refused past the loader's nesting limit, as the loader refuses it.
   Json doc;
   std::string error;
   if (!parse_json(text, doc, error)) return {{true, "is not valid JSON: " + error}};
   if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array())
     return {{true, "is not a scene (an object with an \"objects\" list)"}};
+  // The scene's own name is text, as every object's is.
+  if (auto it = doc.find("name"); it != doc.end() && !it->is_string())
+    out.push_back({true, "bad value for the scene's \"name\": " + json_excerpt(*it) + " (expected text)"});
 
   // What the loader reports, with the switched-off copy.
   log::clear();

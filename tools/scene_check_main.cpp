@@ -39,6 +39,7 @@ fs::path content_folder(fs::path dir) {
 int main(int argc, char** argv) {
   std::vector<std::string> files;
   std::vector<fs::path> contents;
+  std::vector<std::string> unsearched;
   bool warnings = true;
   if (!std::getenv("ER_CONTENT_DIR")) er::set_content_root(ER_CONTENT_DIR);
   for (int i = 1; i < argc; ++i) {
@@ -50,18 +51,20 @@ int main(int argc, char** argv) {
     } else if (!a.empty() && a[0] == '-') {
       std::fputs("usage: scene_check [--content DIR] [--quiet-warnings] SCENE.json|FOLDER...\n", stderr);
       return 2;
-    } else if (fs::is_directory(a)) {
+    } else if (std::error_code ec; fs::is_directory(a, ec)) {
       if (fs::path c = content_folder(a); !c.empty()) contents.push_back(c);
       std::vector<std::string> found;
-      for (const auto& e : fs::recursive_directory_iterator(a))
-        if (e.is_regular_file() && e.path().extension() == ".json") found.push_back(e.path().string());
+      for (fs::recursive_directory_iterator it(a, ec), end; !ec && it != end; it.increment(ec))
+        if (std::error_code kind; it->is_regular_file(kind) && it->path().extension() == ".json")
+          found.push_back(it->path().string());
+      if (ec) unsearched.push_back(a + ": error: cannot be searched (" + ec.message() + ")");
       std::sort(found.begin(), found.end());
       files.insert(files.end(), found.begin(), found.end());
     } else {
       files.push_back(a);
     }
   }
-  if (files.empty()) {
+  if (files.empty() && unsearched.empty()) {
     std::fputs("usage: scene_check [--content DIR] [--quiet-warnings] SCENE.json|FOLDER...\n", stderr);
     return 2;
   }
@@ -71,6 +74,10 @@ int main(int argc, char** argv) {
   er::register_shell_components();
 
   int errors = 0;
+  for (const std::string& line : unsearched) {
+    std::printf("%s\n", line.c_str());
+    ++errors;
+  }
   for (const std::string& f : files) {
     for (const auto& finding : er::scene_check::check_scene_file(f)) {
       if (!finding.error && !warnings) continue;

@@ -33,6 +33,7 @@ void AndroidComplete::start() {
   er::Global::level_end_begun = true;
   er::Global::resume = false;
   hub->SaveGame();
+  hub->flush_saves();
   log_info("<color=magenta>Final...Percentage..value...." + std::to_string(er::Global::progress_count) + "</color>");
   // The play time is taken before anything below can reset it.
   if (shown_time_ < 0) {

@@ -1,12 +1,14 @@
 #include "level/hub/global.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 
 #include "level/hub/app_link.h"
 #include "level/hub/bridge.h"
+#include "level/hub/count_up.h"
 #include "level/hub/save_data.h"
 #include "platform/files/atomic_file.h"
 #include "platform/core/float_text.h"
@@ -244,6 +246,7 @@ void Global::describe(Describe<Global>& d) {
       .op("android_Coin_update", &Global::android_Coin_update)
       .op("left_menu_fun", &Global::left_menu_fun)
       .op("RV_ad_calling", &Global::RV_ad_calling)
+      .op("RV_Popup_Open", &Global::RV_Popup_Open)
       .op("RV_Popup_Close", &Global::RV_Popup_Close)
       .op("link_open", &Global::link_open)
       .op("ad_alert_hide", &Global::ad_alert_hide)
@@ -320,15 +323,20 @@ void Global::start() {
   log_info(files::shown_path(path));
   bool loaded = false;
   std::error_code ec;
+  flush_saves();
   if (std::filesystem::exists(path, ec)) {
     log_info("save file exist");
     loaded = load_save_file();
   } else {
     log_info("save file not exist");
   }
-  if (!loaded) SaveGame();
+  if (!loaded) {
+    SaveGame();
+    flush_saves();
+  }
 
   main_coin_update();
+  show_sound_switches();
   if (GameObject* title = root.find_child("Title")) title->set_active(true);
   else log_error("Global: the level has no \"Title\"");
 
@@ -349,6 +357,7 @@ void Global::on_enable() {
 }
 
 void Global::on_destroy() {
+  flush_saves();
   if (auto* host = world().find_service<services::HostBridge>()) host->clear_receiver(this);
   forget_scene_objects();
 }
@@ -577,7 +586,25 @@ void Global::main_coin_update() {
   if (!Coin_static_txt) return;
   AppLink* app = app_link();
   if (app && app->has_player_record()) Coin = app->player_coin();
-  bridge::set_text(Coin_static_txt, std::to_string(Coin));
+  if (Global* hub = of(*Coin_static_txt)) hub->show_coins(Coin_static_txt);
+  else bridge::set_text(Coin_static_txt, std::to_string(Coin));
+}
+
+void Global::show_coins(GameObject* label) {
+  if (!label) return;
+  const std::string text = bridge::text_of(label);
+  int from = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), from);
+  const bool number = !text.empty() && ec == std::errc() && end == text.data() + text.size();
+  if (coin_count_) stop_routine(coin_count_);
+  coin_count_ = {};
+  if (!global_init || !is_active_and_enabled() || !number || from == Coin) {
+    bridge::set_text(label, std::to_string(Coin));
+    return;
+  }
+  Ref<GameObject> shown = label;
+  coin_count_ = start_routine(count_up(
+      world(), [shown] { return shown.get(); }, from, Coin, Coin - from, [] { return std::optional<int>(Coin); }));
 }
 
 void Global::Coin_update() {
@@ -587,7 +614,7 @@ void Global::Coin_update() {
     app->coin_cash_text_update();
     app->save_player_record_to_cloud();
   }
-  bridge::set_text(Coin_txt, std::to_string(Coin));
+  show_coins(Coin_txt);
   send_host_message("pass_Coin", std::to_string(Coin));
   SaveGame();
 }
@@ -598,7 +625,7 @@ void Global::android_Coin_update(int Coin_val) {
     return;
   }
   Coin = Coin_val;
-  bridge::set_text(Coin_txt, std::to_string(Coin));
+  show_coins(Coin_txt);
   SaveGame();
 }
 

@@ -199,7 +199,13 @@ class Global : public Component {
   void bg_change_eff() {}
 
   // -------------------------------------------------------- save file
+  // Encodes the record and hands it to the world's save writer (the
+  // browser writes it at once).
   void SaveGame();
+  // Waits until every save handed over is on disk: before the file is read
+  // or removed, at a pause, a level's start and end, and when the hub goes.
+  void flush_saves() { flush_saves(world()); }
+  static void flush_saves(World& world);
   void LoadGame();
   void ResetData();
   // "<persistent data folder>/<game_name>.txt"; a game_name that is not a
@@ -240,6 +246,9 @@ class Global : public Component {
   // The menu entry named by the pressed button (its path in the level).
   void left_menu_fun(const std::string& click_mc);
   void RV_ad_calling(const std::string& type);
+  // Opens the coin pop-up over what it covers (the view or the room, the
+  // menu and the strip), which RV_Popup_Close shows again.
+  void RV_Popup_Open();
   void RV_Popup_Close();
   // Opens an http or https address with the device's opener; others are refused (logged).
   void link_open(const std::string& link);
@@ -339,6 +348,12 @@ class Global : public Component {
   void play_effect(GameObject* effect, const std::string& node);
   // Music and effects switches of the level menu.
   void switch_entry(GameObject& button, bool music);
+  // The menu's switches show the music and effects settings they would change.
+  void show_sound_switches();
+  void show_under_popup(bool on);
+  // The coin label goes to Coin: once the level runs, counting from what it
+  // shows as the app's counters do; before that, at once.
+  void show_coins(GameObject* label);
   bool pay_menu_entry(GameObject& button);
   void forget_scene_objects();
   static void renew_progress();
@@ -350,6 +365,7 @@ class Global : public Component {
   void op_game_start(int bg_num) { game_start(bg_num); }
 
   float loader_fill_ = 0;  // stands in for the bar when it has no image
+  RoutineHandle coin_count_;
 };
 
 }  // namespace er

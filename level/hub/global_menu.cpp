@@ -86,6 +86,16 @@ void Global::switch_entry(GameObject& button, bool music) {
   send_host_message(music ? "music" : "sfx", std::to_string(val));
 }
 
+void Global::show_sound_switches() {
+  for (const char* name : {"Music", "SFX"}) {
+    GameObject* button = Menu_mc ? Menu_mc->find_child(name) : nullptr;
+    if (!button || button->child_count() < 2) continue;
+    const bool on = std::string_view(name) == "Music" ? bg_music : vfx_sound;
+    button->child(0)->set_active(on);
+    button->child(1)->set_active(!on);
+  }
+}
+
 void Global::left_menu_fun(const std::string& click_mc) {
   if (!mouse_enabled) return;
   GameObject* button = level_object(click_mc, "left_menu_fun");
@@ -136,13 +146,25 @@ void Global::RV_ad_calling(const std::string&) {
   RV_Popup_Close();
 }
 
-void Global::RV_Popup_Close() {
+// What the coin pop-up covers: the view (or item view) or the room, the
+// menu and the strip.
+void Global::show_under_popup(bool on) {
   GameObject& root = game_object();
-  show(zoom || inner_open ? zoom_container.get() : root.find_child("Bg" + std::to_string(current_bg)), true);
-  show(Menu_mc, true);
-  show(root.find_child("inventory"), true);
-  show(root.find_child("RV_Popup"), false);
-  show(root.find_child("Settings"), false);
+  show(zoom || inner_open ? zoom_container.get() : root.find_child("Bg" + std::to_string(current_bg)), on);
+  show(Menu_mc, on);
+  show(root.find_child("inventory"), on);
+}
+
+void Global::RV_Popup_Open() {
+  if (!mouse_enabled) return;
+  show_under_popup(false);
+  show(game_object().find_child("RV_Popup"), true);
+}
+
+void Global::RV_Popup_Close() {
+  show_under_popup(true);
+  show(game_object().find_child("RV_Popup"), false);
+  show(game_object().find_child("Settings"), false);
 }
 
 void Global::link_open(const std::string& link) {

@@ -3,12 +3,14 @@
 #include <cstdio>
 #include <filesystem>
 #include <limits>
+#include <new>
 
 #include "level/hub/data_folder.h"
 #include "level/hub/global.h"
 #include "level/hub/save_data.h"
 #include "platform/files/atomic_file.h"
 #include "platform/files/save_records.h"
+#include "platform/files/save_writer.h"
 #include "platform/services/host_page.h"
 #include "platform/core/log.h"
 
@@ -18,18 +20,41 @@ std::string Global::save_path() const {
   return save::save_path(persistent_data_folder(), game_name, kDefaultGameName).string();
 }
 
+// The frame's thread only encodes; the world's writer puts the record on
+// disk. The browser writes at once, then syncs its files.
 void Global::SaveGame() {
-  if (save::save(save_path(), SaveData::from_statics().to_record()) && run_platform == RunPlatform::Browser)
-    host_page().SyncFiles();
+  if (run_platform == RunPlatform::Browser) {
+    flush_saves();
+    if (save::save(save_path(), SaveData::from_statics().to_record())) host_page().SyncFiles();
+    return;
+  }
+  std::vector<std::uint8_t> bytes;
+  try {
+    bytes = SaveData::from_statics().encode();
+  } catch (const std::bad_alloc&) {
+    log_error("cannot save " + files::shown_path(save_path()) + ": not enough memory");
+    return;
+  }
+  world().service<files::SaveWriter>().write(save_path(), std::move(bytes));
 }
 
+void Global::flush_saves(World& world) {
+  if (auto* writer = world.find_service<files::SaveWriter>()) writer->flush();
+}
+
+// A paused program may be ended without another word: every save is on disk
+// before the pause returns.
 void Global::on_application_pause(bool paused) {
-  if (!paused || gameStatus != "game_start" || level_end_begun) return;
-  log_info("paused: the level is saved at " + timer_text(gameTime));
-  SaveGame();
+  if (!paused) return;
+  if (gameStatus == "game_start" && !level_end_begun) {
+    log_info("paused: the level is saved at " + timer_text(gameTime));
+    SaveGame();
+  }
+  flush_saves();
 }
 
 void Global::LoadGame() {
+  flush_saves();
   std::error_code ec;
   if (!std::filesystem::exists(save_path(), ec)) {
     log_info("There is no save data!");
@@ -39,6 +64,7 @@ void Global::LoadGame() {
 }
 
 bool Global::load_save_file() {
+  flush_saves();
   const std::string path = save_path();
   save::GlobalSaveData record;
   if (save::load(path, record) != save::LoadResult::Loaded) return false;  // logged, kept aside
@@ -51,6 +77,7 @@ bool Global::load_save_file() {
 }
 
 void Global::ResetData() {
+  flush_saves();  // else a save handed over before would bring the file back
   std::string path = save_path();
   std::error_code ec;
   if (!std::filesystem::exists(path, ec)) return;

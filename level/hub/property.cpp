@@ -18,7 +18,7 @@ void Property::describe(Describe<Property>& d) {
       .field("scale", &Property::scale)
       .field("position", &Property::position)
       .field("rotation", &Property::rotation)
-      .field("sort_order", &Property::sort_order)
+      .field("sort_order", &Property::sort_order).sorting_order()
       .field("id", &Property::id)
       .field("clip_mc", &Property::clip_mc)
       .field("rot_val", &Property::rot_val);

@@ -365,9 +365,11 @@ void NumberLock::success() {
   log_info("sucessss...zoom..." + std::to_string(G::current_zoom));
   G::mouse_enabled = false;
   G::code_arr[G::current_zoom] = true;
-  g->SaveGame();
+  // The further clue goes into the save of the solve: a stop before the next
+  // save would leave a solved lock whose clue nothing can set again.
   if (saw_another_hint != 0 && index_in_range(saw_another_hint, G::kFlagCount, "NumberLock: saw_another_hint"))
     G::seen_arr[saw_another_hint] = true;
+  g->SaveGame();
   if (!iobj_remove.empty()) g->iobj_remove_conditions(iobj_conditions, iobj_remove);
   invoke("open_fun", kOpenDelay);
 }

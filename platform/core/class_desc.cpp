@@ -166,6 +166,15 @@ Json component_ref_json(const Component* c) { return c ? Json(c->game_object().p
 
 bool FieldDesc::read(Component& c, const Json& j, LoadContext& ctx) const {
   if (non_negative && has_negative(j)) return false;
+  long long order;
+  if (sorting_order && j.is_number_integer() && !json_integer(j, kMinSortingOrder, kMaxSortingOrder, order)) {
+    const bool above = j.is_number_unsigned() || j.get<std::int64_t>() > 0;
+    const Json clamped = above ? kMaxSortingOrder : kMinSortingOrder;
+    ctx.report(c.game_object(), c.type_name() + "." + name + ": the sorting order " + j.dump() + " is outside " +
+                                    std::to_string(kMinSortingOrder) + ".." + std::to_string(kMaxSortingOrder) +
+                                    "; it is taken as " + clamped.dump());
+    return load(c, clamped, ctx);
+  }
   try {
     return load(c, j, ctx);
   } catch (const std::exception&) {

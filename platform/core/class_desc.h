@@ -290,10 +290,16 @@ struct NamedEnumCodec {
 // "#rrggbb" or "#rrggbbaa".
 bool parse_hex_color(std::string_view s, Color& out);
 
+// Sorting orders from scene data are kept to 16 bits (logged and clamped
+// when loaded), so that a piece raised over the others stays well inside an int.
+inline constexpr int kMinSortingOrder = -32768;
+inline constexpr int kMaxSortingOrder = 32767;
+
 struct FieldDesc {
   std::string name;
   std::string type;
   bool non_negative = false;  // every number in the value is >= 0 (sizes)
+  bool sorting_order = false;  // an int kept to kMinSortingOrder..kMaxSortingOrder
   // Reads the field from JSON (false: a bad value; the field keeps its value).
   bool read(Component& c, const Json& j, LoadContext& ctx) const;
   std::function<bool(Component&, const Json&, LoadContext&)> load;
@@ -349,6 +355,12 @@ class Describe {
   // The field declared last takes no negative numbers (a size, say).
   Describe& non_negative() {
     d_.fields.back().non_negative = true;
+    return *this;
+  }
+  // The field declared last is a sorting order: a whole number outside
+  // kMinSortingOrder..kMaxSortingOrder is reported and clamped.
+  Describe& sorting_order() {
+    d_.fields.back().sorting_order = true;
     return *this;
   }
 

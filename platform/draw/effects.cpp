@@ -17,7 +17,7 @@ void ParticleSystem::describe(Describe<ParticleSystem>& d) {
       .field("start_color", &ParticleSystem::start_color)
       .field("texture", &ParticleSystem::texture)
       .field("sorting_layer", &ParticleSystem::sorting_layer)
-      .field("sorting_order", &ParticleSystem::sorting_order)
+      .field("sorting_order", &ParticleSystem::sorting_order).sorting_order()
       .op("Play", &ParticleSystem::play)
       .op("Stop", &ParticleSystem::stop)
       .op("Clear", &ParticleSystem::clear);
@@ -66,7 +66,7 @@ void LineRenderer::describe(Describe<LineRenderer>& d) {
       .field("end_color", &LineRenderer::end_color)
       .field("texture", &LineRenderer::texture)
       .field("sorting_layer", &LineRenderer::sorting_layer)
-      .field("sorting_order", &LineRenderer::sorting_order);
+      .field("sorting_order", &LineRenderer::sorting_order).sorting_order();
 }
 
 void LineRenderer::set_position_count(int n) {
@@ -92,8 +92,8 @@ Vec3 LineRenderer::get_position(int i) const {
 void SpriteMask::describe(Describe<SpriteMask>& d) {
   d.field("sprite", &SpriteMask::sprite)
       .field("custom_range", &SpriteMask::custom_range)
-      .field("front_sorting_order", &SpriteMask::front_sorting_order)
-      .field("back_sorting_order", &SpriteMask::back_sorting_order)
+      .field("front_sorting_order", &SpriteMask::front_sorting_order).sorting_order()
+      .field("back_sorting_order", &SpriteMask::back_sorting_order).sorting_order()
       .field("front_sorting_layer", &SpriteMask::front_sorting_layer)
       .field("back_sorting_layer", &SpriteMask::back_sorting_layer);
 }

@@ -43,7 +43,7 @@ void MeshRenderer::describe(Describe<MeshRenderer>& d) {
       .field("size", &MeshRenderer::size).non_negative()
       .field("material", &MeshRenderer::material)
       .field("sorting_layer", &MeshRenderer::sorting_layer)
-      .field("sorting_order", &MeshRenderer::sorting_order);
+      .field("sorting_order", &MeshRenderer::sorting_order).sorting_order();
 }
 
 namespace {

@@ -19,7 +19,7 @@ void SpriteRenderer::describe(Describe<SpriteRenderer>& d) {
       .field("flip_x", &SpriteRenderer::flip_x)
       .field("flip_y", &SpriteRenderer::flip_y)
       .field("sorting_layer", &SpriteRenderer::sorting_layer)
-      .field("sorting_order", &SpriteRenderer::sorting_order)
+      .field("sorting_order", &SpriteRenderer::sorting_order).sorting_order()
       .field("size", &SpriteRenderer::size).non_negative()
       .field("pixels_per_unit", &SpriteRenderer::pixels_per_unit).non_negative()
       .field("rect", &SpriteRenderer::rect).non_negative()

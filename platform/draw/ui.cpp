@@ -59,7 +59,7 @@ Rect ui_local_rect(const GameObject& o, Vec2 fallback) {
 
 void Canvas::describe(Describe<Canvas>& d) {
   d.field("sorting_layer", &Canvas::sorting_layer)
-      .field("sorting_order", &Canvas::sorting_order)
+      .field("sorting_order", &Canvas::sorting_order).sorting_order()
       .field("screen_space", &Canvas::screen_space)
       .field("reference_height", &Canvas::reference_height).non_negative();
 }

@@ -88,13 +88,13 @@ std::string fresh_tag() {
   return tag;
 }
 
-// Creates "<path>.tmp.XXXXXX" with a fresh tag; never opens an existing file
-// or follows a link.
+// Creates "<path>.tmp.<pid>.XXXXXX" with this process's id and a fresh tag;
+// never opens an existing file or follows a link.
 int create_temporary(const std::filesystem::path& path, std::filesystem::path& tmp, unsigned mode) {
   for (int attempt = 0; attempt < 100; ++attempt) {
     const std::string tag = fresh_tag();
     tmp = path;
-    tmp += std::string(kTempSuffix) + "." + tag;
+    tmp += std::string(kTempSuffix) + "." + std::to_string(::getpid()) + "." + tag;
     const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, static_cast<mode_t>(mode));
     if (fd >= 0 || errno != EEXIST) return fd;
   }
@@ -102,30 +102,52 @@ int create_temporary(const std::filesystem::path& path, std::filesystem::path& t
   return -1;
 }
 
-// "<name>.tmp" (as older builds named it) or "<name>.tmp.XXXXXX".
-bool is_temporary_of(std::string_view file, std::string_view name) {
+// "<name>.tmp" and "<name>.tmp.XXXXXX" (as older builds named them) or
+// "<name>.tmp.<pid>.XXXXXX"; `writer` is the pid, 0 when the name has none.
+bool is_temporary_of(std::string_view file, std::string_view name, pid_t& writer) {
+  writer = 0;
   if (file.size() < name.size() + kTempSuffix.size() || file.substr(0, name.size()) != name ||
       file.substr(name.size(), kTempSuffix.size()) != kTempSuffix)
     return false;
-  const std::string_view tag = file.substr(name.size() + kTempSuffix.size());
+  std::string_view tag = file.substr(name.size() + kTempSuffix.size());
   if (tag.empty()) return true;
-  if (tag.size() != kTempTagLength + 1 || tag[0] != '.') return false;
-  for (char c : tag.substr(1))
+  if (tag[0] != '.') return false;
+  tag.remove_prefix(1);
+  if (const std::size_t dot = tag.find('.'); dot != std::string_view::npos) {
+    long long pid = 0;
+    if (dot == 0 || dot > 9) return false;
+    for (char c : tag.substr(0, dot)) {
+      if (c < '0' || c > '9') return false;
+      pid = pid * 10 + (c - '0');
+    }
+    if (pid == 0) return false;
+    writer = static_cast<pid_t>(pid);
+    tag.remove_prefix(dot + 1);
+  }
+  if (tag.size() != kTempTagLength) return false;
+  for (char c : tag)
     if (!std::isalnum(static_cast<unsigned char>(c))) return false;
   return true;
 }
 
+// Whether no process of that id exists any more.
+bool process_gone(pid_t pid) { return pid > 0 && ::kill(pid, 0) != 0 && errno == ESRCH; }
+
 // Removes temporaries of `path` that no live writer can still be using: plain
-// files of the pattern not touched for an hour.
+// files of the pattern whose writing process is gone, and the others once
+// untouched for an hour (a writer that the name does not tell, or whose id
+// another process has taken since).
 void remove_stale_temporaries(const std::filesystem::path& path) {
   const std::string name = path.filename().string();
   const std::filesystem::path dir = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
   const std::time_t now = std::time(nullptr);
   std::error_code ec;
   for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-    if (!is_temporary_of(it->path().filename().string(), name)) continue;
+    pid_t writer = 0;
+    if (!is_temporary_of(it->path().filename().string(), name, writer)) continue;
     struct stat st {};
-    if (::lstat(it->path().c_str(), &st) == 0 && S_ISREG(st.st_mode) && now - st.st_mtime >= kStaleSeconds)
+    if (::lstat(it->path().c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+        (process_gone(writer) || now - st.st_mtime >= kStaleSeconds))
       ::unlink(it->path().c_str());
   }
 }

@@ -9,13 +9,14 @@
 
 namespace er::files {
 
-// Writes `bytes` to a new temporary file beside `path` ("<name>.tmp.XXXXXX",
+// Writes `bytes` to a new temporary file beside `path` ("<name>.tmp.<pid>.XXXXXX",
 // created exclusively, so it never follows a link or reuses a file), flushes
 // it to disk and renames it over `path`: `path` holds either the old or a
 // whole new content, and of writers at once the last to finish wins. On
 // failure (a full disk or a file-size limit included) the old file is left as
 // it was, the temporary file is removed and `error` says what failed. After a
-// write, temporaries of `path` left by a crash an hour or more ago are removed.
+// write, temporaries of `path` left by a crash are removed: at once when the
+// process that named it is gone, else an hour or more after.
 // `mode` gives the new file's permissions (less the umask); 0600 for secrets.
 bool write_atomic(const std::filesystem::path& path, std::span<const std::uint8_t> bytes, std::string& error,
                   unsigned mode = 0644);

@@ -86,10 +86,7 @@ bool save_as(const std::filesystem::path& path, const T& r) {
   try {
     std::vector<std::uint8_t> bytes;
     encode(r, bytes);
-    // The data folder does not exist before the program's first save.
-    std::error_code ec;
-    if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
-    if (files::write_atomic(path, bytes, error)) return true;
+    if (write_file(path, bytes, error)) return true;
   } catch (const std::bad_alloc&) {
     error = "not enough memory";
   }
@@ -171,6 +168,18 @@ LoadResult load(const std::filesystem::path& path, GameManagerSaveData& out) { r
 LoadResult load(const std::filesystem::path& path, GameManagerSaveData& out, const std::filesystem::path& kept) {
   return load_as(path, out, &kept);
 }
+bool write_file(const std::filesystem::path& path, std::span<const std::uint8_t> bytes, std::string& error) {
+  try {
+    // The data folder does not exist before the program's first save.
+    std::error_code ec;
+    if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
+    return files::write_atomic(path, bytes, error);
+  } catch (const std::bad_alloc&) {
+    error = "not enough memory";
+  }
+  return false;
+}
+
 bool save(const std::filesystem::path& path, const GlobalSaveData& r) { return save_as(path, r); }
 bool save(const std::filesystem::path& path, const GameManagerSaveData& r) { return save_as(path, r); }
 

@@ -126,6 +126,10 @@ LoadResult load(const std::filesystem::path& path, GameManagerSaveData& out);
 // The same, keeping a damaged file as `kept` instead.
 LoadResult load(const std::filesystem::path& path, GameManagerSaveData& out, const std::filesystem::path& kept);
 
+// Writes a save file's bytes atomically, making its folder when missing; on
+// failure `error` says why and the old file is left (nothing is logged).
+bool write_file(const std::filesystem::path& path, std::span<const std::uint8_t> bytes, std::string& error);
+
 // Writes a save file atomically. A failure is logged and leaves the old file.
 bool save(const std::filesystem::path& path, const GlobalSaveData& r);
 bool save(const std::filesystem::path& path, const GameManagerSaveData& r);

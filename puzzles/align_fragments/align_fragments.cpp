@@ -2,6 +2,7 @@
 
 #include <random>
 
+#include "level/hub/property.h"
 #include "platform/core/float_text.h"
 #include "platform/core/game_object.h"
 #include "platform/core/registry.h"
@@ -69,8 +70,10 @@ void PolyRotatePiece::setup() {
   o.set_local_euler_angles(pose);
 }
 
-// Only the object named "skip" skips; other hits do nothing.
-bool PolyRotatePiece::takes(const GameObject& hit) const { return hit.name() == "skip"; }
+// A tap on "skip", or on anything that carries a Property, skips.
+bool PolyRotatePiece::takes(const GameObject& hit) const {
+  return hit.name() == "skip" || hit.get_component<Property>() != nullptr;
+}
 
 void PolyRotatePiece::on_pointer_down(const PointerEvent& e) {
   if (e.collider3d && &e.collider3d->game_object() == &game_object()) dragging_ = true;

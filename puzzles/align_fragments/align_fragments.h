@@ -39,6 +39,7 @@ class PolyRotatePiece : public Puzzle {
  protected:
   void setup() override;
   bool takes(const GameObject& hit) const override;
+  bool skips(const GameObject& hit) const override { return takes(hit); }
   void click_fun() override {}
   void reset_board() override;
 

@@ -8,6 +8,7 @@
 #include "platform/motion/physics2d.h"
 #include "platform/motion/tween.h"
 #include "puzzles/common/copies.h"
+#include "puzzles/common/pieces.h"
 #include "puzzles/common/register_once.h"
 #include "puzzles/common/scene_values.h"
 
@@ -72,7 +73,7 @@ void arrow_puzzle_G5_L4::setup() {
       log_error(type_name() + ": no node " + numbered("b", k));
       continue;
     }
-    if (!n->get_component<Collider2D>()) n->add_component<BoxCollider2D>();
+    give_tap_area(*n);
     n->get_or_add_component<Property>()->val = k;
   }
 }

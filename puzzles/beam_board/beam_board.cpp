@@ -11,6 +11,7 @@
 #include "platform/motion/tween.h"
 #include "puzzles/common/capped_step.h"
 #include "puzzles/common/flip_book.h"
+#include "puzzles/common/pieces.h"
 #include "puzzles/common/register_once.h"
 #include "puzzles/common/scene_values.h"
 
@@ -156,7 +157,7 @@ void laser_light_puzzle::setup() {
     p->rotation = s.rotation;
     p->sort_order = s.sort_order;
     if (!is_tile(c)) continue;
-    if (!c->get_component<Collider2D>()) c->add_component<BoxCollider2D>();
+    give_tap_area(*c);
     const float z = std::nearbyint(s.rotation.z);
     p->pro = static_cast<int>(z);
     p->rot_val = z;

@@ -3,6 +3,7 @@
 #include "level/hub/property.h"
 #include "platform/core/log.h"
 #include "platform/motion/physics2d.h"
+#include "puzzles/common/pieces.h"
 #include "puzzles/common/scene_values.h"
 
 namespace er {
@@ -40,13 +41,6 @@ GameObject* Node_Mover::at(const std::vector<Ref<GameObject>>& v, int i) {
   return i >= 1 && i < static_cast<int>(v.size()) ? v[static_cast<std::size_t>(i)].get() : nullptr;
 }
 
-int Node_Mover::index_of(const std::vector<Ref<GameObject>>& v, const GameObject* o) {
-  if (!o) return 0;
-  for (std::size_t i = 1; i < v.size(); ++i)
-    if (v[i].get() == o) return static_cast<int>(i);
-  return 0;
-}
-
 Property* Node_Mover::node_prop(int k) const {
   GameObject* o = node(k);
   return o ? o->get_component<Property>() : nullptr;
@@ -64,7 +58,7 @@ Property* Node_Mover::take(const std::string& name, bool collider, std::vector<R
     return nullptr;
   }
   into[static_cast<std::size_t>(i)] = o;
-  if (collider && !o->get_component<Collider2D>()) o->add_component<BoxCollider2D>();
+  if (collider) give_tap_area(*o);
   return o->get_or_add_component<Property>();
 }
 

@@ -9,6 +9,7 @@
 
 #include "platform/motion/tween.h"
 #include "puzzles/button_move/node_table.h"
+#include "puzzles/common/pieces.h"
 #include "puzzles/common/puzzle.h"
 
 namespace er {
@@ -51,8 +52,8 @@ class Node_Mover : public Puzzle {
   virtual void setup_done() {}
 
   // The piece or button the tap hit, by index (0: not one of this board's).
-  int piece_index(const GameObject* o) const { return index_of(pieces_, o); }
-  int button_index(const GameObject* o) const { return index_of(buttons_, o); }
+  int piece_index(const GameObject* o) const { return piece_number(pieces_, o); }
+  int button_index(const GameObject* o) const { return piece_number(buttons_, o); }
   // Whether node t can take a piece; an occupied node logs its refusal.
   bool node_free(int t) const;
   // Moves the piece from its node to node t, then the check after 0.5 s.
@@ -60,7 +61,6 @@ class Node_Mover : public Puzzle {
 
  private:
   static GameObject* at(const std::vector<Ref<GameObject>>& v, int i);
-  static int index_of(const std::vector<Ref<GameObject>>& v, const GameObject* o);
   // The direct child of that name with a Property (added if missing), and a
   // collider when asked; nullptr with a logged error when there is none.
   Property* take(const std::string& name, bool collider, std::vector<Ref<GameObject>>& into, int i);

@@ -12,6 +12,7 @@
 #include "platform/motion/physics2d.h"
 #include "platform/motion/tween.h"
 #include "puzzles/common/copies.h"
+#include "puzzles/common/pieces.h"
 #include "puzzles/common/register_once.h"
 #include "puzzles/common/scene_values.h"
 
@@ -43,12 +44,6 @@ void set_colliders(GameObject* o, bool on) {
 
 void set_sorting(GameObject* o, int order) {
   if (auto* sr = o ? o->get_component<SpriteRenderer>() : nullptr) sr->sorting_order = order;
-}
-
-bool below(const GameObject& o, const GameObject& root) {
-  for (const GameObject* p = &o; p; p = p->parent())
-    if (p == &root) return true;
-  return false;
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "puzzles/common/arrow_set.h"
+#include "puzzles/common/pieces.h"
 
 #include "level/hub/property.h"
 #include "platform/core/log.h"
@@ -14,10 +15,7 @@ void setup_arrow_buttons(GameObject* set, int n, const std::string& owner) {
       log_error(owner + ": no arrow button " + numbered("btn", k));
       continue;
     }
-    Property* p = b->get_or_add_component<Property>();
-    p->val = k;
-    p->id = "button";
-    if (!b->get_component<Collider2D>()) b->add_component<BoxCollider2D>();
+    number_piece(*b, k).id = "button";
   }
 }
 

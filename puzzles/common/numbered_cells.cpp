@@ -1,4 +1,5 @@
 #include "puzzles/common/numbered_cells.h"
+#include "puzzles/common/pieces.h"
 
 #include "level/hub/property.h"
 #include "platform/core/game_object.h"
@@ -24,6 +25,8 @@ void NumberedCells::collect(GameObject& root, int count, const std::function<std
 GameObject* NumberedCells::at(int n) const {
   return n >= 1 && n < static_cast<int>(cells_.size()) ? cells_[static_cast<std::size_t>(n)].get() : nullptr;
 }
+
+int NumberedCells::number_of(const GameObject* o) const { return piece_number(cells_, o); }
 
 Property* NumberedCells::prop(int n) const {
   GameObject* c = at(n);

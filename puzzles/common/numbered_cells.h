@@ -25,6 +25,8 @@ class NumberedCells {
   GameObject* at(int n) const;
   // Cell n's Property, null when the cell is missing.
   Property* prop(int n) const;
+  // The number of cell `o`; 0 for null or no cell of these.
+  int number_of(const GameObject* o) const;
 
  private:
   std::vector<Ref<GameObject>> cells_;  // index 1..count

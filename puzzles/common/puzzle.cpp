@@ -286,8 +286,10 @@ void Puzzle::update() {
   if (!rules_.taps || !hit) return;
   current_target = hit;
   if (!takes(*hit)) return;
-  if (hit->name() == "skip") {
-    if (rules_.has_skip) skip_fun();
+  if (skips(*hit)) {
+    if (!rules_.has_skip) return;
+    if (!rules_.skip_tap_log.empty()) log_info(rules_.skip_tap_log);
+    skip_fun();
     return;
   }
   click_fun();
@@ -354,8 +356,11 @@ void Puzzle::success() {
   if (!rules_.success_log.empty() && !rules_.success_log_last) log_info(rules_.success_log);
   Global::mouse_enabled = false;
   set_hub_flag(Global::code_arr, rules_.solved_flag >= 0 ? rules_.solved_flag : view(), "code_arr");
-  if (rules_.save_on_success) g->SaveGame();
+  // The clue handed out goes into this save with the solved flag: left to a
+  // later save, a stop before it would keep a solved view that never plays
+  // again and a clue nothing else can set.
   if (saw_another_hint != 0) set_hub_flag(Global::seen_arr, saw_another_hint, "seen_arr");
+  if (rules_.save_on_success) g->SaveGame();
   if (!iobj_remove.empty()) g->iobj_remove_conditions(iobj_conditions, iobj_remove);
   if (rules_.success_delay > 0)
     invoke("open_fun", rules_.success_delay);

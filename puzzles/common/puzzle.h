@@ -109,6 +109,9 @@ struct PuzzleRules {
   bool keep_refused_skip = false;
   // A line the skip logs once its check is on its way (empty: none).
   std::string skip_log;
+  // A line a tap routed to the skip logs first, whatever the coin test
+  // then decides (empty: none).
+  std::string skip_tap_log;
 
   // The check. A passing check on a view already marked solved gives input
   // back instead; a failed check gives Global.mouse_enabled back too; the
@@ -228,7 +231,10 @@ class Puzzle : public Component {
   // Whether a hit object goes on to routing; default: it carries a
   // Property, or it is named "skip" or "view".
   virtual bool takes(const GameObject& hit) const;
-  // Handles current_target; a hit named "skip" is routed to skip_fun before.
+  // Whether a hit it takes goes to skip_fun instead of click_fun; default:
+  // it is named "skip".
+  virtual bool skips(const GameObject& hit) const { return hit.name() == "skip"; }
+  // Handles current_target; a hit that skips() is routed to skip_fun before.
   virtual void click_fun() = 0;
   // Drag routing (rules_.drags): the object picked, nullptr when none.
   virtual void pointer_pressed(GameObject* /*hit*/) {}

@@ -77,13 +77,15 @@ std::vector<ConveyorStep> conveyor_pass(const std::vector<int>& path, std::vecto
 Arrow_Move2::Arrow_Move2(const ConveyorData& d) : data_(d) {
   set_clue(d.clue);
   // The skip is shown directly and takes only `move`; the check follows
-  // 0.1 s after it; the door opens 0.3 s after success; an item close-up
-  // keeps the board.
+  // 0.1 s after it, and a skip the clue gate refuses stays paid for the
+  // first check after the clue is seen; the door opens 0.3 s after success;
+  // an item close-up keeps the board.
   rules_.skip_offer = PuzzleRules::SkipOffer::Direct;
   rules_.gate = PuzzleRules::Gate::SelfPuzzle;
   rules_.low_coin_arg = "star";
   rules_.skip_clears_mouse = false;
   rules_.skip_check_delay = 0.1f;
+  rules_.keep_refused_skip = true;
   rules_.success_delay = 0.3f;
   rules_.door_sound = true;
   rules_.keep_on_hide = PuzzleRules::Keep::WhileInnerOpen;

@@ -69,8 +69,10 @@ Sukoban_Auto1::Sukoban_Auto1(const CrateData& d)
     : level_arr(crate_table(d)), row_count(d.rows.empty() ? 0 : static_cast<int>(d.rows[0].size())) {
   set_clue(d.clue);
   // The skip is offered after 0 s and takes all input, its check 0.1 s
-  // after; a held arrow key steps each time input comes back; the door
-  // opens 0.3 s after success; an item close-up keeps the board.
+  // after; a skip the clue gate refuses stays paid for the first check
+  // after the clue is seen; a held arrow key steps each time input comes
+  // back; the door opens 0.3 s after success; an item close-up keeps the
+  // board.
   rules_.skip_offer = PuzzleRules::SkipOffer::Delayed;
   rules_.skip_offer_delay = 0;
   rules_.gate = PuzzleRules::Gate::SeenVal;
@@ -83,6 +85,7 @@ Sukoban_Auto1::Sukoban_Auto1(const CrateData& d)
                       {Key::Down, "arrow_mc/btn4"}};
   rules_.low_coin_arg = "star";
   rules_.skip_check_delay = 0.1f;
+  rules_.keep_refused_skip = true;
   rules_.success_delay = 0.3f;
   rules_.door_sound = true;
   rules_.keep_on_hide = PuzzleRules::Keep::WhileInnerOpen;

@@ -8,6 +8,7 @@
 #include "platform/draw/ui.h"
 #include "platform/motion/physics2d.h"
 #include "platform/motion/tween.h"
+#include "puzzles/common/pieces.h"
 #include "puzzles/common/register_once.h"
 
 namespace er {
@@ -118,7 +119,7 @@ void Cupboard_Lock::setup() {
     GameObject* b = button(n);
     if (!b) continue;
     ++total_buttons;
-    if (!b->get_component<Collider2D>()) b->add_component<BoxCollider2D>();
+    give_tap_area(*b);
     if (!b->get_component<Property>()) b->add_component<Property>();
   }
   if (loader) {

@@ -10,6 +10,7 @@
 #include "platform/draw/sprite.h"
 #include "platform/motion/physics2d.h"
 #include "puzzles/common/copies.h"
+#include "puzzles/common/pieces.h"
 #include "puzzles/common/register_once.h"
 #include "puzzles/common/scene_values.h"
 
@@ -89,10 +90,7 @@ void Swap_Move2_ludo::setup() {
       continue;
     }
     dice_[static_cast<std::size_t>(k)] = b;
-    Property* p = b->get_or_add_component<Property>();
-    p->row = 0;
-    if (!b->get_component<Collider2D>()) b->add_component<BoxCollider2D>();
-    p->val = k;
+    number_piece(*b, k).row = 0;
   }
   // The track ends at the first missing cell; a jump is checked once here.
   track_.assign(1, nullptr);

@@ -7,6 +7,7 @@
 #include "platform/motion/physics2d.h"
 #include "platform/motion/tween.h"
 #include "puzzles/common/copies.h"
+#include "puzzles/common/pieces.h"
 #include "puzzles/common/register_once.h"
 #include "puzzles/common/scene_values.h"
 
@@ -102,7 +103,7 @@ void Swap_Move3::setup() {
     }
     launchers_[static_cast<std::size_t>(k)] = b;
     Property* p = b->get_or_add_component<Property>();
-    if (!b->get_component<Collider2D>()) b->add_component<BoxCollider2D>();
+    give_tap_area(*b);
     p->position = b->local_position();
     p->pos = btn[static_cast<std::size_t>(k - 1)];
     p->pro = clk_cnt[static_cast<std::size_t>(k - 1)];
@@ -138,9 +139,7 @@ void Swap_Move3::click_fun() {
   GameObject* b = current_target;
   Property* bp = prop(b);
   if (!bp) return;
-  int k = 0;
-  for (int i = 1; i <= total_objects; ++i)
-    if (launcher(i) == b) k = i;
+  const int k = piece_number(launchers_, b);
   if (k == 0) return;
   Global::Play_Sound("clk_snd");
   const int p = bp->pos;

@@ -103,7 +103,9 @@ void Floppy_Bird_Game::IncreaseScore() {
   set_text(targetText, remaining > 0 ? target_line(remaining) : "Target Completed");
 }
 
-// The clue once the target was reached, saved at once.
+// The clue once the target was reached, saved at once: a run ended before
+// the level's next save would otherwise lose the clue for good, as no other
+// step sets it.
 void Floppy_Bird_Game::GameOver() {
   show(playButton, true);
   show(gameOver, true);

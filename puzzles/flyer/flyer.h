@@ -2,7 +2,8 @@
 // The flying mini-game: a bird falls and flaps up on every tap (or space);
 // pipe pairs scroll in from the right with a gap at a random height; a
 // passed gap scores, an obstacle ends the run. A run that passed
-// target_count gaps before it ends marks clue 8 and shows the clue number.
+// target_count gaps before it ends marks clue 8, saves it at once (so a stop
+// before a later save cannot lose it) and shows the clue number.
 // While it waits for a start the level's time stands still (time scale 0).
 #include <string>
 #include <vector>

@@ -8,6 +8,7 @@
 #include "platform/core/log.h"
 #include "platform/draw/sprite.h"
 #include "platform/motion/physics2d.h"
+#include "puzzles/common/pieces.h"
 #include "puzzles/common/register_once.h"
 #include "puzzles/common/scene_values.h"
 
@@ -67,9 +68,7 @@ void Frog_Puzzle_G5_L15::setup() {
       return;
     }
     pieces_[static_cast<std::size_t>(i)] = o;
-    Property* p = o->get_or_add_component<Property>();
-    if (!o->get_component<Collider2D>()) o->add_component<BoxCollider2D>();
-    p->val = i;
+    Property* p = &number_piece(*o, i);
     p->position = o->local_position();
     p->scale = o->local_scale();
     if (const auto* sr = o->get_component<SpriteRenderer>()) p->sort_order = sr->sorting_order;

@@ -56,16 +56,18 @@ struct DrumClass {
 
 }  // namespace
 
-// Taps only for the skip, through the input flag and the view flag; the
-// check follows a paid skip at once; success gives input back 5 s later and
-// leaves the view open; a covered view keeps its drum.
+// No test overlay; a tap is a skip, through the input flag and the view
+// flag; the check follows a paid skip at once; success gives input back 5 s
+// later and leaves the view open; a covered view keeps its drum.
 Rotate_3D_Puzzle::Rotate_3D_Puzzle() {
   iobj_remove = "0";
   iobj_conditions = "";
+  rules_.opening_test_fun = false;
   rules_.gate_move = false;
   rules_.gate_zoom = true;
   rules_.gate_mouse = true;
   rules_.low_coin_arg = "Coin";
+  rules_.skip_tap_log = "skip";
   rules_.skip_check_delay = 0;
   rules_.refuse_when_solved = true;
   rules_.success_delay = 5;
@@ -144,7 +146,8 @@ void Rotate_3D_Puzzle::setup() {
 }
 
 // Turning needs no gate; a release that turned the panel at most a degree
-// presses the lamp under the pointer, through the camera's ray.
+// presses the lamp under the pointer, through the camera's ray; anything
+// else there that carries a Property skips.
 void Rotate_3D_Puzzle::update() {
   if (puzzle_solved() || solved()) return;
   GameObject* p = panel();
@@ -156,16 +159,21 @@ void Rotate_3D_Puzzle::update() {
                          : RaycastHit{};
     GameObject* o = hit ? &hit.collider->game_object() : nullptr;
     auto* prop = o ? o->get_component<Property>() : nullptr;
+    if (prop) current_target = o;
     if (prop && prop->id == "lamp") {
-      current_target = o;
       click_fun();
+    } else if (prop) {
+      log_info("skip");
+      skip_fun();
     }
   }
   Puzzle::update();
 }
 
-// The 2D tap poll takes the skip only.
-bool Rotate_3D_Puzzle::takes(const GameObject& hit) const { return hit.name() == "skip"; }
+// Every hit of the 2D tap poll, "skip" or anything that carries a Property, skips.
+bool Rotate_3D_Puzzle::takes(const GameObject& hit) const {
+  return hit.name() == "skip" || hit.get_component<Property>() != nullptr;
+}
 
 void Rotate_3D_Puzzle::click_fun() {
   GameObject* t = current_target.get();

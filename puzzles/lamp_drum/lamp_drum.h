@@ -57,6 +57,7 @@ class Rotate_3D_Puzzle : public Puzzle {
  protected:
   void setup() override;
   bool takes(const GameObject& hit) const override;
+  bool skips(const GameObject& hit) const override { return takes(hit); }
   void click_fun() override;
   void reset_board() override;
 

@@ -7,6 +7,7 @@
 #include "platform/draw/sprite.h"
 #include "platform/motion/physics2d.h"
 #include "platform/motion/tween.h"
+#include "puzzles/common/pieces.h"
 #include "puzzles/common/register_once.h"
 #include "puzzles/common/scene_values.h"
 
@@ -98,7 +99,7 @@ void Letter_Arrange_G3_L10::setup() {
     p->position = b->local_position();
     p->scale = b->local_scale();
     if (const SpriteRenderer* sr = sprite_of(b)) p->sort_order = sr->sorting_order;
-    if (!b->get_component<Collider2D>()) b->add_component<BoxCollider2D>();
+    give_tap_area(*b);
     show(b->find_child(std::to_string(letter_arr[static_cast<std::size_t>(i)])), true);
   }
   GameObject* r = rot();

@@ -8,6 +8,7 @@
 #include "platform/core/world.h"
 #include "platform/draw/sprite.h"
 #include "platform/motion/physics2d.h"
+#include "puzzles/common/pieces.h"
 #include "puzzles/common/register_once.h"
 #include "puzzles/common/scene_values.h"
 
@@ -23,20 +24,8 @@ constexpr int kMaxButtons = 100;
 constexpr const char* kLightOrder = "Light_Order";
 constexpr const char* kClickLock = "click_lock_pz";
 
-bool below(const GameObject& o, const GameObject& root) {
-  for (const GameObject* p = &o; p; p = p->parent())
-    if (p == &root) return true;
-  return false;
-}
-
 // Every switch and button gets its number and a tap area of its own.
-Property* mark(GameObject* b, int n) {
-  if (!b) return nullptr;
-  Property* p = b->get_or_add_component<Property>();
-  p->val = n;
-  if (!b->get_component<Collider2D>()) b->add_component<BoxCollider2D>();
-  return p;
-}
+Property* mark(GameObject* b, int n) { return b ? &number_piece(*b, n) : nullptr; }
 
 LightOrderData light_copy(const char* level, int total, LightSequence one, LightSequence two) {
   LightOrderData d;
@@ -338,9 +327,7 @@ bool click_lock_pz::clue_seen() const { return self_puzzle || hub_flag(Global::s
 void click_lock_pz::click_fun() {
   GameObject* t = current_target.get();
   if (!t || !t->get_component<Property>() || !below(*t, board_root())) return;
-  int i = 0;
-  for (int k = 1; k <= total_objects && !i; ++k)
-    if (switch_at(k) == t) i = k;
+  const int i = switches_.number_of(t);
   if (!i) return;
   Property* p = t->get_component<Property>();
   GameObject* g = t->find_child("glow");

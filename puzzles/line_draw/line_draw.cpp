@@ -11,6 +11,7 @@
 #include "platform/motion/input.h"
 #include "platform/motion/physics2d.h"
 #include "puzzles/common/flip_book.h"
+#include "puzzles/common/pieces.h"
 #include "platform/motion/pointer_events.h"
 #include "puzzles/common/register_once.h"
 #include "puzzles/common/scene_values.h"
@@ -187,8 +188,7 @@ void Line_Puzzle::setup() {
     GameObject* o = board_root().find_child(numbered("b", j));
     if (!o) break;
     nodes_.push_back(o);
-    o->get_or_add_component<Property>()->val = j;
-    if (!o->get_component<Collider2D>()) o->add_component<BoxCollider2D>();
+    number_piece(*o, j);
   }
   total_object = static_cast<int>(nodes_.size()) - 1;
   edit_paths(PathsToAdd, true);

@@ -10,6 +10,7 @@
 #include "platform/motion/physics2d.h"
 #include "platform/motion/tween.h"
 #include "puzzles/common/grid.h"
+#include "puzzles/common/pieces.h"
 #include "puzzles/common/scene_values.h"
 
 namespace er {
@@ -100,12 +101,7 @@ void Path_Walk::append_grid_moves() {
       if (const int k = grid_step(a, d, row_length(), cells(), wall)) append_move(a, k);
 }
 
-int Path_Walk::cell_index(const GameObject* o) const {
-  if (!o) return 0;
-  for (int i = 1; i <= cells(); ++i)
-    if (cells_[static_cast<std::size_t>(i)].get() == o) return i;
-  return 0;
-}
+int Path_Walk::cell_index(const GameObject* o) const { return piece_number(cells_, o); }
 
 // ------------------------------------------------------------ start-up
 
@@ -123,9 +119,7 @@ void Path_Walk::setup() {
     }
     if (activates_cells_) c->set_active(true);
     cells_[static_cast<std::size_t>(i)] = c;
-    Property* p = c->get_or_add_component<Property>();
-    if (!c->get_component<Collider2D>()) c->add_component<BoxCollider2D>();
-    p->val = i;
+    Property* p = &number_piece(*c, i);
     if (r > 0) {
       const GridCell rc = grid_cell(i, r);
       p->row = rc.row;

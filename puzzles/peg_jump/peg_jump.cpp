@@ -9,6 +9,7 @@
 #include "platform/draw/sprite.h"
 #include "platform/motion/physics2d.h"
 #include "puzzles/common/copies.h"
+#include "puzzles/common/pieces.h"
 #include "puzzles/common/register_once.h"
 #include "puzzles/common/scene_values.h"
 
@@ -109,9 +110,7 @@ void Swap_Puzzle2::setup() {
       return;
     }
     cells_[static_cast<std::size_t>(k)] = o;
-    Property* p = o->get_or_add_component<Property>();
-    if (!o->get_component<Collider2D>()) o->add_component<BoxCollider2D>();
-    p->val = k;
+    Property* p = &number_piece(*o, k);
     p->row = (k - 1) / row_count + 1;
     p->col = (k - 1) % row_count + 1;
     p->position = o->local_position();

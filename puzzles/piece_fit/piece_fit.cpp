@@ -231,6 +231,12 @@ void Piece_Fit2_G3_L18::end_drags() {
       for (Piece_Fit2_G3_L18* p : o->get_components<Piece_Fit2_G3_L18>()) p->end_drag();
 }
 
+// A skip the close cut short leaves the latch free for the next one.
+void Piece_Fit2_G3_L18::reset_board() {
+  end_drags();
+  if (!solved()) shared().skip_static = false;
+}
+
 void Piece_Fit2_G3_L18::end_drag() {
   if (!pressed_) return;
   pressed_ = false;

@@ -58,7 +58,7 @@ class Piece_Fit2_G3_L18 : public Puzzle {
   bool takes(const GameObject& hit) const override;
   void click_fun() override {}
   // Nothing resets: placed pieces stay placed; a drag cut short goes home.
-  void reset_board() override { end_drags(); }
+  void reset_board() override;
   void on_kept_hide() override { end_drags(); }
 
  private:

@@ -7,6 +7,7 @@
 #include "platform/motion/physics2d.h"
 #include "platform/motion/tween.h"
 #include "puzzles/common/copies.h"
+#include "puzzles/common/pieces.h"
 #include "puzzles/common/register_once.h"
 #include "puzzles/common/scene_values.h"
 
@@ -140,10 +141,7 @@ void Swap_Move10::setup() {
       continue;
     }
     buttons_[static_cast<std::size_t>(k)] = b;
-    Property* pr = b->get_or_add_component<Property>();
-    if (!b->get_component<Collider2D>()) b->add_component<BoxCollider2D>();
-    pr->val = k;
-    record(*pr);
+    record(number_piece(*b, k));
     if (click_eff && !b->find_child("btn_glow")) log_error(me + name + " has no btn_glow");
   }
   set_path();

@@ -105,7 +105,7 @@ Move_Row_Col_and_hit::Move_Row_Col_and_hit(const SlideLightData& d) : board_(d.b
   rules_.skip_offer_delay = 0;
   rules_.low_coin_arg = "star";
   rules_.skip_check_delay = 0.1f;
-  rules_.skip_log = "skip";
+  rules_.skip_tap_log = "skip";
   rules_.success_delay = 0.3f;
   rules_.door_sound = true;
   rules_.keep_on_hide = PuzzleRules::Keep::WhileInnerOpen;

@@ -6,6 +6,7 @@
 #include "platform/draw/sprite.h"
 #include "platform/motion/physics2d.h"
 #include "puzzles/common/copies.h"
+#include "puzzles/common/pieces.h"
 #include "puzzles/common/register_once.h"
 #include "puzzles/common/scene_values.h"
 
@@ -92,7 +93,7 @@ void move_puzzle1::setup() {
     }
     buttons_[static_cast<std::size_t>(k)] = b;
     record(*b->get_or_add_component<Property>());
-    if (!b->get_component<Collider2D>()) b->add_component<BoxCollider2D>();
+    give_tap_area(*b);
   }
   board_.reset();
   sync();

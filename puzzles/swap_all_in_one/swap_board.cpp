@@ -10,6 +10,7 @@
 #include "platform/core/world.h"
 #include "platform/draw/sprite.h"
 #include "platform/motion/physics2d.h"
+#include "puzzles/common/pieces.h"
 #include "puzzles/common/register_once.h"
 #include "puzzles/swap_all_in_one/swap_check.h"
 
@@ -121,7 +122,7 @@ bool Swap_Board::limits_hold(int n, int all) const {
 Property* Swap_Board::take_piece(int k) {
   GameObject* o = piece(k);
   if (!o) return nullptr;
-  if (!o->get_component<Collider2D>()) o->add_component<BoxCollider2D>();
+  give_tap_area(*o);
   Property* p = o->get_or_add_component<Property>();
   p->val = k;
   return p;

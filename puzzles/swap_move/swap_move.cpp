@@ -10,6 +10,7 @@
 #include "platform/core/registry.h"
 #include "platform/draw/sprite.h"
 #include "puzzles/common/copies.h"
+#include "puzzles/common/pieces.h"
 #include "puzzles/common/register_once.h"
 #include "puzzles/common/scene_values.h"
 
@@ -88,7 +89,7 @@ void Swap_Move::setup() {
     Property* p = take_piece(i);
     if (!p) continue;
     GameObject& o = p->game_object();
-    if (!o.get_component<Collider2D>()) o.add_component<BoxCollider2D>();
+    give_tap_area(o);
     if (board_.is_empty(i)) p->id = "empty";
   }
   for (int k = 1; k <= data_.total_buttons; ++k) {
@@ -98,9 +99,7 @@ void Swap_Move::setup() {
       log_error(type_name() + ": no button " + name);
       continue;
     }
-    Property* p = b->get_or_add_component<Property>();
-    if (!b->get_component<Collider2D>()) b->add_component<BoxCollider2D>();
-    p->val = k;
+    number_piece(*b, k);
   }
   if (data_.log_seen5) log_info(std::string("seen5.") + (Global::seen_arr[5] ? "True" : "False"));
   board_.set_empty_mode(empty_object);
@@ -117,11 +116,7 @@ void Swap_Move::click_fun() {
     if (board_.selected()) neighbour_flip(board_.selected());
     return;
   }
-  for (int i = 1; i <= data_.total_objects; ++i)
-    if (piece(i) == current_target) {
-      piece_tapped(i);
-      return;
-    }
+  if (const int i = piece_number(pieces_, current_target)) piece_tapped(i);
 }
 
 void Swap_Move::button_tapped(GameObject& button) {

@@ -7,6 +7,7 @@
 #include "platform/draw/sprite.h"
 #include "platform/motion/physics2d.h"
 #include "platform/motion/tween.h"
+#include "puzzles/common/pieces.h"
 #include "puzzles/common/register_once.h"
 #include "puzzles/common/scene_values.h"
 
@@ -53,7 +54,7 @@ void Match_Symbol_G3_L13::setup() {
       log_error(type_name() + ": symbol b" + std::to_string(k) + (s ? " has no glow" : " is missing"));
       return;
     }
-    if (!s->get_component<Collider2D>()) s->add_component<BoxCollider2D>();
+    give_tap_area(*s);
     Property* p = s->get_or_add_component<Property>();
     p->val = k;
     p->id = "clk_b";

@@ -10,6 +10,7 @@
 #include "puzzles/common/arrow_set.h"
 #include "puzzles/common/copies.h"
 #include "puzzles/common/grid.h"
+#include "puzzles/common/pieces.h"
 #include "puzzles/common/register_once.h"
 #include "puzzles/common/scene_values.h"
 
@@ -96,7 +97,7 @@ void Move_Red_Blue_G3_L14::setup() {
       continue;
     }
     tokens_[i]->get_or_add_component<Property>();
-    if (!tokens_[i]->get_component<Collider2D>()) tokens_[i]->add_component<BoxCollider2D>();
+    give_tap_area(*tokens_[i]);
     normal_[i] = visuals_[i]->local_scale();
   }
   lay_out();

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "level/hub/bridge.h"
+#include "level/hub/count_up.h"
 #include "level/hub/global.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
@@ -76,10 +77,7 @@ void GameManager::coin_cash_text_update() {
   for (GameObject* label : All_Coin_Texts) bridge::set_text(label, coins);
 }
 
-float GameManager::count_up_seconds(int n) {
-  if (n <= 0) return 1.0f;
-  return n < 9 ? static_cast<float>(n) * 0.25f : 2.2f;
-}
+float GameManager::count_up_seconds(int n) { return er::count_up_seconds(n); }
 
 GameObject* GameManager::active_label(const std::vector<Ref<GameObject>>& labels, GameObject* fallback, int& index) {
   for (std::size_t i = 0; i < labels.size(); ++i)
@@ -103,18 +101,13 @@ Routine GameManager::count_up(Counter which, int start, int end, int n) {
     if (index < 0) return keys ? Key_Text : Coin_Text;
     return static_cast<std::size_t>(index) < list.size() ? list[static_cast<std::size_t>(index)] : nullptr;
   };
-  const float duration = count_up_seconds(n);
-  float elapsed = 0;
-  while (elapsed < duration) {
-    elapsed += world().time().delta_time;
-    const double t = std::clamp(elapsed / duration, 0.0f, 1.0f);
-    const auto shown = static_cast<std::int64_t>(std::floor(start + (static_cast<double>(end) - start) * t));
-    if (keys) log_info("key...avaluee.." + std::to_string(shown));
-    bridge::set_text(label(), std::to_string(shown));
-    co_await next_frame();
-  }
-  if (Player_Info)
-    bridge::set_text(label(), std::to_string(keys ? Player_Info->Player_Key : Player_Info->Player_Coin));
+  auto record = [keys]() -> std::optional<int> {
+    if (!Player_Info) return std::nullopt;
+    return keys ? Player_Info->Player_Key : Player_Info->Player_Coin;
+  };
+  std::function<void(std::int64_t)> each;
+  if (keys) each = [](std::int64_t v) { log_info("key...avaluee.." + std::to_string(v)); };
+  return er::count_up(world(), label, start, end, n, record, each);
 }
 
 // ------------------------------------------------------ the daily reward

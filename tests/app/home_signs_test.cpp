@@ -31,7 +31,8 @@ TEST_F(HomeSigns, ShareWritesThePictureOfTheScreenAndSaysSo) {
   ASSERT_FALSE(std::filesystem::exists(picture));
 
   tap("Canvas/Home/Share");
-  ASSERT_TRUE(until([&] { return !notice().empty(); })) << "no notice";
+  // Frames drawn in software and a picture encoded: slow in a sanitizer build on a loaded machine.
+  ASSERT_TRUE(until([&] { return !notice().empty(); }, 120)) << "no notice";
   ASSERT_EQ(online().device().shares().size(), 1u);
   EXPECT_EQ(online().device().shares()[0].file, picture.string());
   PixelImage shot;

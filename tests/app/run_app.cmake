@@ -30,10 +30,11 @@ expect("an unknown option" 2 "escape_rooms --help explains every option" ${APP} 
 expect("a folder as the scene" 1 "is a directory, not a scene file" ${APP} ${DATA} --headless 1)
 
 # A run ended by a signal pauses the game, logs why and ends normally; the
-# terminal shows no info lines, the log file has them all.
+# terminal shows no info lines, the log file has them all. (6 s: a sanitizer
+# build on a loaded machine may take seconds before its main() runs.)
 foreach(sig TERM INT)
   expect("a run ended by SIG${sig}" 0 "offscreen"
-         timeout --preserve-status -s ${sig} 3 ${APP} --offscreen --frames 1000000)
+         timeout --preserve-status -s ${sig} 6 ${APP} --offscreen --frames 1000000)
   expect_log("SIG${sig}" "quitting (SIG${sig}): the game loses focus and pauses first")
   expect_log("SIG${sig}" "[info] scene loaded: boot")
   string(FIND "${last_output}" "[info]" at)

@@ -1,6 +1,8 @@
-# Fails when a file includes a header of a layer it may not use.
+# Fails when a file includes a header of a layer it may not use, or when a
+# folder of puzzles/ or tests/puzzles/ is no kind (cmake/puzzle_kinds.cmake).
 #   cmake -DROOT=<source dir> -P check_includes.cmake
-# Each rule: a folder, then the folders its files may include from.
+# Each rule: a folder, then the folders its files may include from; each
+# kind's rule follows from its kind.cmake.
 set(rules
   "platform/core|platform/core"
   "platform/files|platform/core platform/files"
@@ -17,47 +19,6 @@ set(rules
   "level/hints|platform level/hub level/rooms level/hints"
   "level/locks|platform level/hub level/rooms level/locks"
   "puzzles/common|platform level puzzles/common"
-  "puzzles/edge_launcher|platform level puzzles/common puzzles/edge_launcher"
-  "puzzles/dice_board|platform level puzzles/common puzzles/dice_board"
-  "puzzles/peg_jump|platform level puzzles/common puzzles/peg_jump"
-  "puzzles/slot_cycle|platform level puzzles/common puzzles/slot_cycle"
-  "puzzles/slider_arrow_lock|platform level puzzles/common puzzles/slider_arrow_lock"
-  "puzzles/arrow_graph_tour|platform level puzzles/common puzzles/arrow_graph_tour"
-  "puzzles/colour_wheel|platform level puzzles/common puzzles/colour_wheel"
-  "puzzles/button_move|platform level puzzles/common puzzles/button_move"
-  "puzzles/gated_path|platform level puzzles/common puzzles/button_move puzzles/gated_path"
-  "puzzles/token_walk|platform level puzzles/common puzzles/path_walk puzzles/token_walk"
-  "puzzles/grid_rotator|platform level puzzles/common puzzles/grid_rotator"
-  "puzzles/box_lifter|platform level puzzles/common puzzles/box_lifter"
-  "puzzles/ray_step|platform level puzzles/common puzzles/ray_step"
-  "puzzles/twin_walk|platform level puzzles/common puzzles/twin_walk"
-  "puzzles/drag_light|platform level puzzles/common puzzles/drag_light"
-  "puzzles/colour_walk|platform level puzzles/common puzzles/colour_walk"
-  "puzzles/grid_slide|platform level puzzles/common puzzles/grid_slide"
-  "puzzles/slide_light|platform level puzzles/common puzzles/slide_light"
-  "puzzles/conveyor|platform level puzzles/common puzzles/conveyor"
-  "puzzles/crate_push|platform level puzzles/common puzzles/crate_push"
-  "puzzles/photo_swap|platform level puzzles/common puzzles/photo_swap"
-  "puzzles/light_locks|platform level puzzles/common puzzles/light_locks"
-  "puzzles/pattern_lock|platform level puzzles/common puzzles/pattern_lock"
-  "puzzles/clock_colour_wheels|platform level puzzles/common puzzles/clock_colour_wheels"
-  "puzzles/dial_locks|platform level puzzles/common puzzles/dial_locks"
-  "puzzles/spot_difference|platform level puzzles/common puzzles/spot_difference"
-  "puzzles/memory_pairs|platform level puzzles/common puzzles/memory_pairs"
-  "puzzles/tv_clue|platform level puzzles/common puzzles/tv_clue"
-  "puzzles/beam_board|platform level puzzles/common puzzles/beam_board"
-  "puzzles/line_draw|platform level puzzles/common puzzles/line_draw"
-  "puzzles/letter_ring|platform level puzzles/common puzzles/letter_ring"
-  "puzzles/symbol_stages|platform level puzzles/common puzzles/symbol_stages"
-  "puzzles/frog_jump|platform level puzzles/common puzzles/frog_jump"
-  "puzzles/piece_fit|platform level puzzles/common puzzles/piece_fit"
-  "puzzles/stick_tiles|platform level puzzles/common puzzles/stick_tiles"
-  "puzzles/handle_wheel|platform level puzzles/common puzzles/handle_wheel"
-  "puzzles/cupboard_lock|platform level puzzles/common puzzles/cupboard_lock"
-  "puzzles/align_fragments|platform level puzzles/common puzzles/align_fragments"
-  "puzzles/lamp_drum|platform level puzzles/common puzzles/lamp_drum"
-  "puzzles/wave_match|platform level puzzles/common puzzles/wave_match"
-  "puzzles/flyer|platform level puzzles/common puzzles/flyer"
   "puzzles|platform level puzzles"
   "shell|platform level shell"
   "shell/manager|platform level shell/manager"
@@ -71,6 +32,30 @@ set(rules
   "shell/boot|platform level shell/manager shell/boot"
   "tools|platform level puzzles shell tools")
 set(bad "")
+include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/puzzle_kinds.cmake)
+er_puzzle_folders(${ROOT} kinds)
+foreach(kind IN LISTS kinds)
+  if(NOT EXISTS ${ROOT}/puzzles/${kind}/kind.cmake)
+    list(APPEND bad "puzzles/${kind}/: no kind.cmake")
+    continue()
+  endif()
+  er_read_puzzle_kind(${ROOT} ${kind})
+  foreach(use IN LISTS kind_uses)
+    if(NOT use MATCHES "^puzzles/[a-z_0-9]+$" OR NOT EXISTS ${ROOT}/${use}/kind.cmake)
+      list(APPEND bad "puzzles/${kind}/kind.cmake: ${use} is no kind's folder")
+    endif()
+  endforeach()
+  string(REPLACE ";" " " uses "${kind_uses}")
+  list(APPEND rules "puzzles/${kind}|platform level puzzles/common puzzles/${kind} ${uses}")
+endforeach()
+# A test folder of no kind would build no program and fail nothing.
+file(GLOB test_entries LIST_DIRECTORIES true RELATIVE ${ROOT}/tests/puzzles ${ROOT}/tests/puzzles/*)
+foreach(t IN LISTS test_entries)
+  if(IS_DIRECTORY ${ROOT}/tests/puzzles/${t} AND NOT t MATCHES "^(common|handover)$"
+     AND NOT EXISTS ${ROOT}/puzzles/${t}/kind.cmake)
+    list(APPEND bad "tests/puzzles/${t}/: puzzles/${t}/ is no kind")
+  endif()
+endforeach()
 foreach(rule IN LISTS rules)
   string(REPLACE "|" ";" parts "${rule}")
   list(GET parts 0 dir)
@@ -97,5 +82,5 @@ foreach(rule IN LISTS rules)
 endforeach()
 if(bad)
   list(JOIN bad "\n  " text)
-  message(FATAL_ERROR "includes that run against the layers:\n  ${text}")
+  message(FATAL_ERROR "includes that run against the layers, or folders of no kind:\n  ${text}")
 endif()

@@ -130,9 +130,22 @@ class LevelTest : public ::testing::Test {
         ++n;
     return n;
   }
+  // Whether a file is there once every save handed over is on disk.
+  bool file_on_disk(const std::string& path) {
+    Global::flush_saves(h.world());
+    return file_exists(path);
+  }
+  // Removes a file once every save handed over is on disk (a save still on
+  // its way would bring it back).
+  void remove_from_disk(const std::string& path) {
+    Global::flush_saves(h.world());
+    remove_file(path);
+  }
   std::string data_file(const std::string& game_name) const { return (dir_ / (game_name + ".txt")).string(); }
-  // The record in a save file, or nothing when it is missing or damaged.
-  std::optional<Global::SaveData> read_record(const std::string& game_name) const {
+  // The record in a save file, or nothing when it is missing or damaged;
+  // read once every save handed over is on disk.
+  std::optional<Global::SaveData> read_record(const std::string& game_name) {
+    Global::flush_saves(h.world());
     std::vector<std::uint8_t> bytes;
     std::string error;
     if (files::read_all(data_file(game_name), bytes, error) != files::ReadStatus::Ok) return std::nullopt;

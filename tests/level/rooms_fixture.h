@@ -78,7 +78,7 @@ class RoomsTest : public LevelTest {
     h.world().unload_all();
     h.step();
     reset_level_program_state();
-    if (!keep_file) remove_file(data_file("rooms_test"));
+    if (!keep_file) remove_from_disk(data_file("rooms_test"));
     StandInPuzzle::hides.clear();
     log::clear();
   }

@@ -138,6 +138,46 @@ class PuzzleScene : public LevelTest {
   }
   void tap(const std::string& path) { tap(find(path)); }
   void run(float seconds) { h.run_seconds(seconds); }
+  double now() { return h.world().time().time; }
+  // Taps as tap() does; returns the time of the frame that took the press.
+  // A tween made then moves in that frame already: it starts a frame earlier.
+  double tap_taken(const GameObject* o) {
+    const double before = now();
+    tap(o);
+    return before + h.world().time().delta_time;
+  }
+  double tween_from_tap(const GameObject* o) { return tap_taken(o) - h.world().time().delta_time; }
+  // A delay's brackets: `done` does not hold a frame and a half before
+  // `delay` seconds past `from`, and holds a frame and a half after.
+  void expect_delay(double from, float delay, const std::function<bool()>& done, const std::string& what) {
+    constexpr double kMargin = 0.05;
+    while (now() - from < delay - kMargin) h.step();
+    EXPECT_FALSE(done()) << what << ": already before " << delay << " s";
+    while (now() - from < delay + kMargin) h.step();
+    EXPECT_TRUE(done()) << what << ": not yet after " << delay << " s";
+  }
+  // Steps until the log holds `line` (at most 2 s); the time it came.
+  double logged_at(const std::string& line) {
+    for (int i = 0; i < 120 && !log::contains(line); ++i) h.step();
+    return now();
+  }
+  // A kind's delay: what starts it (returning the time it runs from), its
+  // length, and what holds once it has passed.
+  struct Delay {
+    const char* what;
+    float delay;
+    std::function<double()> start;
+    std::function<bool()> done;
+  };
+  // Each delay's brackets, on a fresh level that `open` opens.
+  void expect_delays(const std::vector<Delay>& delays, const std::function<void()>& open) {
+    for (const Delay& d : delays) {
+      fresh();
+      open();
+      if (testing::Test::HasFatalFailure()) return;
+      expect_delay(d.start(), d.delay, d.done, d.what);
+    }
+  }
 
   // A skip refused for want of coins, then paid. The first press, with no
   // coins against a price of 5, only alerts ("Low..Coin"), and `refused`
@@ -163,7 +203,7 @@ class PuzzleScene : public LevelTest {
   }
 
   // The save file's record, when it can be read.
-  std::optional<Global::SaveData> saved() const { return read_record("PuzzleLevel"); }
+  std::optional<Global::SaveData> saved() { return read_record("PuzzleLevel"); }
 
   Scene* scene = nullptr;
   Global* hub = nullptr;

@@ -126,4 +126,18 @@ class ViewScene : public RoomsTest {
   std::string copy_;
 };
 
+// The view scene fixture of one kind, its components registered before each
+// test: `using MyKindScene = KindView<register_my_kind_components>;`.
+template <void (*Register)()>
+class KindView : public ViewScene {
+ protected:
+  void SetUp() override {
+    ViewScene::SetUp();
+    Register();
+  }
+};
+// The same for a table of cases: `GetParam()` is the case.
+template <void (*Register)(), class Param>
+class KindViewWithParam : public KindView<Register>, public ::testing::WithParamInterface<Param> {};
+
 }  // namespace er::test

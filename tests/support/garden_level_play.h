@@ -81,10 +81,14 @@ class GardenLevelPlay : public DemoLevelPlay {
   }
 
   // Level 2 on the hedge walk: the spot-the-difference holds the gem the
-  // loop board uses up, the fountain's photo the stone that brings the loop
-  // board out.
+  // loop board uses up; only with the gem held does the fountain court show
+  // its photo cabinet, whose stone brings the loop board out.
   void level2_first_half() {
     ASSERT_TRUE(shown("Canvas/Bg1"));
+    tap("Canvas/inventory/right_arw");
+    ASSERT_TRUE(shown("Canvas/Bg2"));
+    EXPECT_FALSE(shown("Canvas/Bg2/zoom3"));
+    tap("Canvas/inventory/left_arw");
     solve_view("Canvas/Bg1/zoom2", 2, [&](const std::string& b) { boards.find_spots(b, 6); }, 18);
     tap("Canvas/inventory/right_arw");
     solve_view("Canvas/Bg2/zoom3", 3, [&](const std::string& b) { boards.restore_photo(b, 15); }, 1);
@@ -99,7 +103,12 @@ class GardenLevelPlay : public DemoLevelPlay {
   void level2_second_half() {
     ASSERT_TRUE(shown("Canvas/Bg1"));
     EXPECT_TRUE(Global::obj_arr[18]);
-    solve_view("Canvas/Bg1/zoom1", 1, [&](const std::string& b) { boards.press(b, kLoopsG6L2, 0.55f); }, 2);
+    solve_view("Canvas/Bg1/zoom1", 1,
+               [&](const std::string& b) {
+                 EXPECT_TRUE(shown(view(1) + "/gem_socket/gem"));  // where the gem goes
+                 boards.press(b, kLoopsG6L2, 0.55f);
+               },
+               2);
     EXPECT_TRUE(Global::seen_arr[1]);
     EXPECT_EQ(std::count(Global::inv_arr.begin(), Global::inv_arr.end(), 18), 0);
     tap("Canvas/inventory/right_arw");

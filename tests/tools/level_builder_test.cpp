@@ -55,21 +55,8 @@ OJson& component(OJson& o, const char* type) {
   throw std::runtime_error(std::string("no component ") + type);
 }
 
-struct ToolRun {
-  int status;
-  std::string out;
-};
-
-ToolRun run(const std::string& args) {
-  const std::string cmd = args + " 2>&1";
-  std::unique_ptr<FILE, int (*)(FILE*)> p(popen(cmd.c_str(), "r"), pclose);
-  if (!p) return {-1, "popen failed"};
-  std::string out;
-  std::array<char, 4096> buf;
-  while (std::fgets(buf.data(), buf.size(), p.get())) out += buf.data();
-  const int status = pclose(p.release());
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
-}
+using test::ToolRun;
+ToolRun run(const std::string& args) { return test::run_tool(args); }
 
 // A hand-made view scene (the room with a board and whatever a new kind
 // changes) splits into the board file that builds it back, saying only what
@@ -107,23 +94,66 @@ TEST(LevelBuilder, SplitGivesTheBoardFileThatBuildsTheSceneBack) {
   EXPECT_EQ(object_at(again, {"Canvas", "Bg1"})["children"].size(), 3u);  // wall, caption, zoom1
 }
 
-// What a board file cannot say is refused, naming the place, and nothing is split.
-TEST(LevelBuilder, SplitRefusesWhatTheRoomCannotTake) {
+// Where a scene differs from the room beyond the rows, the board file says
+// so as changes of the room's objects (an object replaced, removed, or added
+// at its place), and builds the scene back; what lies outside the objects,
+// and a scene without its board or name, is refused, naming the place, and
+// nothing is split.
+TEST(LevelBuilder, SplitSaysWhereTheRoomDiffersAndRefusesTheRest) {
   const OJson room = read(room_file(kContent));
   OJson full;
   std::string error;
   ASSERT_TRUE(build_view(room, read(board_file(kContent, "Photo_5_3_G1_L2")), "X", full, error));
+  struct Change {
+    const char* what;
+    void (*change)(OJson&);
+    OJson room_changes;  // without the objects' bodies
+  };
+  const Change changes[] = {
+      {"timer text", [](OJson& v) { component(object_at(v, {"Canvas", "Menu", "timer", "Text"}), "Text")["text"] = "9"; },
+       {{{"replace", "Canvas/Menu/timer/Text"}}}},
+      {"extra room object",
+       [](OJson& v) { object_at(v, {"Canvas", "Bg1"})["children"].push_back(OJson{{"name", "lamp"}}); },
+       {{{"add", "Canvas/Bg1"}, {"at", 3}}}},
+      {"room object gone, another after the board",
+       [](OJson& v) {
+         object_at(v, {"Canvas", "Bg1"})["children"].erase(0);
+         object_at(v, {"Canvas", "zoom_container", "zoom1"})["children"].push_back(OJson{{"name", "final"}});
+       },
+       {{{"remove", "Canvas/Bg1/wall"}}, {{"add", "Canvas/zoom_container/zoom1"}, {"at", 2}}}},
+      {"objects that swap places",
+       [](OJson& v) {
+         OJson& kids = object_at(v, {"Canvas", "Bg1"})["children"];
+         std::swap(kids[0], kids[1]);
+       },
+       {{{"replace", "Canvas/Bg1"}}}},
+  };
+  for (const Change& c : changes) {
+    SCOPED_TRACE(c.what);
+    OJson v = full, board;
+    c.change(v);
+    ASSERT_TRUE(split_view(room, v, board, error)) << error;
+    OJson said = board["room_changes"];
+    for (OJson& ch : said) {
+      ch.erase("object");
+      ch.erase("with");
+    }
+    EXPECT_EQ(said, c.room_changes);
+    OJson again;
+    ASSERT_TRUE(build_view(room, board, "X", again, error)) << error;
+    EXPECT_EQ(first_difference(v, again), "");
+  }
+  OJson same;
+  ASSERT_TRUE(split_view(room, full, same, error)) << error;
+  EXPECT_FALSE(same.contains("room_changes")) << "a scene that is the room with its rows says no changes";
+
   struct Case {
     const char* what;
     void (*change)(OJson&);
     const char* error;
   };
   const Case cases[] = {
-      {"timer text", [](OJson& v) { component(object_at(v, {"Canvas", "Menu", "timer", "Text"}), "Text")["text"] = "9"; },
-       "Menu.children/timer.children/Text.components/Text.text: \"9\" vs \"00:00:00\""},
-      {"extra room object",
-       [](OJson& v) { object_at(v, {"Canvas", "Bg1"})["children"].push_back(OJson{{"name", "lamp"}}); },
-       "Bg1.children: 4 entries vs 3"},
+      {"a field of the scene", [](OJson& v) { v["version"] = 2; }, "outside its objects (the scene vs the room), at the top"},
       {"no board",
        [](OJson& v) { object_at(v, {"Canvas", "zoom_container", "zoom1"})["children"].erase(1); },
        "has no Canvas/zoom_container/zoom1/board"},
@@ -136,6 +166,52 @@ TEST(LevelBuilder, SplitRefusesWhatTheRoomCannotTake) {
     EXPECT_FALSE(split_view(room, v, board, error));
     EXPECT_NE(error.find(c.error), std::string::npos) << error;
     EXPECT_EQ(board, OJson::object());
+  }
+}
+
+// The room marks where each key of a board file lands: a key marked in a
+// second place shows there too, and a key the room marks anew is one a board
+// file may hold, without a change of the builder.
+TEST(LevelBuilder, TheRoomMarksWhereABoardsKeysLand) {
+  OJson room = read(room_file(kContent));
+  room["board_keys"].push_back({{"key", "heading"}, {"object", "Canvas/Bg1/caption"}, {"component", "Text"}, {"field", "text"}});
+  room["board_keys"].push_back({{"key", "lamp"}, {"object", "Canvas/Bg1/wall"}, {"field", "position"}});
+  OJson board = read(board_file(kContent, "Photo_5_3_G1_L2"));
+  board["heading"] = "The Lamp Room";
+  board["lamp"] = OJson::array({1, 2, 0});
+  OJson view;
+  std::string error;
+  ASSERT_TRUE(build_view(room, board, "X", view, error)) << error;
+  EXPECT_EQ(component(object_at(view, {"Canvas", "Title", "heading"}), "Text")["text"], "The Lamp Room");
+  EXPECT_EQ(component(object_at(view, {"Canvas", "Bg1", "caption"}), "Text")["text"], "The Lamp Room");
+  EXPECT_EQ(object_at(view, {"Canvas", "Bg1", "wall"})["position"], OJson::array({1, 2, 0}));
+  EXPECT_FALSE(view.contains("board_keys")) << "the marks stay in the room";
+  OJson split;
+  ASSERT_TRUE(split_view(room, view, split, error)) << error;
+  EXPECT_EQ(split["heading"], "The Lamp Room");
+  EXPECT_EQ(split["lamp"], OJson::array({1, 2, 0}));
+  EXPECT_FALSE(split.contains("room_changes"));
+
+  struct Case {
+    const char* what;
+    void (*change)(OJson&);
+    const char* error;
+  };
+  const Case cases[] = {
+      {"no marks", [](OJson& r) { r.erase("board_keys"); }, "the room marks no board keys"},
+      {"a mark without a key", [](OJson& r) { r["board_keys"][0].erase("key"); }, "board_keys entry 1 is {"},
+      {"a field mark without its field", [](OJson& r) { r["board_keys"][2].erase("field"); }, "board_keys entry 3 is {"},
+      {"an object mark with a field", [](OJson& r) { r["board_keys"][9]["field"] = "x"; }, "board_keys entry 10 is {"},
+      {"a mark of no kind", [](OJson& r) { r["board_keys"][9]["as"] = "move"; }, "board_keys entry 10 is {"},
+      {"a mark of the room changes", [](OJson& r) { r["board_keys"][0]["key"] = "room_changes"; }, "board_keys entry 1 is {"},
+      {"no board added", [](OJson& r) { r["board_keys"].erase(12); }, "the room's board_keys has no \"board\" added"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    OJson r = read(room_file(kContent)), v;
+    c.change(r);
+    EXPECT_FALSE(build_view(r, board, "X", v, error));
+    EXPECT_NE(error.find(c.error), std::string::npos) << error;
   }
 }
 
@@ -152,6 +228,15 @@ TEST(LevelBuilder, BadBoardFilesAreReported) {
       {"clue", OJson{{"name", "zoom3"}}, "\"clue\" is an object named \"zoom2\""},
       {"poster", "yes", "\"poster\" is true or false"},
       {"view_objects", OJson::object(), "\"view_objects\" is a list of objects"},
+      {"room_changes", OJson{{"remove", "Canvas/Bg1"}}, "\"room_changes\" is a list of changes"},
+      {"room_changes", OJson::array({{{"remove", "Canvas/Bg1/nothing"}}}),
+       "room_changes 1: the room has no object Canvas/Bg1/nothing to remove"},
+      {"room_changes", OJson::array({{{"replace", "Canvas/Bg9"}, {"with", {{"name", "Bg9"}}}}}),
+       "room_changes 1: the room has no object Canvas/Bg9 to replace"},
+      {"room_changes", OJson::array({{{"add", "Canvas/Bg1"}, {"at", 99}, {"object", {{"name", "x"}}}}}),
+       "room_changes 1: the room has no object Canvas/Bg1 with a place 99 among its children"},
+      {"room_changes", OJson::array({{{"move", "Canvas/Bg1"}}}), "room_changes 1 is {\"remove\": path}"},
+      {"room_changes", OJson::array({{{"replace", "Canvas/Bg1"}, {"with", 3}}}), "room_changes 1 is {\"remove\": path}"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.key);
@@ -228,11 +313,16 @@ TEST(LevelBuilder, CheckCatchesABuiltSceneInAnotherLayout) {
   const fs::path dir = fs::temp_directory_path() / ("er_level_layout_" + std::to_string(::getpid()));
   fs::remove_all(dir);
   fs::create_directories(views_dir(dir));
+  fs::create_directories(dir / "views");
   fs::create_directories(dir / "levels");
   for (const char* f : {"level_frame.json", "level_demo.level.json"})
     fs::copy_file(kContent / "levels" / f, dir / "levels" / f);
-  fs::copy(kContent / "views", dir / "views");
-  fs::copy(views_dir(kContent), views_dir(dir));
+  // The room, one board and the demo level's own two, with their built scenes.
+  fs::copy_file(room_file(kContent), room_file(dir));
+  for (const char* copy : {"Arrow_Puzzle", "Swap_Move_G1_L3", "Swap_Move_G1_L4"}) {
+    fs::copy_file(board_file(kContent, copy), board_file(dir, copy));
+    fs::copy_file(view_file(kContent, copy), view_file(dir, copy));
+  }
   fs::copy_file(level_file(kContent, "level_demo"), level_file(dir, "level_demo"));
   const std::string tool = er::test::level_builder_tool() + " ";
   const std::string content = " --content " + dir.string();

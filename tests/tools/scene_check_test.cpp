@@ -82,7 +82,7 @@ TEST(SceneCheck, FindsEachFaultOfAScene) {
 }
 
 TEST(SceneCheck, FilesThatAreNoScene) {
-  EXPECT_EQ(joined(check_scene_file(er::test::fixture_dir() + "/tools/none.json"), true), "cannot be read\n");
+  EXPECT_EQ(joined(check_scene_file(er::test::fixture_dir() + "/tools/none.json"), true), "cannot be read (no such file)\n");
   EXPECT_EQ(joined(check_scene_file(er::test::source_dir() + "/README.md"), true).rfind("is not valid JSON: ", 0), 0u);
 }
 
@@ -109,6 +109,8 @@ TEST(SceneCheck, HostileScenesAreErrorsOfTheirFile) {
       {"name_number.json", R"({"name": 7, "objects": [{"name": 5}, {"name": null, "children": [{"name": []}]}]})", ""},
       {"type_number.json", R"({"objects": [{"name": "a", "components": [{"type": 12}, {"type": null}]}]})", ""},
       {"clip_null.json", clip_named_null, ""},
+      {"scene_name_null.json", R"({"name": null, "objects": []})", "bad value for the scene's \"name\": null"},
+      {"scene_name_number.json", R"({"name": 7, "objects": []})", "bad value for the scene's \"name\": 7"},
       {"deep_field.json",
        R"({"objects": [{"name": "a", "components": [{"type": "Animation", "x": )" + std::string(200000, '[') +
            std::string(200000, ']') + "}]}]}",

@@ -128,15 +128,15 @@ TEST_F(HintsTest, ChargeOncePerKeyWithSubstringKeys) {
   hub->hint_arr = {"obj1"};
   G::Coin = 7;
   // A charge runs the coin update, which rewrites the level file.
-  remove_file(data_file("hints_test"));
+  remove_from_disk(data_file("hints_test"));
   press_hint();
   EXPECT_TRUE(hand_at(kBg1 + "obj1"));
-  EXPECT_TRUE(file_exists(data_file("hints_test")));
+  EXPECT_TRUE(file_on_disk(data_file("hints_test")));
   EXPECT_EQ(hints().hind_watched, ",obj1");
   EXPECT_EQ(G::last_hint_str, "obj1");
-  remove_file(data_file("hints_test"));
+  remove_from_disk(data_file("hints_test"));
   press_hint();
-  EXPECT_FALSE(file_exists(data_file("hints_test")));
+  EXPECT_FALSE(file_on_disk(data_file("hints_test")));
   EXPECT_EQ(hints().hind_watched, ",obj1");
   EXPECT_EQ(G::Coin, 7);
 
@@ -144,10 +144,10 @@ TEST_F(HintsTest, ChargeOncePerKeyWithSubstringKeys) {
   start_level();
   hub->hint_arr = {"obj1"};
   hints().hind_watched = ",obj12";
-  remove_file(data_file("hints_test"));
+  remove_from_disk(data_file("hints_test"));
   press_hint();
   EXPECT_TRUE(hand_at(kBg1 + "obj1"));
-  EXPECT_FALSE(file_exists(data_file("hints_test")));
+  EXPECT_FALSE(file_on_disk(data_file("hints_test")));
   EXPECT_EQ(G::last_hint_str, "obj1");
 
   // Too few coins for a price: the alert, no hand, no key.

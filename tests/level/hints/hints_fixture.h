@@ -36,7 +36,7 @@ class HintsTest : public RoomsTest {
   }
   void start_level() {
     restart(true);
-    remove_file(data_file("hints_test"));
+    remove_from_disk(data_file("hints_test"));
     play(kLevel);
   }
 

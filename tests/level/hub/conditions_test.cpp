@@ -134,18 +134,18 @@ TEST_F(RemovalTest, DelayedRemovalByNameWithoutAnItemTakesThePendingOne) {
 }
 
 TEST_F(RemovalTest, MissingItemIsLoggedAndNothingElseChanges) {
-  remove_file(data_file("LevelA"));
+  remove_from_disk(data_file("LevelA"));
   g->iobj_remove_fun(44);
   EXPECT_TRUE(log::contains("inventry obj remove problem....44", LogLevel::Error));
   EXPECT_EQ(Global::inv_arr.size(), 5u);
-  EXPECT_FALSE(file_exists(data_file("LevelA")));  // no save
+  EXPECT_FALSE(file_on_disk(data_file("LevelA")));  // no save
 
   // Only the first of two equal ids goes; the item name label shrinks away.
   Global::inv_arr = {7, 0, 7};
   g->iobj_remove_fun(7);
   EXPECT_EQ(Global::inv_arr, (std::vector<int>{0, 7}));
   EXPECT_EQ(g->Menu_mc->find("Obj_Name")->local_scale(), (Vec3{0, 0, 0}));
-  EXPECT_TRUE(file_exists(data_file("LevelA")));
+  EXPECT_TRUE(file_on_disk(data_file("LevelA")));
 }
 
 TEST_F(RemovalTest, BadRemovalStringsAreLogged) {

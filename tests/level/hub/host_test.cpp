@@ -50,7 +50,7 @@ TEST_F(HostTest, EachPlatformAndBuildCallsThePageOnlyWhereItRuns) {
     h.world().unload_all();
     h.step();
     reset_level_program_state();
-    remove_file(data_file("menu_test"));
+    remove_from_disk(data_file("menu_test"));
     bridge().recording().clear();
 
     Global* g = open_as(c.platform, c.packaged, "menu_effects.json");  // a fresh save, the level-start ad

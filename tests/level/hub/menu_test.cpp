@@ -24,8 +24,8 @@ class MenuTest : public LevelTest {
     return o && o->active_in_hierarchy();
   }
   // Whether the next step writes the level file.
-  void forget_file() { remove_file(data_file("menu_test")); }
-  bool saved() { return file_exists(data_file("menu_test")); }
+  void forget_file() { remove_from_disk(data_file("menu_test")); }
+  bool saved() { return file_on_disk(data_file("menu_test")); }
   std::string coin_label() { return bridge::text_of(hub->Coin_txt); }
   services::Device& device() { return h.world().service<services::Device>(); }
   std::vector<std::string> opened() {
@@ -84,6 +84,7 @@ TEST_F(MenuTest, BookAndAreaWithTooFewAndEnoughCoins) {
   press("Area_Show");
   EXPECT_TRUE(Global::area_activated);
   EXPECT_EQ(Global::Coin, 20);
+  h.run_seconds(2.3f);  // the label counts to the new count
   EXPECT_EQ(coin_label(), "20");
   EXPECT_FALSE(shown("Canvas/Menu/Area_Show/coin_value"));
   EXPECT_TRUE(log::contains("function_empty"));
@@ -167,6 +168,7 @@ TEST_F(MenuTest, CoinMirrorWithAndWithoutTheApp) {
   Global::Coin = 15;
   forget_file();
   hub->Coin_update();
+  h.run_seconds(2.3f);  // the label's count-up
   EXPECT_EQ(coin_label(), "15");
   EXPECT_EQ(read_record("menu_test")->Coin, 15);
 
@@ -185,6 +187,45 @@ TEST_F(MenuTest, CoinMirrorWithAndWithoutTheApp) {
   EXPECT_EQ(app.label_updates, 1);
   EXPECT_EQ(app.cloud_saves, 1);
   EXPECT_EQ(read_record("menu_test")->Coin, 35);
+}
+
+// The level's coin label counts to a new count as the app's counters do:
+// through the values between, for 0.25 s a coin below 9 and 2.2 s from 9,
+// 1 s down; a count-up in flight gives way to the next one.
+TEST_F(MenuTest, CoinLabelCountsToTheNewCount) {
+  open();
+  struct Case {
+    int from, to;
+    float seconds;
+  };
+  const float frame = h.dt();
+  for (const Case& c : {Case{7, 10, 0.75f}, Case{7, 20, 2.2f}, Case{20, 15, 1.0f}}) {
+    SCOPED_TRACE(std::to_string(c.from) + " to " + std::to_string(c.to));
+    Global::Coin = c.from;
+    hub->Coin_update();
+    h.run_seconds(2.5f);
+    ASSERT_EQ(coin_label(), std::to_string(c.from));
+    Global::Coin = c.to;
+    hub->Coin_update();
+    h.run_seconds(c.seconds / 2);
+    const int half = std::stoi(coin_label());
+    EXPECT_GT(half, std::min(c.from, c.to));
+    EXPECT_LT(half, std::max(c.from, c.to));
+    h.run_seconds(c.seconds / 2 - 2 * frame);
+    if (c.to > c.from) {
+      EXPECT_NE(coin_label(), std::to_string(c.to));
+    }
+    h.run_seconds(3 * frame);
+    EXPECT_EQ(coin_label(), std::to_string(c.to));
+  }
+  // Overtaken half way, the label ends on the latest count.
+  Global::Coin = 30;
+  hub->Coin_update();
+  h.run_seconds(1.0f);
+  Global::Coin = 32;
+  hub->Coin_update();
+  h.run_seconds(2.5f);
+  EXPECT_EQ(coin_label(), "32");
 }
 
 TEST_F(MenuTest, HostCoinCountBelowZeroIsRefused) {

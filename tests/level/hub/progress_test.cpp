@@ -129,7 +129,7 @@ TEST_F(ProgressTest, LevelEndWithoutMainScene) {
   EXPECT_EQ(copied, shown);  // the timer as the page started
   EXPECT_EQ(copied, Global::timer_text(Global::previous_gameTime));
   EXPECT_TRUE(log::contains("<color=magenta>Final...Percentage..value....0</color>"));
-  EXPECT_FALSE(file_exists(data_file("LevelA")));
+  EXPECT_FALSE(file_on_disk(data_file("LevelA")));
   EXPECT_FALSE(Global::resume);
   EXPECT_LT(Global::gameTime, 0.5f);  // reset; the clock runs on until the level is unloaded
 }
@@ -147,7 +147,7 @@ TEST_F(ProgressTest, LevelEndHandsThePlayTimeToTheApp) {
   EXPECT_FLOAT_EQ(app.finished[0], 930.75f);
   EXPECT_FLOAT_EQ(Global::previous_gameTime, 930.75f);
   EXPECT_TRUE(app.file_at_finish);  // saved once more, deleted after the hand-over
-  EXPECT_FALSE(file_exists(data_file("LevelA")));
+  EXPECT_FALSE(file_on_disk(data_file("LevelA")));
 }
 
 TEST_F(ProgressTest, PackagedBrowserBuildKeepsThePlayTime) {
@@ -175,7 +175,7 @@ TEST_F(ProgressTest, GameEndResetsAndHidesTheCutScene) {
   Global* g = h.world().find_object("Canvas")->get_component<Global>();
   Global::progress_count = 4;
   g->game_end();
-  EXPECT_FALSE(file_exists(data_file("End")));
+  EXPECT_FALSE(file_on_disk(data_file("End")));
   EXPECT_FALSE(g->game_object().find("Motion_Picture")->active_self());
   EXPECT_TRUE(log::contains("Final...Percentage..value....0"));
 }

@@ -39,6 +39,11 @@ TEST_F(SaveTest, RoundTripOfAllMembersInANewRun) {
   // A new run of the program opens the level, whose start-up loads the file.
   h.world().unload_scene(g->game_object().scene());
   h.step();
+  // The hub went only once its save was on disk.
+  std::vector<std::uint8_t> bytes;
+  std::string error;
+  ASSERT_EQ(files::read_all(data_file("LevelA"), bytes, error), files::ReadStatus::Ok) << error;
+  EXPECT_EQ(Global::SaveData::decode(bytes, error), want);
   Global::set_program_start_values();
   ASSERT_NE(Global::SaveData::from_statics(), want);
   ASSERT_NE(open_level(), nullptr);
@@ -51,13 +56,13 @@ TEST_F(SaveTest, FirstSaveMakesTheDataFolder) {
   set_persistent_data_folder((dir_ / "new" / "data").string());
   Global* g = open_level();
   ASSERT_NE(g, nullptr);
-  EXPECT_TRUE(file_exists((dir_ / "new" / "data" / "LevelA.txt").string()));
+  EXPECT_TRUE(file_on_disk((dir_ / "new" / "data" / "LevelA.txt").string()));
   EXPECT_FALSE(log::contains("cannot save", LogLevel::Error));
 }
 
 TEST_F(SaveTest, LoadWithoutFileChangesNothing) {
   Global* g = open_level();
-  remove_file(data_file("LevelA"));
+  remove_from_disk(data_file("LevelA"));
   Global::obj_arr[9] = true;
   g->LoadGame();
   EXPECT_TRUE(log::contains("There is no save data!"));
@@ -71,7 +76,7 @@ TEST_F(SaveTest, ResetDeletesFileAndRenewsProgressOnce) {
   g->SaveGame();
 
   g->ResetData();
-  EXPECT_FALSE(file_exists(data_file("LevelA")));
+  EXPECT_FALSE(file_on_disk(data_file("LevelA")));
   EXPECT_TRUE(log::contains("Data reset complete!"));
   Global::SaveData after = Global::SaveData::from_statics();
   EXPECT_FALSE(after.obj_arr[3]);

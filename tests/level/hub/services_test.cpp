@@ -108,11 +108,11 @@ TEST_F(ServicesTest, InputGateOperations) {
 TEST_F(ServicesTest, SkipIsFree) {
   Global* g = open_level();
   Global::Coin = 12;
-  remove_file(data_file("LevelA"));
+  remove_from_disk(data_file("LevelA"));
   g->skip_adfun();
   g->skip_ad_alert_show();
   EXPECT_EQ(Global::Coin, 12);
-  EXPECT_FALSE(file_exists(data_file("LevelA")));
+  EXPECT_FALSE(file_on_disk(data_file("LevelA")));
   EXPECT_EQ(Global::Skip_need_Coin, 0);
 }
 

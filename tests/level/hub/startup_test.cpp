@@ -247,7 +247,7 @@ TEST_F(StartupTest, LevelWithoutCollectEffect) {
   // A broken scene is logged, and start-up still completes.
   EXPECT_TRUE(log::contains("no \"Box\"", LogLevel::Error));
   EXPECT_TRUE(log::contains("no \"Title\"", LogLevel::Error));
-  EXPECT_TRUE(file_exists(data_file("Ririvi1")));
+  EXPECT_TRUE(file_on_disk(data_file("Ririvi1")));
 }
 
 TEST_F(StartupTest, LevelStartHooksRunAtEachStart) {
@@ -277,6 +277,7 @@ TEST_F(StartupTest, MainSceneLinkAndCoinsFromPlayerRecord) {
   EXPECT_EQ(app.coins, 140);
   EXPECT_EQ(app.cloud_saves, 1);
   EXPECT_EQ(app.label_updates, 1);
+  h.run_seconds(2.3f);  // the label's count-up
   EXPECT_EQ(g->Coin_txt->get_component<Text>()->text, "140");
   EXPECT_EQ(read_record("LevelA")->Coin, 140);
 

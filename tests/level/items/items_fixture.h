@@ -55,7 +55,7 @@ class ItemsTest : public RoomsTest {
     h.step();
     if (new_run) {
       reset_level_program_state();
-      remove_file(data_file(kSave));
+      remove_from_disk(data_file(kSave));
     }
     log::clear();
   }
@@ -114,9 +114,9 @@ class ItemsTest : public RoomsTest {
   }
   double now() { return h.world().time().time; }
   bool saved_after(const std::function<void()>& act) {
-    remove_file(data_file(kSave));
+    remove_from_disk(data_file(kSave));
     act();
-    return file_exists(data_file(kSave));
+    return file_on_disk(data_file(kSave));
   }
 };
 

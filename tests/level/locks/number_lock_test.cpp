@@ -13,7 +13,7 @@ class LocksTest : public RoomsTest {
  protected:
   void start_level() {
     restart(true);
-    remove_file(data_file("locks_test"));
+    remove_from_disk(data_file("locks_test"));
     play("locks/locks.json");
   }
   // Opens view k from its hotspot, its clue seen unless told otherwise.
@@ -207,9 +207,9 @@ TEST_F(LocksTest, SkipWithAndWithoutTheGate) {
   tap_now("Canvas/skip");
   for (int i = 0; i < 60 && !G::code_arr[9]; ++i) h.step();
   ASSERT_TRUE(G::code_arr[9]);
-  // Saved before the further clue is marked: that goes out with the next save.
+  // The save of the solve holds the further clue too.
   EXPECT_TRUE(read_record("locks_test")->code_arr[9]);
-  EXPECT_FALSE(read_record("locks_test")->seen_arr[30]);
+  EXPECT_TRUE(read_record("locks_test")->seen_arr[30]);
   h.run_seconds(0.8f);
   EXPECT_TRUE(opened(9));
   EXPECT_TRUE(G::seen_arr[30]);

@@ -145,11 +145,11 @@ TEST_F(NavigationTest, BannerNamesTheRoomAndRoomsBeyondTheTableAreLogged) {
   // A view hides the banner; coming back from it shows and saves the room again.
   tap("Canvas/Bg2/zoom60");
   EXPECT_FALSE(shown("Canvas/Bg_Info"));
-  remove_file(data_file("rooms_test"));
+  remove_from_disk(data_file("rooms_test"));
   tap("Canvas/zoom_container/zoom_close");
   EXPECT_TRUE(shown("Canvas/Bg_Info"));
   EXPECT_EQ(banner(), "Scene 2");
-  EXPECT_TRUE(file_exists(data_file("rooms_test")));
+  EXPECT_TRUE(file_on_disk(data_file("rooms_test")));
 
   obj("Canvas/Bg2")->set_active(false);
   Global::current_bg = 16;
@@ -270,10 +270,10 @@ TEST_F(NavigationTest, ClickableControlsShareOnePressGate) {
   h.step(3);
   EXPECT_EQ(plain->local_scale(), (Vec3{1, 1, 1}));
   // ... but its release is accepted through the open gate, and saves.
-  remove_file(data_file("rooms_test"));
+  remove_from_disk(data_file("rooms_test"));
   release();
   EXPECT_FALSE(Global::mouse_enabled);
-  EXPECT_TRUE(file_exists(data_file("rooms_test")));
+  EXPECT_TRUE(file_on_disk(data_file("rooms_test")));
   EXPECT_EQ(Global::zoom_arr, (std::vector<int>{3, 7}));
   h.run_seconds(0.25f);
   EXPECT_EQ(Click_fun::clk_enable, 0);

@@ -41,7 +41,7 @@ TEST_F(ViewsTest, OpenNestedViewAndCloseStepByStep) {
   EXPECT_TRUE(read_record("rooms_test")->seen_arr[9]);
 
   // Close returns to the enclosing view: press look, sound, input pause, save.
-  remove_file(data_file("rooms_test"));
+  remove_from_disk(data_file("rooms_test"));
   quiet();
   press(kClose);
   h.step(3);  // the shrink runs over the hub's own scale of the control
@@ -55,7 +55,7 @@ TEST_F(ViewsTest, OpenNestedViewAndCloseStepByStep) {
   EXPECT_FALSE(shown(view(7)));
   EXPECT_TRUE(playing("Clk_snd"));
   EXPECT_FALSE(Global::mouse_enabled);
-  EXPECT_TRUE(file_exists(data_file("rooms_test")));
+  EXPECT_TRUE(file_on_disk(data_file("rooms_test")));
   EXPECT_EQ(StandInPuzzle::hides, (std::vector<std::string>{"zoom3:kept", "zoom7:kept"}));
   h.run_seconds(0.25f);
   EXPECT_TRUE(Global::mouse_enabled);

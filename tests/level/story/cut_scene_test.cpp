@@ -55,7 +55,7 @@ TEST_F(CutSceneTest, PausesAtEachMarkResumesOnATapAndEndsTheLevelOnceAtGameEnd) 
   EXPECT_FALSE(shown("Canvas/Motion_Picture"));
   EXPECT_TRUE(Global::level_end_begun);
   EXPECT_FALSE(Global::mouse_enabled);
-  EXPECT_TRUE(file_exists(data_file(kGame)));
+  EXPECT_TRUE(file_on_disk(data_file(kGame)));
   EXPECT_TRUE(app.finished.empty());
   h.run_seconds(1.1f);  // the completion page 1 s later hands the level over, then resets
   EXPECT_TRUE(shown("Canvas/AndroidComplete"));
@@ -63,7 +63,7 @@ TEST_F(CutSceneTest, PausesAtEachMarkResumesOnATapAndEndsTheLevelOnceAtGameEnd) 
   EXPECT_NEAR(app.finished[0], 102.0f, 0.05f);  // 1 s to the mark, 1 s to the page
   EXPECT_FLOAT_EQ(app.finished[0], app.game_time_at_finish);
   EXPECT_TRUE(app.file_at_finish);
-  EXPECT_FALSE(file_exists(data_file(kGame)));
+  EXPECT_FALSE(file_on_disk(data_file(kGame)));
 }
 
 // A level end already under way (a board ended the level) is not started
@@ -103,7 +103,7 @@ TEST_F(CutSceneTest, GameEndAfterTheCompletionPageOrInThePackagedBrowserBuildRes
     start_cut_scene();
     cut()->anim_moved("game_end");
     EXPECT_FALSE(shown("Canvas/Motion_Picture") && !c.browser);
-    EXPECT_FALSE(file_exists(data_file(kGame)));
+    EXPECT_FALSE(file_on_disk(data_file(kGame)));
     EXPECT_EQ(Global::progress_count, 0);
     h.run_seconds(1.5f);
     EXPECT_EQ(app.finished.size(), c.recorded);

@@ -34,11 +34,11 @@ TEST_F(PopupTest, TwoTriggersInOneRoomOpenTheirDialoguesOneAfterTheOther) {
   manager()->close_fun();  // the room comes back: trigger_b opens nothing, trigger_c dialogue 4
   EXPECT_FALSE(shown("Canvas/popups/dialogue3"));
   expect_covered(false);
-  remove_file(data_file(kGame));
+  remove_from_disk(data_file(kGame));
   h.step();
   EXPECT_EQ(log::count("Normal Storydialogue3"), 2u);
   EXPECT_TRUE(shown("Canvas/popups/dialogue4"));
-  EXPECT_TRUE(file_exists(data_file(kGame)));  // the show saves
+  EXPECT_TRUE(file_on_disk(data_file(kGame)));  // the show saves
   expect_covered(true);
   h.step();
   manager()->close_fun();
@@ -90,7 +90,7 @@ TEST_F(PopupTest, ADialogueSeenOpensAgainFromAnotherTriggerOnlyInRepeatMode) {
     enter(2);  // trigger_d: dialogue 3 again
     EXPECT_EQ(shown("Canvas/popups/dialogue3"), repeat);
     expect_covered(repeat, 2);
-    remove_file(data_file(kGame));
+    remove_from_disk(data_file(kGame));
   }
 }
 

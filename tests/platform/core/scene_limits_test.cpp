@@ -50,11 +50,18 @@ TEST_F(SceneLimitsTest, BadNumbersAreNamedAndSkipped) {
   auto sprite = [](GameObject& o) -> SpriteRenderer& { return *o.get_component<SpriteRenderer>(); };
   auto box = [](GameObject& o) -> BoxCollider2D& { return *o.get_component<BoxCollider2D>(); };
   const Case cases[] = {
+      // Sorting orders are clamped to 16 bits, so that a raise over them stays an int.
       {R"("components": [{"type": "SpriteRenderer", "sorting_order": 4294967296}])",
-       "o: SpriteRenderer.sorting_order: bad value 4294967296 (expected int)",
+       "o: SpriteRenderer.sorting_order: the sorting order 4294967296 is outside -32768..32767; it is taken as 32767",
+       [&](GameObject& o) { EXPECT_EQ(sprite(o).sorting_order, 32767); }},
+      {R"("components": [{"type": "SpriteRenderer", "sorting_order": -2147483648}])",
+       "o: SpriteRenderer.sorting_order: the sorting order -2147483648 is outside -32768..32767; it is taken as -32768",
+       [&](GameObject& o) { EXPECT_EQ(sprite(o).sorting_order, -32768); }},
+      {R"("components": [{"type": "SpriteRenderer", "sorting_order": 32767}])", "",
+       [&](GameObject& o) { EXPECT_EQ(sprite(o).sorting_order, 32767); }},
+      {R"("components": [{"type": "SpriteRenderer", "sorting_order": 1.5}])",
+       "o: SpriteRenderer.sorting_order: bad value 1.5 (expected int)",
        [&](GameObject& o) { EXPECT_EQ(sprite(o).sorting_order, 0); }},
-      {R"("components": [{"type": "SpriteRenderer", "sorting_order": -2147483648}])", "",
-       [&](GameObject& o) { EXPECT_EQ(sprite(o).sorting_order, -2147483648); }},
       {R"("layer": 4294967301)", "o: bad value for \"layer\": 4294967301",
        [](GameObject& o) { EXPECT_EQ(o.layer(), 0); }},
       {R"("rotation": [0, 0, 1e39])", "o: bad value for \"rotation\"",

@@ -1,4 +1,5 @@
-// Whole-file writes through a temporary file and rename.
+// Whole-file writes through a temporary file and rename, and the save
+// writer thread that makes them off the frame's thread.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -12,9 +13,13 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "platform/core/log.h"
+#include "platform/core/world.h"
 #include "platform/files/atomic_file.h"
+#include "platform/files/save_writer.h"
 
 namespace er {
 namespace {
@@ -33,12 +38,7 @@ class AtomicFile : public ::testing::Test {
     path_ = dir_ / "save.txt";
   }
   void TearDown() override { fs::remove_all(dir_); }
-  Bytes content() {
-    Bytes out;
-    std::string error;
-    EXPECT_EQ(files::read_all(path_, out, error), files::ReadStatus::Ok) << error;
-    return out;
-  }
+  Bytes content() { return content_of(path_); }
   std::vector<std::string> names() {
     std::vector<std::string> n;
     for (const auto& e : fs::directory_iterator(dir_)) n.push_back(e.path().filename().string());
@@ -50,6 +50,14 @@ class AtomicFile : public ::testing::Test {
     std::ofstream(dir_ / name) << text;
     fs::last_write_time(dir_ / name, fs::file_time_type::clock::now() - age);
   }
+  Bytes content_of(const fs::path& p) {
+    Bytes out;
+    std::string error;
+    EXPECT_EQ(files::read_all(p, out, error), files::ReadStatus::Ok) << error;
+    return out;
+  }
+  // A content of `size` bytes, each `mark`.
+  static Bytes filled_with(std::size_t size, int mark) { return Bytes(size, static_cast<std::uint8_t>(mark)); }
   fs::path dir_, path_;
 };
 
@@ -154,6 +162,29 @@ TEST_F(AtomicFile, AFailedWriteKeepsTheOldFile) {
   EXPECT_EQ(names(), (std::vector<std::string>{"save.txt", "taken"}));
 }
 
+// A writer killed mid-write leaves its temporary; the next write removes it at
+// once, as its process is gone, while a live process's temporary stays.
+TEST_F(AtomicFile, ATemporaryOfAKilledWriterGoesAtTheNextWrite) {
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    files::AtomicFile file(path_);
+    file.write(std::string_view("half a save"));
+    ::kill(::getpid(), SIGKILL);
+    _exit(1);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  ASSERT_EQ(names().size(), 1u) << "the killed writer's temporary";
+  const std::string live = "save.txt.tmp." + std::to_string(::getpid()) + ".Ab12Cd";
+  put(live, "this process, writing", std::chrono::seconds(0));
+  put("save.txt.tmp.Zz99zz", "a writer the name does not tell", std::chrono::seconds(0));
+  std::string error;
+  ASSERT_TRUE(files::write_atomic(path_, Bytes{1}, error)) << error;
+  EXPECT_EQ(names(), (std::vector<std::string>{"save.txt", live, "save.txt.tmp.Zz99zz"}));
+}
+
 TEST_F(AtomicFile, TwoWriterProcessesNeverTearTheFile) {
   // Each writer writes its own byte over the whole file, again and again;
   // meanwhile every read must see one writer's whole content.
@@ -207,6 +238,86 @@ TEST_F(AtomicFile, ReadTakesOnlyRegularFilesAndNeverBlocks) {
   EXPECT_NE(error.find("save.txt is too large"), std::string::npos) << error;
   EXPECT_EQ(error.find(dir_.string()), std::string::npos) << error;  // the file's name, not its folder
   EXPECT_EQ(files::read_all(path_, out, error, 65), files::ReadStatus::Ok);
+}
+#endif
+
+// Saves handed to the world's writer thread.
+TEST_F(AtomicFile, SaveWriterTheNewestContentOfEachPathIsOnDiskAfterAFlush) {
+  log::clear();
+  World w;
+  auto& writer = w.service<files::SaveWriter>();
+  const fs::path b = dir_ / "new" / "b.txt";
+  // Handed over far faster than a file is written and flushed to disk:
+  // those overtaken while waiting are never written.
+  constexpr int kSaves = 200;
+  for (int i = 0; i < kSaves; ++i) writer.write(path_, filled_with(20000 + static_cast<std::size_t>(i), i));
+  writer.write(b, filled_with(10, 'b'));
+  EXPECT_TRUE(writer.flush());
+  EXPECT_EQ(content(), filled_with(20000 + kSaves - 1, kSaves - 1));
+  EXPECT_EQ(content_of(b), filled_with(10, 'b'));  // its folder made
+  EXPECT_EQ(names(), (std::vector<std::string>{"new", "save.txt"}));
+  const auto counts = writer.counts();
+  EXPECT_EQ(counts.written + counts.superseded, kSaves + 1u);
+#ifndef __EMSCRIPTEN__  // the browser build writes each at once
+  EXPECT_GT(counts.superseded, 0u);
+#endif
+  EXPECT_FALSE(log::contains("cannot save", LogLevel::Error));
+}
+
+TEST_F(AtomicFile, SaveWriterAFailedWriteIsLoggedOnTheFlushingThreadAndKeepsTheOldFile) {
+  log::clear();
+  World w;
+  auto& writer = w.service<files::SaveWriter>();
+  writer.write(path_, filled_with(100, 1));
+  ASSERT_TRUE(writer.flush());
+  fs::create_directory(dir_ / "taken");  // a folder where the file would go
+  writer.write(dir_ / "taken", filled_with(100, 2));
+  writer.write(path_, filled_with(100, 3));
+  EXPECT_FALSE(writer.flush());
+  EXPECT_TRUE(log::contains("cannot save taken: cannot rename over taken", LogLevel::Error));
+  EXPECT_EQ(content(), filled_with(100, 3));
+  EXPECT_TRUE(fs::is_directory(dir_ / "taken"));
+  EXPECT_EQ(names(), (std::vector<std::string>{"save.txt", "taken"}));
+  // Reported once.
+  log::clear();
+  EXPECT_TRUE(writer.flush());
+  EXPECT_FALSE(log::contains("cannot save"));
+}
+
+TEST_F(AtomicFile, SaveWriterTheWorldGoesOnlyOnceWhatWasHandedOverIsWritten) {
+  {
+    World w;
+    for (int i = 1; i <= 3; ++i) w.service<files::SaveWriter>().write(path_, filled_with(50000, i));
+  }
+  EXPECT_EQ(content(), filled_with(50000, 3));
+  EXPECT_EQ(names(), std::vector<std::string>{"save.txt"});
+}
+
+#ifndef __EMSCRIPTEN__  // forks a writer process: desktop only
+TEST_F(AtomicFile, SaveWriterAKillWhileTheThreadWritesLeavesOneWholeFile) {
+  constexpr std::size_t kSize = 200000;
+  {
+    World w;
+    w.service<files::SaveWriter>().write(path_, filled_with(kSize, 0));
+  }
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    World w;
+    auto& writer = w.service<files::SaveWriter>();
+    for (int i = 1;; i = i % 250 + 1) {
+      writer.write(path_, filled_with(kSize, i));
+      if (i % 10 == 0) writer.flush();
+    }
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(150));
+  ::kill(child, SIGKILL);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  const Bytes b = content();
+  ASSERT_EQ(b.size(), kSize);
+  EXPECT_EQ(std::count(b.begin(), b.end(), b[0]), static_cast<long>(kSize)) << "a torn file";
 }
 #endif
 

@@ -108,25 +108,37 @@ TEST_F(AlignFragments, ReleaseTestOnThePose) {
   }
 }
 
-// Only "skip" skips: at once, without coins, whatever the pose; a second tap
-// before the close succeeds no more.
+// A tap on "skip" or on any object that carries a Property skips: at once,
+// without coins, whatever the pose; a second tap before the close succeeds
+// no more.
 TEST_F(AlignFragments, SkipSolvesAtOnceAndOnlyOnce) {
-  open();
-  Global::Coin = 0;
-  log::clear();
-  find("Canvas/Menu/skip")->set_active(true);
-  tap(find("Canvas/Zoom_Touch"));  // no collider: nothing
-  EXPECT_FALSE(Global::code_arr[1]);
-  tap("Canvas/Menu/skip");
-  EXPECT_TRUE(Global::code_arr[1]);
-  run(0.3f);
-  tap("Canvas/Menu/skip");
-  run(1.0f);
-  EXPECT_EQ(log::count("sucesss"), 1u);
-  EXPECT_EQ(FakeZoomTouch::calls.size(), 1u);
-  const Vec3 e = piece->local_euler_angles();
-  EXPECT_NEAR(std::fmod(e.x + 0.5f, 360.0f), 0.5f, 0.5f);
-  EXPECT_NEAR(std::fmod(e.y + 0.5f, 360.0f), 0.5f, 0.5f);
+  for (const char* by : {"Canvas/Menu/skip", "Canvas/tag"}) {
+    SCOPED_TRACE(by);
+    fresh();
+    Json doc = level_doc({piece_doc()});
+    doc["objects"][1]["children"].push_back(
+        {{"name", "tag"},
+         {"position", {400, 200, 0}},
+         {"components", {{{"type", "Property"}, {"id", "tag"}}, {{"type", "BoxCollider2D"}, {"size", {80, 80}}}}}});
+    ASSERT_TRUE(load_doc(doc));
+    open_view(1);
+    piece = find(kBoard);
+    Global::Coin = 0;
+    log::clear();
+    find("Canvas/Menu/skip")->set_active(true);
+    tap(find("Canvas/Zoom_Touch"));  // no collider: nothing
+    EXPECT_FALSE(Global::code_arr[1]);
+    tap(by);
+    EXPECT_TRUE(Global::code_arr[1]);
+    run(0.3f);
+    tap(by);
+    run(1.0f);
+    EXPECT_EQ(log::count("sucesss"), 1u);
+    EXPECT_EQ(FakeZoomTouch::calls.size(), 1u);
+    const Vec3 e = piece->local_euler_angles();
+    EXPECT_NEAR(std::fmod(e.x + 0.5f, 360.0f), 0.5f, 0.5f);
+    EXPECT_NEAR(std::fmod(e.y + 0.5f, 360.0f), 0.5f, 0.5f);
+  }
 }
 
 // A close mid-drag ends the drag without a test and scrambles anew (50 to
@@ -156,13 +168,7 @@ TEST_F(AlignFragments, HidingMidDragRescramblesUnlessCovered) {
   EXPECT_FALSE(Global::code_arr[1]);
 }
 
-class AlignFragmentsView : public ViewScene {
- protected:
-  void SetUp() override {
-    ViewScene::SetUp();
-    register_align_fragments_components();
-  }
-};
+using AlignFragmentsView = KindView<register_align_fragments_components>;
 
 // From the scramble it started with, drags about the vertical, then about
 // the horizontal, turn the piece's face back to the camera; the release that

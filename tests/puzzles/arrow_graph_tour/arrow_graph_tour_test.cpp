@@ -201,10 +201,9 @@ TEST_F(ArrowTour, AWipeDueUnderAnItemCloseUpWaitsForTheView) {
   EXPECT_TRUE(fresh_board());
 }
 
-class ArrowTourScene : public ViewScene {};
+using ArrowTourScene = KindView<register_arrow_graph_tour_components>;
 
 TEST_F(ArrowTourScene, TheTourSolvesItsScene) {
-  register_arrow_graph_tour_components();
   open_copy("arrow_puzzle_G5_L4");
   for (std::size_t i = 0; i < kTour.size(); ++i) {
     ASSERT_EQ(log::count("sucesss"), 0u) << "before step " << i;

@@ -27,13 +27,7 @@ const std::vector<Solution>& solutions() {
   return v;
 }
 
-class BeamBoardView : public ViewScene, public ::testing::WithParamInterface<Solution> {
- protected:
-  void SetUp() override {
-    ViewScene::SetUp();
-    register_beam_board_components();
-  }
-};
+using BeamBoardView = KindViewWithParam<register_beam_board_components, Solution>;
 
 TEST_P(BeamBoardView, SolvesByTapsInItsOwnScene) {
   const Solution& s = GetParam();
@@ -56,6 +50,14 @@ TEST_P(BeamBoardView, SolvesByTapsInItsOwnScene) {
     EXPECT_EQ(b->position_arr[static_cast<std::size_t>(b->chk_count)], b->final_position);
   else
     EXPECT_GT(b->reached(), b->chk_count);
+  // A board that draws its exit: the beam leaves from the final tile and is
+  // drawn out to that lamp.
+  if (GameObject* lamp = h.world().find_path(std::string(kBoard) + "/lamp/bulb")) {
+    EXPECT_EQ(b->position_arr[static_cast<std::size_t>(b->reached())], b->final_position);
+    const Vec3 end = line->get_position(static_cast<int>(line->position_count()) - 1);
+    const Rect r = lamp->get_component<SpriteRenderer>()->world_bounds();
+    EXPECT_TRUE(r.contains({end.x, end.y})) << "the beam ends at (" << end.x << ", " << end.y << "), not on the lamp";
+  }
   expect_solved_and_handed_over();
 }
 

@@ -206,13 +206,12 @@ std::vector<int> shortest_solution(const std::map<int, int>& have_box, int targe
   return out;
 }
 
-class BoxLifterCopies : public ViewScene {};
+using BoxLifterCopies = KindView<register_box_lifter_components>;
 
 TEST_F(BoxLifterCopies, BothCopiesSolveByTapsInTheirScenes) {
   for (const char* copy : {"Box_Move_G1_L19", "Box_Move_G3_L16"}) {
     SCOPED_TRACE(copy);
     restart();
-    register_box_lifter_components();
     Global::seen_arr[20] = false;
     open_copy(copy);
     auto* b = board_as<Box_Move>();

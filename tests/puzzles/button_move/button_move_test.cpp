@@ -111,12 +111,8 @@ TEST(ButtonMoveTables, FaultyRecordsAreRefusedByName) {
 
 constexpr float kMove = 0.5f;
 
-class ButtonMoveScene : public ViewScene {
+class ButtonMoveScene : public KindView<register_button_move_components> {
  protected:
-  void SetUp() override {
-    ViewScene::SetUp();
-    register_button_move_components();
-  }
   Btn_Move* open(const std::string& copy) {
     open_copy(copy);
     return board_as<Btn_Move>();

@@ -598,13 +598,7 @@ TEST_F(CodeClock, APaidSkipSolvesAfterATenthOfASecond) {
 
 // ------------------------------------------------------------ in their scenes
 
-class ClockColourWheelScene : public ViewScene {
- protected:
-  void SetUp() override {
-    ViewScene::SetUp();
-    register_clock_colour_wheels_components();
-  }
-};
+using ClockColourWheelScene = KindView<register_clock_colour_wheels_components>;
 
 TEST_F(ClockColourWheelScene, TheTwoHandClocksOpenByTheirButtons) {
   open_copy(kL12);

@@ -455,13 +455,12 @@ std::vector<Step> find_solution() {
   return {};
 }
 
-class ColourWalkCopy : public ViewScene {
+class ColourWalkCopy : public KindView<register_colour_walk_components> {
  protected:
   BoardView v{nullptr};
 };
 
 TEST_F(ColourWalkCopy, TheSceneIsLaidOutFromTheTables) {
-  register_colour_walk_components();
   open_copy(kCopy);
   v = {board()};
   auto* b = board_as<Board>();
@@ -493,7 +492,6 @@ TEST_F(ColourWalkCopy, TheSceneIsLaidOutFromTheTables) {
 }
 
 TEST_F(ColourWalkCopy, SolvesByTapsInItsSceneOnceThePosterIsSeen) {
-  register_colour_walk_components();
   open_copy(kCopy);
   // Not seen yet: no skip offered. The poster shows the clue.
   h.run_seconds(0.6f);

@@ -285,10 +285,9 @@ TEST_F(ColourWheel, AnItemCloseUpKeepsTheWheel) {
   EXPECT_EQ(shows(), want);
 }
 
-class ColourWheelScene : public ViewScene {};
+using ColourWheelScene = KindView<register_colour_wheel_components>;
 
 TEST_F(ColourWheelScene, TheButtonsSolveItsScene) {
-  register_colour_wheel_components();
   open_copy("Rotate_Colour_arrow_G3_L10");
   auto* w = board_as<Wheel>();
   ASSERT_NE(w, nullptr);

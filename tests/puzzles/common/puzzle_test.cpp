@@ -73,8 +73,8 @@ TEST_F(PuzzleContract, SuccessStepsRunInOrder) {
   ASSERT_NE(lock, nullptr);
   tap_piece("ok");
   ASSERT_TRUE(run_until_logged("sucesss"));
-  // The frame of success: input off, the view's flag set and saved before the
-  // further clue (which reaches the file with the next save).
+  // The frame of success: input off, the view's flag and the further clue
+  // set and in the save file together.
   EXPECT_FALSE(Global::mouse_enabled);
   EXPECT_FALSE(lock->move);
   EXPECT_TRUE(Global::code_arr[1]);
@@ -82,7 +82,7 @@ TEST_F(PuzzleContract, SuccessStepsRunInOrder) {
   auto rec = saved();
   ASSERT_TRUE(rec.has_value());
   EXPECT_TRUE(rec->code_arr[1]);
-  EXPECT_FALSE(rec->seen_arr[7]);
+  EXPECT_TRUE(rec->seen_arr[7]);
   EXPECT_TRUE(FakeZoomTouch::calls.empty());
   const double at = h.world().time().time;
   run(0.6f);

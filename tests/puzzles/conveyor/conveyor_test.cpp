@@ -174,6 +174,7 @@ TEST_F(Conveyor, SetUpPlacesPiecesAndPressesShiftCrossingLinesTowardTheHead) {
   EXPECT_EQ(part("buttons/btn3")->get_component<Property>()->val, 3);
   // Row 1 toward column 1: piece 1 moves, the check waits 0.3 s with taps off.
   tap(part("buttons/btn1"));
+  EXPECT_TRUE(played("clk_snd"));
   EXPECT_FALSE(board->move);
   EXPECT_EQ(board->st, 1);
   run(0.1f);
@@ -224,6 +225,9 @@ TEST_F(Conveyor, ExemptAndInterchangeablePiecesCountAndGlowsFollowTheGate) {
   EXPECT_TRUE(log::contains("cnt...1"));
   EXPECT_EQ(glows(), (std::vector<bool>{false, false, true}));
   EXPECT_TRUE(board->move);
+  // A piece that leaves its target loses its glow at the next check.
+  press(10);
+  EXPECT_EQ(glows(), (std::vector<bool>{false, false, false}));
 
   // Gated on the view's clue: no glow, the gate's error, input back.
   fresh();
@@ -269,6 +273,48 @@ TEST_F(Conveyor, APaidSkipSolvesAfterATenthWithTapsOffAndLowCoinsOnlyAlert) {
   run(0.15f);
   EXPECT_EQ(log::count("sucesss"), 1u);
   EXPECT_EQ(log::count("cnt...0"), 1u);  // counted as solved, not by its pieces
+
+  // A skip the clue gate refuses stays paid: the first check after the clue
+  // is seen passes, the pieces where they are.
+  fresh();
+  ASSERT_NE(open("2,6,12", "1,5,4", {"", "", ""}, Json{{"selfpuzzle", false}}), nullptr);
+  board->call("skip_fun");
+  run(0.15f);
+  EXPECT_TRUE(log::contains("Please Watch Hint....1"));
+  EXPECT_EQ(log::count("sucesss"), 0u);
+  EXPECT_TRUE(board->move);
+  Global::seen_arr[1] = true;
+  press(6);  // row 3 toward column 4: nothing moves
+  expect_on({2, 6, 12});
+  EXPECT_EQ(log::count("sucesss"), 1u);
+}
+
+// The skip button comes with the view, before its first frame; the check
+// follows a press after 0.3 s and a paid skip after 0.1 s, the hand-over
+// a success after 0.3 s.
+TEST_F(Conveyor, TheSkipButtonComesAtOnceAndEachDelayKeepsItsTime) {
+  ASSERT_NE(load_level(board_doc(3, 4, 14, {"", "", ""}, Json{{"start_position", "2,5,8"}, {"answer", "1,5,8"}})),
+            nullptr);
+  Global::zoom_arr = {1};
+  Global::zoom = true;
+  Global::current_zoom = 1;
+  view(1)->set_active(true);
+  EXPECT_TRUE(find("Canvas/Menu/skip")->active_self());
+
+  expect_delays({{"check after a press", 0.3f, [&] { return tap_taken(part("buttons/btn2")); },
+                  [] { return log::contains("cnt..."); }},
+                 {"check after a paid skip", 0.1f, [&] { return tap_taken(find("Canvas/Menu/skip")); },
+                  [] { return log::contains("sucesss"); }},
+                 {"hand-over after success", 0.3f,
+                  [&] {
+                    tap(part("buttons/btn1"));  // piece 1 onto its target: solved
+                    return logged_at("sucesss");
+                  },
+                  [] { return !FakeZoomTouch::calls.empty(); }}},
+                [&] {
+                  ASSERT_NE(open("2,5,8", "1,5,8"), nullptr);
+                  run(0.6f);  // the skip button in place
+                });
 }
 
 TEST_F(Conveyor, SceneFaultsAreLoggedAndTheBoardDoesNotPlay) {

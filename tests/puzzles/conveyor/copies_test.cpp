@@ -36,13 +36,7 @@ const std::vector<Copy>& copies() {
   return v;
 }
 
-class ConveyorCopy : public ViewScene, public ::testing::WithParamInterface<Copy> {
- protected:
-  void SetUp() override {
-    ViewScene::SetUp();
-    register_conveyor_components();
-  }
-};
+using ConveyorCopy = KindViewWithParam<register_conveyor_components, Copy>;
 
 TEST_P(ConveyorCopy, SolvesByTapsInItsOwnScene) {
   const Copy& c = GetParam();

@@ -31,13 +31,7 @@ const std::vector<Copy>& copies() {
   return v;
 }
 
-class CrateCopy : public ViewScene, public ::testing::WithParamInterface<Copy> {
- protected:
-  void SetUp() override {
-    ViewScene::SetUp();
-    register_crate_push_components();
-  }
-};
+using CrateCopy = KindViewWithParam<register_crate_push_components, Copy>;
 
 TEST_P(CrateCopy, SolvesByTapsInItsOwnScene) {
   const Copy& c = GetParam();

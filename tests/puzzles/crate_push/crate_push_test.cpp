@@ -4,7 +4,11 @@
 // mid-push.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+
 #include "level/hub/property.h"
+#include "platform/draw/sprite.h"
 #include "platform/motion/input.h"
 #include "puzzles/common/register_once.h"
 #include "puzzles/crate_push/crate_push.h"
@@ -25,11 +29,13 @@ CrateData record(std::string name, std::vector<std::string> rows) {
 const CrateData kRoom = record("Sukoban_Auto1_T1", {"######", "#P$.o#", "#.$o.#", "######"});
 // No walls: the row's end meets the next row's start.
 const CrateData kOpen = record("Sukoban_Auto1_T2", {".$o", "P..", "..."});
+// Crate 1 starts on a goal, one push from floor.
+const CrateData kOnGoal = record("Sukoban_Auto1_T4", {"P*.", "$o."});
 
 void register_test_boards() {
   register_crate_push_components();
   register_once([] {
-    static const std::vector<CrateData> v = {kRoom, kOpen};
+    static const std::vector<CrateData> v = {kRoom, kOpen, kOnGoal};
     register_copies(v, copies_of<Sukoban_Auto1, CrateData>("Sukoban_Auto1", crate_faults));
   });
 }
@@ -43,7 +49,9 @@ Json board_doc(const std::string& type, Json fields = Json::object()) {
   for (int k = 1; k <= 4; ++k)
     buttons.push_back({{"name", "btn" + std::to_string(k)},
                        {"position", Json::array({400 + 30 * k, -200})},
-                       {"children", Json::array({Json{{"name", "glow"}}})}});
+                       {"children", Json::array({Json{{"name", "glow"},
+                                                      {"components", Json::array({Json{{"type", "SpriteRenderer"},
+                                                                                       {"color", {1, 1, 1, 0}}}})}}})}});
   Json kids = Json::array({tmpl("b_mc"), tmpl("block_mc"), tmpl("ans_mc"),
                            tmpl("box_mc", Json::array({Json{{"name", "glow"}, {"active", false}}})),
                            Json{{"name", "man_mc"}}, Json{{"name", "arrow_mc"}, {"children", buttons}},
@@ -72,6 +80,9 @@ class CratePush : public PuzzleScene {
     run(wait);
   }
   int crate_at(int k) const { return prop("box" + std::to_string(k))->pos; }
+  float glow_alpha(int d) const {
+    return part("arrow_mc/btn" + std::to_string(d) + "/glow")->get_component<SpriteRenderer>()->color.a;
+  }
   bool lit(int k) const { return part("box" + std::to_string(k) + "/glow")->active_self(); }
   // The walker and crates stand where the cells say, on the cells' places.
   void expect_at(int man, std::vector<int> crates) const {
@@ -134,6 +145,55 @@ TEST_F(CratePush, BuildsTheTableAsCopiesOfItsTemplates) {
   EXPECT_FALSE(lit(1));
   EXPECT_TRUE(part("arrow_alert")->active_self());
   EXPECT_EQ(prop("arrow_mc/btn3")->id, "button");
+
+  // A crate that starts on a goal is built lit, and comes back lit.
+  fresh();
+  ASSERT_NE(open(kOnGoal), nullptr);
+  expect_at(1, {2, 4});
+  EXPECT_TRUE(lit(1));
+  EXPECT_FALSE(lit(2));
+  EXPECT_EQ(prop("box1")->id, "fit");
+  tap(part("arrow_mc/btn2"));  // off its goal: the glow goes at once
+  EXPECT_EQ(crate_at(1), 3);
+  EXPECT_FALSE(lit(1));
+  close_view();
+  open_view(1);
+  expect_at(1, {2, 4});
+  EXPECT_TRUE(lit(1));
+  EXPECT_EQ(prop("box1")->id, "fit");
+}
+
+// Each press faces the walker its way at once and turns it in 0.1 s, and
+// flashes the button's glow up over 0.2 s and down over 0.2 s.
+TEST_F(CratePush, APressFacesTheWalkerAndFlashesItsButton) {
+  ASSERT_NE(open(kOpen), nullptr);
+  struct Case {
+    int d;
+    float scale_x, angle;
+  } cases[] = {{3, 1, 90}, {1, -1, 0}, {4, -1, 90}, {2, 1, 0}};  // up, left, down, right
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.d);
+    tap(part("arrow_mc/btn" + std::to_string(c.d)));
+    EXPECT_EQ(part("man_mc")->local_scale(), (Vec3{c.scale_x, 1, 1}));
+    run(0.4f);
+    const float z = part("man_mc")->local_euler_angles().z;
+    EXPECT_NEAR(std::fmod(z + 360.0f, 360.0f), c.angle, 0.01f);
+  }
+  const double from = tap_taken(part("arrow_mc/btn1"));
+  double peak_at = 0, dark_at = 0;
+  float peak = 0;
+  while (now() - from < 0.6) {
+    h.step();
+    const float a = glow_alpha(1);
+    if (a > peak) {
+      peak = a;
+      peak_at = now() - from;
+    }
+    if (peak > 0.9f && a == 0 && dark_at == 0) dark_at = now() - from;
+  }
+  EXPECT_NEAR(peak, 1.0f, 0.02f);
+  EXPECT_NEAR(peak_at, 0.2, 0.04);
+  EXPECT_NEAR(dark_at, 0.4, 0.04);
 }
 
 TEST_F(CratePush, PushesLightCratesOnGoalsAndTheLastSolves) {
@@ -222,10 +282,25 @@ TEST_F(CratePush, TheClueGateLogsAndGivesInputBack) {
   press(3);
   press(2);
   EXPECT_EQ(log::count("cnt...1"), 1u);
-  EXPECT_TRUE(log::contains("hint_false"));
+  EXPECT_EQ(log::count("hint_false"), 1u);
+  EXPECT_EQ(log::count("hint_false", LogLevel::Warning), 0u);  // information only
   EXPECT_EQ(log::count("sucesss"), 0u);
   EXPECT_TRUE(board->move);
   expect_at(2, {3});
+
+  // A skip the gate refuses stays paid: the first check after the clue is
+  // seen passes with crate 2 still off its goal.
+  fresh();
+  ASSERT_NE(open(kRoom, Json{{"seen_val", 1}}), nullptr);
+  board->call("skip_fun");
+  run(0.15f);
+  EXPECT_EQ(log::count("hint_false"), 1u);
+  EXPECT_TRUE(board->move);
+  Global::seen_arr[1] = true;
+  press(2);
+  press(2);  // crate 1 onto its goal: a check
+  expect_at(10, {11, 15});
+  EXPECT_EQ(log::count("sucesss"), 1u);
 }
 
 TEST_F(CratePush, ClosingMidPushPutsTheTableBackUnlessAnItemCloseUpIsOpen) {
@@ -261,6 +336,38 @@ TEST_F(CratePush, APaidSkipTakesInputAndSolvesWithoutCounting) {
   run(0.15f);
   EXPECT_EQ(log::count("sucesss"), 1u);
   EXPECT_FALSE(log::contains("cnt..."));
+}
+
+// Each step's input, move and check keep their 0.3 s; the skip's check
+// its 0.1 s; the hand-over its 0.3 s after success.
+TEST_F(CratePush, EachDelayKeepsItsTime) {
+  auto btn = [this](int d) { return part("arrow_mc/btn" + std::to_string(d)); };
+  auto at = [this](const char* piece, int cell) {
+    return [this, piece, cell] { return part(piece)->local_position() == board->cell(cell)->local_position(); };
+  };
+  auto moves = [this] { return board->move; };
+  expect_delays({{"input back after a walk", 0.3f, [&] { return tap_taken(btn(4)); }, moves},
+                 {"the walker's step", 0.3f, [&] { return tween_from_tap(btn(4)); }, at("man_mc", 14)},
+                 {"input back after a push onto floor", 0.3f, [&] { return tap_taken(btn(2)); }, moves},
+                 {"the crate's push", 0.3f, [&] { return tween_from_tap(btn(2)); }, at("box1", 10)},
+                 {"check after a push onto a goal", 0.3f,
+                  [&] {
+                    press(2);
+                    return tap_taken(btn(2));
+                  },
+                  [] { return log::contains("cnt..."); }},
+                 {"check after a paid skip", 0.1f, [&] { return tap_taken(find("Canvas/Menu/skip")); },
+                  [] { return log::contains("sucesss"); }},
+                 {"hand-over after success", 0.3f,
+                  [&] {
+                    tap("Canvas/Menu/skip");
+                    return logged_at("sucesss");
+                  },
+                  [] { return !FakeZoomTouch::calls.empty(); }}},
+                [&] {
+                  ASSERT_NE(open(kRoom), nullptr);
+                  run(0.6f);  // the skip button in place
+                });
 }
 
 TEST_F(CratePush, AWidthThatSplitsNoRowsIsLoggedAndTheBoardDoesNotPlay) {

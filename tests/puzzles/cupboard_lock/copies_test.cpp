@@ -16,13 +16,7 @@ std::vector<std::string> copy_names() {
   return v;
 }
 
-class CupboardCopy : public ViewScene, public ::testing::WithParamInterface<std::string> {
- protected:
-  void SetUp() override {
-    ViewScene::SetUp();
-    register_cupboard_lock_components();
-  }
-};
+using CupboardCopy = KindViewWithParam<register_cupboard_lock_components, std::string>;
 
 TEST_P(CupboardCopy, OpensByTapsInItsOwnScene) {
   const std::string& name = GetParam();

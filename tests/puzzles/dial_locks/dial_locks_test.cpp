@@ -710,13 +710,7 @@ TEST_F(Keypad, WithoutPressEffectsInputNeverCloses) {
 
 // ------------------------------------------------------------ view scenes
 
-class DialLockScenes : public ViewScene {
- protected:
-  void SetUp() override {
-    ViewScene::SetUp();
-    register_dial_lock_components();
-  }
-};
+using DialLockScenes = KindView<register_dial_lock_components>;
 
 TEST_F(DialLockScenes, TheMetersSolveTheirScene) {
   open_copy("metter_puzzle_G0_L0", 2);

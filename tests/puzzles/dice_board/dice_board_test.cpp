@@ -20,12 +20,8 @@ namespace {
 constexpr const char* kCopy = "Swap_Move2_ludo_G3_L11";
 using Ints = std::vector<int>;
 
-class DiceBoard : public ViewScene {
+class DiceBoard : public KindView<register_dice_board_components> {
  protected:
-  void SetUp() override {
-    ViewScene::SetUp();
-    register_dice_board_components();
-  }
   // The copy's scene with cell ids changed, played from its title page.
   void open_with(const std::map<int, std::string>& ids) {
     Json doc = read_json_file(view_scene_file(kCopy));

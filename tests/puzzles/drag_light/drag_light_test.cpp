@@ -495,13 +495,12 @@ TEST_F(DragLight, TwoBoardsOfOneCopyKeepTheirOwnState) {
 
 // ------------------------------------------------------------ the copies
 
-class DragLightCopies : public ViewScene {};
+using DragLightCopies = KindView<register_drag_light_components>;
 
 TEST_F(DragLightCopies, EveryCopySolvesByDragsInItsScene) {
   for (const DragLightData& d : drag_light_copies()) {
     SCOPED_TRACE(d.name);
     restart();
-    register_drag_light_components();
     open_copy(d.name);
     Cover cover(d.board);
     const std::vector<int> cells = cover.find(d.board.total_objects);

@@ -21,11 +21,10 @@ using Ints = std::vector<int>;
 
 const Ints kSolution = edge_launcher_solution(kCopy);
 
-class EdgeLauncher : public ViewScene {
+class EdgeLauncher : public KindView<register_edge_launcher_components> {
  protected:
   void SetUp() override {
-    ViewScene::SetUp();
-    register_edge_launcher_components();
+    KindView::SetUp();
     open_copy(kCopy);
     b = board_as<Swap_Move3>();
     ASSERT_NE(b, nullptr);

@@ -14,12 +14,8 @@ namespace {
 
 constexpr const char* kView = "Canvas/zoom_container/zoom1";
 
-class Flyer : public ViewScene {
+class Flyer : public KindView<register_flyer_components> {
  protected:
-  void SetUp() override {
-    ViewScene::SetUp();
-    register_flyer_components();
-  }
   void TearDown() override {
     h.world().set_time_scale(1);
     ViewScene::TearDown();

@@ -258,10 +258,9 @@ TEST_F(FrogJump, ASceneWithoutTheGapIsALoggedErrorThatTakesNoTap) {
   EXPECT_TRUE(f->move);
 }
 
-class FrogJumpScene : public ViewScene {};
+using FrogJumpScene = KindView<register_frog_jump_components>;
 
 TEST_F(FrogJumpScene, ThePosterShowsTheBanksAndTapsSolve) {
-  register_frog_jump_components();
   open_copy(kCopy);
   see_clue_and_reopen();
   auto* f = board_as<Frogs>();

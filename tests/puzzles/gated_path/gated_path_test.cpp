@@ -134,12 +134,8 @@ TEST(GatedPathTables, MovesGatesAndTheOneShortestSolution) {
 const std::vector<int> kShortest = {3, 2, 1, 4, 4, 3, 3, 2, 2, 1, 4, 3, 3, 4, 3, 3, 2, 2, 1, 4, 3, 4, 3};
 constexpr float kMove = 0.5f;
 
-class GatedPathScene : public ViewScene {
+class GatedPathScene : public KindView<register_gated_path_components> {
  protected:
-  void SetUp() override {
-    ViewScene::SetUp();
-    register_gated_path_components();
-  }
   P* open(const std::string& copy = "Path_Based_Btn_Move_G3_L17") {
     open_copy(copy);
     return board_as<P>();

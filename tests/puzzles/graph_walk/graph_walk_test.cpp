@@ -94,10 +94,9 @@ TEST_F(GraphWalk, ClosingMidMoveGoesBackToTheStart) {
   EXPECT_TRUE(ball_on(2));
 }
 
-class GraphWalkScene : public ViewScene {};
+using GraphWalkScene = KindView<register_graph_walk_components>;
 
 TEST_F(GraphWalkScene, TheOneWalkSolvesItsScene) {
-  register_graph_walk_components();
   open_copy("swapp_many_posible");
   for (std::size_t i = 0; i < kSolution.size(); ++i) {
     ASSERT_EQ(log::count("sucesss"), 0u) << "before step " << i;

@@ -331,13 +331,12 @@ const CopyTurns kCopies[] = {
     {"move_puzzle2_G3_L20", {5, 1, 9}}, {"move_puzzle2_G5_L17", {2, 1}}, {"move_puzzle2_G6_L1", garden::kTurnsG6L1},
 };
 
-class GridRotatorCopies : public ViewScene {};
+using GridRotatorCopies = KindView<register_grid_rotator_components>;
 
 TEST_F(GridRotatorCopies, EveryCopySolvesByTapsInItsScene) {
   for (const CopyTurns& c : kCopies) {
     SCOPED_TRACE(c.copy);
     restart();
-    register_grid_rotator_components();
     open_copy(c.copy);
     auto* r = board_as<move_puzzle2>();
     ASSERT_NE(r, nullptr);

@@ -227,12 +227,8 @@ const GridSlideData& record(const std::string& name) {
   return none;
 }
 
-class GridSlideCopy : public ViewScene, public ::testing::WithParamInterface<Copy> {
+class GridSlideCopy : public KindViewWithParam<register_grid_slide_components, Copy> {
  protected:
-  void SetUp() override {
-    ViewScene::SetUp();
-    register_grid_slide_components();
-  }
   std::string sprite(const std::string& rel) {
     auto* s = part(rel)->get_component<SpriteRenderer>();
     return s ? s->sprite : "";

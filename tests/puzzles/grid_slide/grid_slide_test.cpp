@@ -470,6 +470,21 @@ TEST_F(GridSlideRotor, OnlySidewaysMovesOntoTheRotorTurnItOnceAndTheTurnFollowsT
   EXPECT_EQ(cells(), (Cells{21, 1, 3, 25}));
 }
 
+// A press that moves only block 1, onto the rotor, schedules the turn alone;
+// 0.6 s after the turn the rotor may be turned again.
+TEST_F(GridSlideRotor, TheRotorIsFreeAgainSixTenthsAfterItsTurn) {
+  ASSERT_NE(open_rotor(), nullptr);
+  place(2, 1);
+  place(3, 7);
+  place(4, 13);
+  press(1);
+  EXPECT_EQ(cells(), (Cells{16, 1, 7, 13}));
+  EXPECT_TRUE(rotor->rot_start);
+  expect_delay(logged_at("rott111"), 0.6f, [&] { return !rotor->rot_start; }, "rotor free after its turn");
+  EXPECT_FALSE(log::contains("cnt..."));
+  EXPECT_EQ(cells(), (Cells{15, 1, 7, 13}));
+}
+
 TEST_F(GridSlideRotor, TwoBlocksOnTheRotorChangePlacesAndAnEmptyRotorDoesNotTurn) {
   ASSERT_NE(open_rotor(), nullptr);
   place(1, 15);
@@ -541,8 +556,28 @@ class GridSlideContract : public GridSlide {
     else
       press(c.d);
   }
+  // The first move; the time of the frame that took its button.
+  double first_move_taken(const KindCase& c) {
+    if (c.block) tap(part("b" + std::to_string(c.block)));
+    return tap_taken(button(c.d));
+  }
   Cells start;
 };
+
+// Each kind's move: block 1 slides to its cell over 0.5 s and the check
+// follows 0.5 s after the button.
+TEST_F(GridSlideContract, AMoveTakesHalfASecondAndItsCheckFollowsThen) {
+  for (const KindCase& c : kKinds) {
+    SCOPED_TRACE(c.name);
+    const std::string arrives = "h" + std::to_string(c.moved[0]);
+    expect_delays({{"check after the move", 0.5f, [&] { return first_move_taken(c); },
+                    [] { return log::contains("cnt..."); }},
+                   {"block 1 on its cell", 0.5f,
+                    [&] { return first_move_taken(c) - h.world().time().delta_time; },
+                    [&] { return part("b1")->local_position() == part(arrives)->local_position(); }}},
+                  [&] { open_case(c); });
+  }
+}
 
 TEST_F(GridSlideContract, ClosingMidMoveOrMidTurnReopensTheRecordedStart) {
   for (const KindCase& c : kKinds) {

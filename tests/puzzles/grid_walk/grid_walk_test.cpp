@@ -280,14 +280,13 @@ struct GridRules {
   }
 };
 
-class GridWalkCopies : public ViewScene {};
+using GridWalkCopies = KindView<register_grid_walk_components>;
 
 TEST_F(GridWalkCopies, EveryCopySolvesByTapsInItsScene) {
   for (const char* copy : {"swapp_many_posible1_G1_L2", "swapp_many_posible1_G1_L7", "swapp_many_posible1_G5_L2",
                            "swapp_many_posible1_G5_L10", "swapp_many_posible1_G8_L3"}) {
     SCOPED_TRACE(copy);
     restart();
-    register_grid_walk_components();
     open_copy(copy);
     auto* w = board_as<swapp_many_posible1>();
     ASSERT_NE(w, nullptr);

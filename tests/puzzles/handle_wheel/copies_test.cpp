@@ -9,12 +9,8 @@
 namespace er::test {
 namespace {
 
-class HandleWheelCopy : public ViewScene {
+class HandleWheelCopy : public KindView<register_handle_wheel_components> {
  protected:
-  void SetUp() override {
-    ViewScene::SetUp();
-    register_handle_wheel_components();
-  }
   void press_all(const std::vector<int>& handles) {
     for (int k : handles) {
       ASSERT_EQ(log::count("sucesss"), 0u) << "solved before b" << k;

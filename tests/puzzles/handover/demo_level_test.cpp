@@ -3,12 +3,15 @@
 // game's own pictures and sounds, and nothing logged as an error or warning
 // on the way.
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <iterator>
 
 #include "platform/backends/sdl/sdl_render.h"
+#include "platform/draw/picture_decode.h"
 #include "platform/draw/render.h"
 #include "platform/draw/sprite.h"
 #include "platform/motion/physics2d.h"
@@ -106,7 +109,7 @@ TEST_F(DemoLevel, PlaysFromTitleToCompletionByTapsAndDrags) {
 
   // The program ends and runs again; Resume continues in the same room with the key.
   const std::string save = data_file("LevelDemo");
-  ASSERT_TRUE(file_exists(save));
+  ASSERT_TRUE(file_on_disk(save));
   {
     std::ifstream in(save, std::ios::binary);
     const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
@@ -178,7 +181,7 @@ TEST_F(DemoLevel, PlaysFromTitleToCompletionByTapsAndDrags) {
   const std::string time = obj("Canvas/AndroidComplete/time")->get_component<Text>()->text;
   EXPECT_EQ(time, Global::timer_text(Global::previous_gameTime));
   EXPECT_NE(time, "00:00:00");
-  EXPECT_FALSE(file_exists(save));
+  EXPECT_FALSE(file_on_disk(save));
 
   // Play again: the level loads anew on its title page, its cabinet shut.
   tap("Canvas/AndroidComplete/again");
@@ -298,6 +301,27 @@ TEST_F(DemoLevel, RoomObjectsStayClearOfTheInventoryStrip) {
       EXPECT_LT(b.x + b.w, strip_left) << c->game_object().path();
     }
   }
+}
+
+// The open cabinet every level's cabinets show once solved holds nothing of
+// its own: its inside, wall to wall and top to floor, is one colour, so
+// nothing can be seen there that cannot be taken.
+TEST(CabinetPicture, OpenCabinetIsEmptyInside) {
+  std::ifstream in(er::test::content_dir() + "/pictures/cabinet_open.png", std::ios::binary);
+  const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+  PixelImage img;
+  std::string error;
+  ASSERT_TRUE(decode_png(bytes, 1 << 20, img, error)) << error;
+  const int x0 = img.width / 10, x1 = img.width - img.width / 10;  // inside the side walls
+  const int y0 = img.height / 6, y1 = img.height - img.height / 10;  // below the top panel, above the floor
+  const Color inside = img.at(img.width / 2, img.height / 2);
+  int other = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) {
+      const Color c = img.at(x, y);
+      other += std::abs(c.r - inside.r) > 0.02f || std::abs(c.g - inside.g) > 0.02f || std::abs(c.b - inside.b) > 0.02f;
+    }
+  EXPECT_EQ(other, 0) << "pixels of something else inside the open cabinet";
 }
 
 // What a player sees, drawn offscreen: the title page, the story, the first room, the

@@ -166,10 +166,9 @@ Cells find_tour(int n, int per_row, int start, const std::set<int>& blocks) {
   return path;
 }
 
-class KnightWalkScene : public ViewScene {};
+using KnightWalkScene = KindView<register_knight_walk_components>;
 
 TEST_F(KnightWalkScene, TheTourSolvesItsScene) {
-  register_knight_walk_components();
   open_copy(kKind);
   auto* w = board_as<ches_swapp_many_posible>();
   ASSERT_NE(w, nullptr);

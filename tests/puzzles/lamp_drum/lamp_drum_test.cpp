@@ -158,6 +158,35 @@ TEST_F(LampDrum, SkipSolvesInPlaceAndTheDrumStaysSolved) {
   EXPECT_FALSE(play.board()->find("panel")->active_self());
 }
 
+// The opening leaves the test overlay alone. Any object that carries a
+// Property and is no lamp skips: under a release through the camera's ray,
+// or under a press through the 2D ray.
+TEST_F(LampDrum, TheOpeningLeavesTheTestOverlayAndAnyOtherPropertySkips) {
+  for (const char* tag : {"tag3d", "tag2d"}) {
+    SCOPED_TRACE(tag);
+    fresh();
+    Json board = view_board("Rotate_3D_Puzzle");
+    auto tag_at = [](const char* name, int x, Json collider) {
+      return Json{{"name", name},
+                  {"position", {x, 200, 0}},
+                  {"components", {{{"type", "Property"}, {"id", "tag"}}, collider}}};
+    };
+    board["children"].push_back(tag_at("tag3d", -450, {{"type", "BoxCollider"}, {"size", {80, 80, 80}}}));
+    board["children"].push_back(tag_at("tag2d", 450, {{"type", "BoxCollider2D"}, {"size", {80, 80}}}));
+    Json doc = level_doc({board});
+    doc["objects"][1]["children"].push_back({{"name", "testing"}});
+    doc["objects"][1]["components"][0]["testing_mc"] = "Canvas/testing";
+    ASSERT_TRUE(load_doc(doc));
+    open_view(1);
+    EXPECT_TRUE(find("Canvas/testing")->active_self());  // no Global.test_fun
+    log::clear();
+    tap(play.board()->find_child(tag));
+    EXPECT_EQ(log::count("skip"), 1u);
+    EXPECT_TRUE(Global::code_arr[1]);
+    EXPECT_EQ(log::count("sucesss"), 1u);
+  }
+}
+
 // Closed mid-press, the drum is back at its start, input back; covered by an
 // item close-up, it keeps everything.
 TEST_F(LampDrum, HidingMidPressResetsUnlessCovered) {
@@ -207,13 +236,7 @@ TEST(RotateY, HorizontalDragsTurnItsObject) {
   EXPECT_TRUE(log::contains("Mouse Down Angle: 0, Mouse Up Angle: -25"));
 }
 
-class LampDrumView : public ViewScene {
- protected:
-  void SetUp() override {
-    ViewScene::SetUp();
-    register_lamp_drum_components();
-  }
-};
+using LampDrumView = KindView<register_lamp_drum_components>;
 
 TEST_F(LampDrumView, SolvedByTwelvePressesAndLeftOpen) {
   open_copy("Rotate_3D_Puzzle");

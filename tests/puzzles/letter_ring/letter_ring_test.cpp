@@ -247,10 +247,9 @@ TEST_F(LetterRing, ASceneWithoutItsRotatorIsALoggedErrorThatTakesNoPress) {
   close_view();
 }
 
-class LetterRingScene : public ViewScene {};
+using LetterRingScene = KindView<register_letter_ring_components>;
 
 TEST_F(LetterRingScene, ThePosterShowsTheWordAndTapsSpellIt) {
-  register_letter_ring_components();
   open_copy(kCopy);
   see_clue_and_reopen();
   auto* r = board_as<Ring>();

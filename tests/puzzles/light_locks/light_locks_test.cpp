@@ -560,13 +560,7 @@ TEST_F(SwitchRules, SetUpNamesPatternsTheLockCannotUse) {
 
 // ------------------------------------------------------------ the copies
 
-class CopyScene : public ViewScene, public ::testing::WithParamInterface<std::string> {
- protected:
-  void SetUp() override {
-    ViewScene::SetUp();
-    register_light_lock_components();
-  }
-};
+using CopyScene = KindViewWithParam<register_light_lock_components, std::string>;
 using LightOrderCopy = CopyScene;
 using SwitchCopy = CopyScene;
 

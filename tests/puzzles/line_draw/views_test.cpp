@@ -11,13 +11,7 @@
 namespace er::test {
 namespace {
 
-class LineDrawView : public ViewScene {
- protected:
-  void SetUp() override {
-    ViewScene::SetUp();
-    register_line_draw_components();
-  }
-};
+using LineDrawView = KindView<register_line_draw_components>;
 
 TEST_F(LineDrawView, SolvesByOneStrokeInItsOwnScene) {
   open_copy("Line_Puzzle");

@@ -19,13 +19,7 @@ std::vector<std::string> copy_names() {
   return v;
 }
 
-class MemoryPairsCopy : public ViewScene, public ::testing::WithParamInterface<std::string> {
- protected:
-  void SetUp() override {
-    ViewScene::SetUp();
-    register_memory_pairs_components();
-  }
-};
+using MemoryPairsCopy = KindViewWithParam<register_memory_pairs_components, std::string>;
 
 TEST_P(MemoryPairsCopy, SolvesByTapsInItsOwnScene) {
   open_copy(GetParam());

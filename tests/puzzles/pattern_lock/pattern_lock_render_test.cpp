@@ -16,11 +16,10 @@
 namespace er::test {
 namespace {
 
-class PatternLockDrawn : public ViewScene {
+class PatternLockDrawn : public KindView<register_pattern_lock_components> {
  protected:
   void SetUp() override {
-    ViewScene::SetUp();
-    register_pattern_lock_components();
+    KindView::SetUp();
     auto b = SdlRenderBackend::create_offscreen(1280, 640);
     ASSERT_NE(b, nullptr);
     h.world().service<Renderer>().set_backend(std::move(b));

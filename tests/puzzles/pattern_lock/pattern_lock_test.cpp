@@ -599,7 +599,7 @@ const std::map<std::string, std::vector<std::string>>& stage_strings() {
   return s;
 }
 
-class DrawingLockScenes : public ViewScene {
+class DrawingLockScenes : public KindView<register_pattern_lock_components> {
  protected:
   void stroke(const std::vector<int>& ns) {
     std::vector<GameObject*> objs;
@@ -612,7 +612,6 @@ TEST_F(DrawingLockScenes, EveryPatternLockSolvesByItsStagesInItsScene) {
   for (const PatternLockData& d : pattern_lock_copies()) {
     SCOPED_TRACE(d.name);
     restart();
-    register_pattern_lock_components();
     // The poster (view 2) first where the lock needs its clue.
     open_copy(d.name, d.clue.seen_val != 0 ? 2 : 0);
     EXPECT_EQ(Global::seen_arr[1], d.clue.seen_val != 0);
@@ -639,7 +638,6 @@ TEST_F(DrawingLockScenes, EveryConnectAllDotsLockSolvesByOneStrokeInItsScene) {
   for (const DotsLockData& d : dots_lock_copies()) {
     SCOPED_TRACE(d.name);
     restart();
-    register_pattern_lock_components();
     open_copy(d.name, 2);
     EXPECT_TRUE(Global::seen_arr[1]);
     std::vector<int> all;

@@ -438,10 +438,9 @@ std::vector<std::pair<int, int>> find_solution(const Swap_Puzzle2& b) {
   return path;
 }
 
-class PegJumpScenes : public ViewScene, public ::testing::WithParamInterface<const char*> {};
+using PegJumpScenes = KindViewWithParam<register_peg_jump_components, const char*>;
 
 TEST_P(PegJumpScenes, SolvesItsSceneByTaps) {
-  register_peg_jump_components();
   open_copy(GetParam());
   auto* b = board_as<Swap_Puzzle2>();
   ASSERT_NE(b, nullptr);

@@ -23,12 +23,8 @@ std::vector<std::string> copy_names() {
   return v;
 }
 
-class PhotoSwapCopy : public ViewScene, public ::testing::WithParamInterface<std::string> {
+class PhotoSwapCopy : public KindViewWithParam<register_photo_swap_components, std::string> {
  protected:
-  void SetUp() override {
-    ViewScene::SetUp();
-    register_photo_swap_components();
-  }
   GameObject* tile(int i) { return part("b" + std::to_string(i)); }
   int val(int i) { return tile(i)->get_component<Property>()->val; }
   void swap(Photo_Swap* b, int x, int y) {

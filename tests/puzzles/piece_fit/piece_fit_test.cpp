@@ -179,6 +179,24 @@ TEST_F(PieceFit, ARefusedSkipFreesTheLatchAndAPaidOneSolvesWithoutPieces) {
   EXPECT_TRUE(played("Dooropen_snd"));
   EXPECT_EQ(FakeZoomTouch::calls.size(), 1u);
   EXPECT_TRUE(comp(1)->skip_static());
+
+  // A skip the close cuts short, before its check, frees the latch: the next
+  // tap on the skip is taken and solves.
+  fresh();
+  ASSERT_TRUE(open());
+  run(0.6f);
+  tap("Canvas/Menu/skip");
+  EXPECT_TRUE(comp(1)->skip_static());
+  close_view();
+  run(0.3f);
+  EXPECT_FALSE(Global::code_arr[1]);
+  EXPECT_TRUE(Global::mouse_enabled);
+  EXPECT_FALSE(comp(1)->skip_static());
+  open_view(1);
+  run(0.6f);
+  tap("Canvas/Menu/skip");
+  run(0.15f);
+  EXPECT_TRUE(Global::code_arr[1]);
 }
 
 TEST_F(PieceFit, AClosedOrCoveredViewKeepsPlacedPiecesAndSendsADraggedOneHome) {

@@ -258,10 +258,9 @@ std::vector<int> shortest_solution() {
   return out;
 }
 
-class RayStepCopy : public ViewScene {};
+using RayStepCopy = KindView<register_ray_step_components>;
 
 TEST_F(RayStepCopy, SolvesByTapsInItsScene) {
-  register_ray_step_components();
   open_copy(kCopy);
   auto* board = board_as<Board>();
   ASSERT_NE(board, nullptr);

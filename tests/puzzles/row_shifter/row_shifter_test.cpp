@@ -304,10 +304,9 @@ std::vector<int> find_shifts(const std::vector<std::vector<bool>>& rows, const I
   return go(0) ? shift : std::vector<int>{};
 }
 
-class RowShifterScene : public ViewScene {};
+using RowShifterScene = KindView<register_row_shifter_components>;
 
 TEST_F(RowShifterScene, SolvesItsSceneByTaps) {
-  register_row_shifter_components();
   open_copy(kKind);
   auto* b = board_as<Swap_Move10>();
   ASSERT_NE(b, nullptr);

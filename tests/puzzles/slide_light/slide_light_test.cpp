@@ -6,6 +6,7 @@
 // drag and taps in its own scene.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <set>
 
@@ -427,18 +428,49 @@ TEST_F(SlideLight, TheRouteSolvesOnceAndTheSkipSolvesAnUnplacedBoard) {
   ASSERT_EQ(FakeZoomTouch::calls.size(), 1u);
   EXPECT_TRUE(played("Dooropen_snd"));
 
+  // A tap on the skip logs "skip" first, also when the coins refuse it.
   fresh();
   open();
+  run(0.6f);
   log::clear();
-  tap("Canvas/Menu/skip");
-  EXPECT_TRUE(log::contains("skip"));
+  auto first = [](const std::string& a, const std::string& b) {
+    const auto& l = log::lines();
+    const auto at = [&](const std::string& t) {
+      return std::find_if(l.begin(), l.end(), [&](const LogLine& x) { return x.text == t; }) - l.begin();
+    };
+    return at(a) < at(b);
+  };
+  refused_then_paid_skip([&] {
+    EXPECT_EQ(exact_lines("skip"), 1u);
+    EXPECT_TRUE(first("skip", "Low..Coin"));
+    EXPECT_TRUE(b->move);
+  });
+  EXPECT_EQ(exact_lines("skip"), 2u);
   EXPECT_FALSE(b->move);
   EXPECT_FALSE(Global::mouse_enabled);
-  run(0.1f);
+  run(0.15f);
   EXPECT_EQ(exact_lines("sucesss"), 1u);
   EXPECT_FALSE(log::contains("cnt..."));
   run(0.35f);
   EXPECT_EQ(FakeZoomTouch::calls.size(), 1u);
+}
+
+// The check follows a paid skip after 0.1 s, the hand-over a success after 0.3 s.
+TEST_F(SlideLight, ThePaidSkipAndTheHandOverKeepTheirDelays) {
+  GameObject* skip = nullptr;
+  expect_delays({{"check after a paid skip", 0.1f, [&] { return tap_taken(skip); },
+                  [] { return exact_lines("sucesss") == 1; }},
+                 {"hand-over after success", 0.3f,
+                  [&] {
+                    tap(skip);
+                    return logged_at("sucesss");
+                  },
+                  [] { return !FakeZoomTouch::calls.empty(); }}},
+                [&] {
+                  open();
+                  run(0.6f);  // the skip button in place
+                  skip = find("Canvas/Menu/skip");
+                });
 }
 
 TEST_F(SlideLight, LeavingACellForgetsItOnlyWhenItIsTheCurrentOne) {

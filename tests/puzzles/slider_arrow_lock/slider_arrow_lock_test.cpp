@@ -299,10 +299,9 @@ TEST_F(SliderLock, ACheckDueInTheEnclosingViewWaitsForTheLock) {
   EXPECT_TRUE(Global::zoom);
 }
 
-class SliderLockScene : public ViewScene {};
+using SliderLockScene = KindView<register_slider_arrow_lock_components>;
 
 TEST_F(SliderLockScene, ThePressesSolveItsScene) {
-  register_slider_arrow_lock_components();
   open_copy("Arrow_Puzzle");
   LockState s;
   for (int n = 1; n <= 4; ++n) {

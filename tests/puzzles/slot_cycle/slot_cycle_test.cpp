@@ -514,13 +514,7 @@ TEST_F(SlotCycle, ColourPathKeepsPiecesUnderAnItemCloseUp) {
 
 // Each copy's own scene solved by taps in its written order: the success
 // steps, the view closed through the room and the solve saved.
-class SlotCycleScenes : public ViewScene {
- protected:
-  void SetUp() override {
-    ViewScene::SetUp();
-    register_slot_cycle_components();
-  }
-};
+using SlotCycleScenes = KindView<register_slot_cycle_components>;
 
 TEST_F(SlotCycleScenes, EveryCopySolvedByTaps) {
   for (const BoardData& d : slot_cycle::level_tables()) {

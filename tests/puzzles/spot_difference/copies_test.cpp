@@ -20,13 +20,7 @@ std::vector<std::string> copy_names() {
   return v;
 }
 
-class SpotDifferenceCopy : public ViewScene, public ::testing::WithParamInterface<std::string> {
- protected:
-  void SetUp() override {
-    ViewScene::SetUp();
-    register_spot_difference_components();
-  }
-};
+using SpotDifferenceCopy = KindViewWithParam<register_spot_difference_components, std::string>;
 
 TEST_P(SpotDifferenceCopy, SolvesByTapsInItsOwnScene) {
   open_copy(GetParam());

@@ -46,13 +46,7 @@ std::vector<std::string> copy_names() {
   return v;
 }
 
-class StickTilesCopy : public ViewScene, public ::testing::WithParamInterface<std::string> {
- protected:
-  void SetUp() override {
-    ViewScene::SetUp();
-    register_stick_tiles_components();
-  }
-};
+using StickTilesCopy = KindViewWithParam<register_stick_tiles_components, std::string>;
 
 TEST_P(StickTilesCopy, SolvesByTapsInItsOwnScene) {
   const std::string& name = GetParam();

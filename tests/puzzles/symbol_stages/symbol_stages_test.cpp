@@ -229,10 +229,9 @@ TEST_F(SymbolStages, ASceneWithoutASymbolIsALoggedErrorThatTakesNoPress) {
   EXPECT_FALSE(log::contains("count..."));
 }
 
-class SymbolStagesScene : public ViewScene {};
+using SymbolStagesScene = KindView<register_symbol_stages_components>;
 
 TEST_F(SymbolStagesScene, TapsSolveEveryStageInItsScene) {
-  register_symbol_stages_components();
   open_copy(kCopy);
   auto* b = board_as<Board>();
   ASSERT_NE(b, nullptr);

@@ -207,14 +207,13 @@ bool one_stroke(const start_to_end& w, std::vector<int>& path, std::set<int>& se
   return false;
 }
 
-class TokenWalkCopies : public ViewScene {};
+using TokenWalkCopies = KindView<register_token_walk_components>;
 
 TEST_F(TokenWalkCopies, EveryCopySolvesByTapsInItsScene) {
   for (const char* copy : {"start_to_end_G1_L18", "start_to_end_G1_L2", "start_to_end_G5_L4", "start_to_end_G5_L15",
                            "start_to_end_G6_L1"}) {
     SCOPED_TRACE(copy);
     restart();
-    register_token_walk_components();
     open_copy(copy);
     auto* w = board_as<start_to_end>();
     ASSERT_NE(w, nullptr);

@@ -82,13 +82,7 @@ TEST_F(TvClue, OddSetsStayWholeAndMissingPartsAreLogged) {
   EXPECT_EQ(log::count("no images_mc", LogLevel::Error), 1u);
 }
 
-class TvClueScene : public ViewScene {
- protected:
-  void SetUp() override {
-    ViewScene::SetUp();
-    register_tv_clue_components();
-  }
-};
+using TvClueScene = KindView<register_tv_clue_components>;
 
 // The shipped scene: the first picture and light shown, the control steps
 // through all of them and back to the first; the clue is no puzzle, so no

@@ -255,10 +255,9 @@ std::vector<Press> shortest_solution() {
   return out;
 }
 
-class TwinWalkCopy : public ViewScene {};
+using TwinWalkCopy = KindView<register_twin_walk_components>;
 
 TEST_F(TwinWalkCopy, SolvesByTapsInItsScene) {
-  register_twin_walk_components();
   open_copy(kCopy);
   auto* board = board_as<Board>();
   ASSERT_NE(board, nullptr);

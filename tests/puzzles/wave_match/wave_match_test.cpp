@@ -123,6 +123,8 @@ TEST_F(WaveMatch, ReleaseTestSolvesOnceForTheBoard) {
     EXPECT_FALSE(play.knob(2)->isRotating);
     if (!c.solves) continue;
     EXPECT_TRUE(Global::seen_arr[17]);
+    ASSERT_TRUE(saved().has_value());
+    EXPECT_TRUE(saved()->code_arr[1] && saved()->seen_arr[17]);  // saved together at the solve
     EXPECT_FALSE(Global::mouse_enabled);
     run(1);
     play.tap(1);  // the other knob, within the delay: no second success
@@ -163,13 +165,7 @@ TEST_F(WaveMatch, HidingMidDragResetsUnlessCovered) {
   EXPECT_NEAR(play.ray()->local_scale().y, 1.2f, 1e-5f);
 }
 
-class WaveMatchView : public ViewScene {
- protected:
-  void SetUp() override {
-    ViewScene::SetUp();
-    register_wave_match_components();
-  }
-};
+using WaveMatchView = KindView<register_wave_match_components>;
 
 // The wave starts 2 units off and 1.2 high: the phase knob clockwise, left
 // of it, then the height knob likewise.

@@ -68,8 +68,8 @@ class AppRun : public ::testing::Test {
   // Runs frames, with real time for the download threads, until `done`
   // holds or several seconds of wall time have passed.
   template <class F>
-  bool until(F done) {
-    return run_until(*h_, done);
+  bool until(F done, double seconds = kWallWaitSeconds) {
+    return run_until(*h_, done, seconds);
   }
   // Until the home page shows, with the day's rewards claimed by taps.
   void to_home() {

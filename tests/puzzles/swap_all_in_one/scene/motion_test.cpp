@@ -64,6 +64,49 @@ TEST_F(SwapMotion, TrailEaseExchangedRotationsAndShine) {
   EXPECT_TRUE(trail_copies().empty());
 }
 
+// Pieces whose orders in the scene are at the int limit: loaded as the top
+// sorting order (logged), then raised, trailed and shone above it and back.
+TEST_F(SwapMotion, OrdersAtTheIntLimitAreClampedAndRaisedWithinRange) {
+  Json b = row(2, {{"answer", "2,1"}, {"_moveEffect", "Linear"}, {"_moveDuration", 0.6}}, {{"", true, true}});
+  for (Json& piece : b["children"]) {
+    piece["components"][0]["sorting_order"] = 2147483647;
+    if (piece.contains("children"))
+      for (Json& kid : piece["children"])
+        if (kid["name"] == "shine") kid["components"][0]["sorting_order"] = -2147483648LL;
+  }
+  ASSERT_NE(open_board(b), nullptr);
+  std::string logged;
+  for (const LogLine& l : log::lines())
+    if (l.level == LogLevel::Error) logged += l.text + "\n";
+  EXPECT_NE(logged.find("board/b1: SpriteRenderer.sorting_order: the sorting order 2147483647 is outside "
+                        "-32768..32767; it is taken as 32767"),
+            std::string::npos)
+      << logged;
+  EXPECT_NE(logged.find("b1/shine: SpriteRenderer.sorting_order: the sorting order -2147483648 is outside "
+                        "-32768..32767; it is taken as -32768"),
+            std::string::npos)
+      << logged;
+  GameObject* shine = piece(1)->find_child("shine");
+  EXPECT_EQ(order(1), 32767);
+  tap_slot(1);
+  EXPECT_EQ(order(1), 32767 + 5);
+  EXPECT_EQ(shine->get_component<SpriteRenderer>()->sorting_order, 32767 + 6);
+  tap_slot(2);
+  bool saw_trail = false;
+  for (int f = 0; f < 6; ++f) {
+    h.step();
+    for (GameObject* c : trail_copies()) {
+      saw_trail = true;
+      EXPECT_EQ(c->get_component<SpriteRenderer>()->sorting_order, 32767 + 5 - 1);
+    }
+  }
+  EXPECT_TRUE(saw_trail);
+  run(0.6f);
+  EXPECT_EQ(vals(2), (std::vector<int>{2, 1}));
+  EXPECT_EQ(order(1), 32767);
+  EXPECT_EQ(order(2), 32767);
+}
+
 TEST_F(SwapMotion, BothPiecesTurnOnceAndRestAsTheyWere) {
   Swap_Board* b = open_board(row(2, {{"answer", "2,1"}, {"move_with_rot", true}, {"move_effect", false}}));
   ASSERT_NE(b, nullptr);

@@ -21,13 +21,7 @@ const StoredSolution* stored(const std::string& copy) {
   return nullptr;
 }
 
-class SwapViewScene : public ViewScene, public ::testing::WithParamInterface<const char*> {
- protected:
-  void SetUp() override {
-    ViewScene::SetUp();
-    register_swap_move_components();
-  }
-};
+using SwapViewScene = KindViewWithParam<register_swap_move_components, const char*>;
 
 TEST_P(SwapViewScene, SolvesByItsStoredMovesInItsOwnMode) {
   const std::string copy = GetParam();

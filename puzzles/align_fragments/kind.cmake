@@ -1,0 +1,1 @@
+set(kind_register register_align_fragments_components)

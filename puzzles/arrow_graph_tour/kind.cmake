@@ -1,0 +1,1 @@
+set(kind_register register_arrow_graph_tour_components)

@@ -1,0 +1,1 @@
+set(kind_register register_beam_board_components)

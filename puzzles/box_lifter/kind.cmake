@@ -1,0 +1,1 @@
+set(kind_register register_box_lifter_components)

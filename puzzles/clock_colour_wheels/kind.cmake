@@ -1,0 +1,1 @@
+set(kind_register register_clock_colour_wheels_components)

@@ -1,0 +1,1 @@
+set(kind_register register_colour_walk_components)

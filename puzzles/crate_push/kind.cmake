@@ -1,0 +1,1 @@
+set(kind_register register_crate_push_components)

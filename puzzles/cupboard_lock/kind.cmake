@@ -1,0 +1,1 @@
+set(kind_register register_cupboard_lock_components)

@@ -1,0 +1,1 @@
+set(kind_register register_dial_lock_components)

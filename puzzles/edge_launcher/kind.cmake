@@ -1,0 +1,1 @@
+set(kind_register register_edge_launcher_components)

@@ -1,0 +1,1 @@
+set(kind_register register_frog_jump_components)

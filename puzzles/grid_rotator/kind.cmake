@@ -1,0 +1,2 @@
+set(kind_register register_grid_rotator_components)
+set(kind_test_uses puzzle_token_walk)

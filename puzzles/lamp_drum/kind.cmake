@@ -1,0 +1,1 @@
+set(kind_register register_lamp_drum_components)

@@ -1,0 +1,1 @@
+set(kind_register register_letter_ring_components)

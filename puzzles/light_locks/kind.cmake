@@ -1,0 +1,1 @@
+set(kind_register register_light_lock_components)

@@ -1,0 +1,1 @@
+set(kind_register register_line_draw_components)

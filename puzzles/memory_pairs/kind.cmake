@@ -1,0 +1,1 @@
+set(kind_register register_memory_pairs_components)

@@ -1,0 +1,2 @@
+set(kind_register register_old_swap_all_in_one_components)
+set(kind_uses puzzles/swap_all_in_one)

@@ -1,0 +1,1 @@
+# Shared code of other kinds: no components of its own.

@@ -1,0 +1,2 @@
+set(kind_register register_pattern_lock_components)
+set(kind_test_uses platform_sdl)

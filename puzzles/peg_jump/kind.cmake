@@ -1,0 +1,1 @@
+set(kind_register register_peg_jump_components)

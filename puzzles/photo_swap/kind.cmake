@@ -1,0 +1,1 @@
+set(kind_register register_photo_swap_components)

@@ -1,0 +1,1 @@
+set(kind_register register_piece_fit_components)

@@ -1,0 +1,1 @@
+set(kind_register register_row_shifter_components)

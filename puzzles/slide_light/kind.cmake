@@ -1,0 +1,1 @@
+set(kind_register register_slide_light_components)

@@ -1,0 +1,1 @@
+set(kind_register register_slider_arrow_lock_components)

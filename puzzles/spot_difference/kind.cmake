@@ -1,0 +1,1 @@
+set(kind_register register_spot_difference_components)

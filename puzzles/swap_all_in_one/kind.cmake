@@ -1,0 +1,2 @@
+set(kind_register register_swap_all_in_one_components)
+set(kind_test_uses puzzle_old_swap_all_in_one)

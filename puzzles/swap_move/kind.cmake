@@ -1,0 +1,1 @@
+set(kind_register register_swap_move_components)

@@ -1,0 +1,1 @@
+set(kind_register register_symbol_stages_components)

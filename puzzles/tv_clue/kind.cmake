@@ -1,0 +1,2 @@
+set(kind_register register_tv_clue_components)
+set(kind_test_uses puzzles_common)

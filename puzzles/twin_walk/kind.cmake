@@ -1,0 +1,1 @@
+set(kind_register register_twin_walk_components)

@@ -1,0 +1,1 @@
+set(kind_register register_wave_match_components)
