@@ -100,7 +100,9 @@ void frame() {
 
 }  // namespace
 
-// Called by the page once the save folder has been read from IndexedDB.
+// Called by the page once the save folder has been read from IndexedDB (and
+// a scene outside the first download fetched): 1 when the game runs, 0
+// without WebGL 2, -1 when the scene did not load.
 extern "C" EMSCRIPTEN_KEEPALIVE int er_web_start(const char* scene) {
   if (g_game) return 0;
   g_game = new Game();
@@ -113,7 +115,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE int er_web_start(const char* scene) {
   w.service<er::services::HostBridge>().set_page(&g_game->page);
   w.set_screen_size(1280, 640);
   const std::string path = scene && *scene ? scene : "/content/scenes/level_demo.json";
-  if (!g_game->headless.load(path)) return 0;
+  if (!g_game->headless.load(path)) return -1;
   // This is the packaged browser build: the level reports to the page.
   for (er::Global* hub : w.find_all_components<er::Global>(true)) hub->package_build = true;
   emscripten_set_mousedown_callback(kCanvas, nullptr, EM_TRUE, on_mouse);

@@ -1,6 +1,8 @@
 // The page in headless Chromium, served from 127.0.0.1: the demo level
-// draws, a tap opens a view, a save survives a reload, and a host message
-// reaches the embedding page.
+// draws, a tap opens a view, a save survives a reload, a host message
+// reaches the embedding page, a game level's scene is fetched and played, a
+// drawing lock's textured line changes with its animator, and a scene that
+// cannot be found or loaded says so on the page.
 //   node page_test.js <page folder> <output folder>
 // Exits 77 (skipped) only when Chromium or playwright-core is missing.
 'use strict';
@@ -213,6 +215,109 @@ function watchSound() {
                                null, {timeout: 5000});
     const names = await page.evaluate(() => window.received.map(m => m.name));
     expect(names.includes('game_progress'), 'no game_progress among ' + names.join(', '));
+  });
+
+  // A page of its own (an empty save folder), and the errors it logs.
+  async function freshPage(url) {
+    const ctx = await browser.newContext({viewport: {width: 1280, height: 640}});
+    const p = await ctx.newPage();
+    const logged = [], fetched = [];
+    p.on('console', m => {
+      consoleLog.write(m.type() + ': ' + m.text() + '\n');
+      if (m.type() === 'error' || /\[error\]/.test(m.text())) logged.push(m.text());
+    });
+    p.on('pageerror', e => logged.push(String(e)));
+    p.on('request', r => fetched.push(new URL(r.url()).pathname));
+    await p.goto(base + url);
+    return {ctx, p, logged, fetched};
+  }
+
+  await check('a game level\'s scene is fetched with its pictures: Play, then the cabinet opens its view', async () => {
+    const {ctx, p, logged, fetched} = await freshPage('/index.html?scene=/content/scenes/lighthouse_L1.json');
+    await started(p);
+    // Its photograph is not in the first download; the demo's pictures are not fetched again.
+    expect(fetched.includes('/content/pictures/photo_5_3_g2_l1.png'), 'fetched: ' + fetched.join(', '));
+    expect(!fetched.includes('/content/pictures/cabinet_closed.png'), 'a packaged picture was fetched again');
+    await p.screenshot({path: path.join(outDir, 'lighthouse_title.png')});
+    expect(await shown(p, 'Canvas/Title/Play_Page/Play'), 'no Play on the title page');
+    await tap(p, 640, 350);  // Play
+    await skipIntro(p, p);
+    expect(await shown(p, 'Canvas/Bg1'), 'not in the first room');
+    const room = await p.screenshot({path: path.join(outDir, 'lighthouse_room.png')});
+    await tap(p, 890, 370);  // the photograph cabinet
+    const view = await p.screenshot({path: path.join(outDir, 'lighthouse_view.png')});
+    expect(await shown(p, 'Canvas/zoom_container/zoom1/board'), 'the cabinet\'s view is not open');
+    expect(!room.equals(view), 'the picture did not change');
+    expect(await p.evaluate(countColours) > 8, 'the view is not drawn');
+    expect(logged.length === 0, 'errors: ' + logged.join(' | '));
+    await ctx.close();
+  });
+
+  await check('a drawing lock\'s stroke shows its line\'s textures in turn, where the line is', async () => {
+    const {ctx, p, logged} = await freshPage('/index.html?scene=/content/scenes/views/Pattern_Lock_G5_L15.json');
+    await started(p);
+    await tap(p, 640, 350);  // Play
+    await skipIntro(p, p);
+    await tap(p, 890, 370);  // the cabinet with the lock
+    expect(await shown(p, 'Canvas/zoom_container/zoom1/board'), 'the lock\'s view is not open');
+    // A stroke from the first dot held over the second: the first dot's line runs between them.
+    const from = {x: 640 - 60, y: 320 - 190}, to = {x: 640 + 88.5, y: 320 - 128.5};
+    await p.mouse.move(from.x, from.y);
+    await p.mouse.down();
+    for (let i = 1; i <= 5; ++i) {
+      await p.waitForTimeout(50);
+      await p.mouse.move(from.x + (to.x - from.x) * i / 5, from.y + (to.y - from.y) * i / 5);
+    }
+    await p.evaluate(tenFrames);
+    // The line's box (its width around the segment), and the board around it.
+    const margin = 30;
+    const box = {x: Math.min(from.x, to.x) - margin, y: Math.min(from.y, to.y) - margin,
+                 width: Math.abs(to.x - from.x) + 2 * margin, height: Math.abs(to.y - from.y) + 2 * margin};
+    const board = {x: 300, y: 60, width: 700, height: 520};
+    const shots = [];
+    for (let i = 0; i < 8; ++i) {
+      shots.push({line: await p.screenshot({clip: box}), board: await p.screenshot({clip: board})});
+      await p.waitForTimeout(150);
+    }
+    await p.screenshot({path: path.join(outDir, 'pattern_lock_stroke.png')});
+    await p.mouse.up();
+    const lineChanged = shots.some(s => !s.line.equals(shots[0].line));
+    expect(lineChanged, 'the line looked the same in ' + shots.length + ' shots over a second');
+    // Elsewhere on the board nothing changes but the line: its box blanked in each shot.
+    const boards = await p.evaluate(async ([pngs, box, board]) => {
+      const out = [];
+      for (const b64 of pngs) {
+        const img = await createImageBitmap(await (await fetch('data:image/png;base64,' + b64)).blob());
+        const c = new OffscreenCanvas(img.width, img.height), g = c.getContext('2d');
+        g.drawImage(img, 0, 0);
+        g.clearRect(box.x - board.x, box.y - board.y, box.width, box.height);
+        out.push(Array.from(g.getImageData(0, 0, img.width, img.height).data).join());
+      }
+      return out;
+    }, [shots.map(s => s.board.toString('base64')), box, board]);
+    expect(boards.every(b => b === boards[0]), 'the board changed outside the line');
+    expect(logged.length === 0, 'errors: ' + logged.join(' | '));
+    await ctx.close();
+  });
+
+  await check('a scene that cannot be found or loaded says so on the page', async () => {
+    const cases = [
+      ['/content/scenes/nowhere.json', 'The scene /content/scenes/nowhere.json was not found.'],
+      ['/content/../secret.json', 'The scene /content/../secret.json was not found.'],
+      ['/content/scenes/cut_short.json', 'The scene /content/scenes/cut_short.json could not be loaded.'],
+      ['/content/scenes/not_a_scene.json', 'The scene /content/scenes/not_a_scene.json could not be loaded.'],
+    ];
+    for (const [scene, text] of cases) {
+      const {ctx, p} = await freshPage('/index.html?scene=' + encodeURIComponent(scene));
+      await p.waitForFunction(() => getComputedStyle(document.getElementById('message')).display !== 'none', null,
+                              {timeout: 20000});
+      const shows = await p.evaluate(() => ({text: document.getElementById('message').textContent,
+                                             canvas: getComputedStyle(document.getElementById('canvas')).display}));
+      expect(shows.text === text, scene + ': the page says "' + shows.text + '"');
+      expect(shows.canvas === 'none', scene + ': the black canvas is still shown');
+      expect(!(await p.evaluate(() => !!Module.erStarted)), scene + ': the game started');
+      await ctx.close();
+    }
   });
 
   await browser.close();
