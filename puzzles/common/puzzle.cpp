@@ -353,7 +353,11 @@ void Puzzle::success() {
   if (!g) return;
   b.solved = true;
   move = false;
-  if (!rules_.success_log.empty() && !rules_.success_log_last) log_info(rules_.success_log);
+  const bool skipped = skip_val && !rules_.skip_success_log.empty();
+  const std::string& line = skipped ? rules_.skip_success_log : rules_.success_log;
+  const bool line_last = skipped ? rules_.skip_success_log_last : rules_.success_log_last;
+  const float delay = skipped ? rules_.skip_success_delay : rules_.success_delay;
+  if (!line.empty() && !line_last) log_info(line);
   Global::mouse_enabled = false;
   set_hub_flag(Global::code_arr, rules_.solved_flag >= 0 ? rules_.solved_flag : view(), "code_arr");
   // The clue handed out goes into this save with the solved flag: left to a
@@ -362,11 +366,11 @@ void Puzzle::success() {
   if (saw_another_hint != 0) set_hub_flag(Global::seen_arr, saw_another_hint, "seen_arr");
   if (rules_.save_on_success) g->SaveGame();
   if (!iobj_remove.empty()) g->iobj_remove_conditions(iobj_conditions, iobj_remove);
-  if (rules_.success_delay > 0)
-    invoke("open_fun", rules_.success_delay);
+  if (delay > 0)
+    invoke("open_fun", delay);
   else
     held<&Puzzle::open_fun>();
-  if (!rules_.success_log.empty() && rules_.success_log_last) log_info(rules_.success_log);
+  if (!line.empty() && line_last) log_info(line);
 }
 
 void Puzzle::open_fun() { hand_over(); }

@@ -132,6 +132,11 @@ struct PuzzleRules {
   int solved_flag = -1;
   bool save_on_success = true;
   float success_delay = 0.3f;
+  // A skipped solve's own line, its place and its hand-over delay, where the
+  // kind has them (an empty line: as a counted solve).
+  std::string skip_success_log;
+  bool skip_success_log_last = false;
+  float skip_success_delay = 0.3f;
   // The hand-over (open_fun): close the view through Zoom_Touch.hide_show_fun
   // and give input back; give input back only; show show_arr, give input
   // back, hide hide_arr (with Global.zoom clear; a view the lists hide is

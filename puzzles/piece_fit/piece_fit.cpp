@@ -80,6 +80,10 @@ Piece_Fit2_G3_L18::Piece_Fit2_G3_L18(const PieceFitData& d) {
   rules_.skip_check_delay = 0.1f;
   rules_.fail_gives_mouse = true;
   rules_.success_delay = 1.0f;
+  // A skip's solve: its own line after the other steps, handed over sooner.
+  rules_.skip_success_log = "success";
+  rules_.skip_success_log_last = true;
+  rules_.skip_success_delay = 0.3f;
   rules_.door_sound = true;
   rules_.keep_on_hide = PuzzleRules::Keep::WhileInnerOpen;
   rules_.board = PuzzleRules::BoardRoot::Parent;
@@ -266,17 +270,11 @@ bool Piece_Fit2_G3_L18::takes(const GameObject& hit) const {
 
 void Piece_Fit2_G3_L18::check_fun() {
   if (skip_val) {
-    rules_.success_log = "success";
-    rules_.success_log_last = true;
-    rules_.success_delay = 0.3f;
     finish_check(true);
     return;
   }
   const int count = placed_count();
   log_info("cnt..." + std::to_string(count));
-  rules_.success_log = "sucesss";
-  rules_.success_log_last = false;
-  rules_.success_delay = 1.0f;
   finish_check(count >= total_objects);
 }
 
