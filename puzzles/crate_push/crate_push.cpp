@@ -234,59 +234,78 @@ void Sukoban_Auto1::click_fun() {
   GameObject* t = current_target.get();
   if (!t || !playing_) return;
   move = false;
-  if (GameObject* glow = t->find_child("glow"))
-    if (auto* sr = glow->get_component<SpriteRenderer>()) {
-      auto& tw = tweens();
-      tw.kill(sr);
-      Sequence flash = tw.sequence(sr);
-      flash.append(tw.fade(sr, 1.0f, 0.2f)).append(tw.fade(sr, 0.0f, 0.2f));
-    }
+  flash_button(*t);
   Property* man = man_mc->get_component<Property>();
   const int p = man->pos;
   show(board_root().find_child("arrow_alert"), false);
   const Property* bp = t->get_component<Property>();
   const int dir = bp && bp->id == "button" ? bp->val : 0;
   if (dir >= 1 && dir <= 4) {
-    const bool flip = dir == 1 || dir == 4;
-    man_mc->set_local_scale({flip ? -1.0f : 1.0f, 1, 1});
-    tweens().rotate(man_mc.get(), {0, 0, dir <= 2 ? 0.0f : 90.0f}, 0.1f);
-    const int d = dir == 1 ? -1 : dir == 2 ? 1 : dir == 3 ? -row_count : row_count;
-    const int to = p + d, far = p + 2 * d;
-    Property* tp = in_line(p, to, dir) ? cell_prop(to) : nullptr;
-    if (tp && tp->pro == 0) {
-      cell_prop(p)->pro = 0;
-      man->pos = to;
-    } else if (Property* fp = tp && is_crate(tp->pro) && in_line(p, far, dir) ? cell_prop(far) : nullptr;
-               fp && fp->pro == 0) {
-      cell_prop(p)->pro = 0;
-      man->pos = to;
-      const int k = tp->have_box;
-      fp->have_box = k;
-      tp->have_box = 0;
-      step_to(man_mc.get(), to);
-      tp->pro = kStart;
-      fp->pro = kCrate;
-      GameObject* box = crate(k);
-      if (Property* kp = box ? box->get_component<Property>() : nullptr) {
-        kp->pos = far;
-        kp->id = fp->id;
-        step_to(box, far);
-        if (kp->id == "fit") {
-          invoke("check_fun", kStep);
-          return;
-        }
-        show(box->find_child("glow"), false);
-      }
-      invoke("move_enab_fun", kStep);
-      return;
-    }
+    face(dir);
+    if (step_or_push(*man, p, dir)) return;
   }
-  if (man->pos == p) {
+  walk_to_place(*man, p);
+}
+
+void Sukoban_Auto1::flash_button(GameObject& button) {
+  GameObject* glow = button.find_child("glow");
+  auto* sr = glow ? glow->get_component<SpriteRenderer>() : nullptr;
+  if (!sr) return;
+  auto& tw = tweens();
+  tw.kill(sr);
+  Sequence flash = tw.sequence(sr);
+  flash.append(tw.fade(sr, 1.0f, 0.2f)).append(tw.fade(sr, 0.0f, 0.2f));
+}
+
+void Sukoban_Auto1::face(int dir) {
+  const bool flip = dir == 1 || dir == 4;
+  man_mc->set_local_scale({flip ? -1.0f : 1.0f, 1, 1});
+  tweens().rotate(man_mc.get(), {0, 0, dir <= 2 ? 0.0f : 90.0f}, 0.1f);
+}
+
+bool Sukoban_Auto1::step_or_push(Property& man, int p, int dir) {
+  const int d = dir == 1 ? -1 : dir == 2 ? 1 : dir == 3 ? -row_count : row_count;
+  const int to = p + d, far = p + 2 * d;
+  Property* tp = in_line(p, to, dir) ? cell_prop(to) : nullptr;
+  if (tp && tp->pro == 0) {
+    // A free cell: the walker steps onto it.
+    cell_prop(p)->pro = 0;
+    man.pos = to;
+    return false;
+  }
+  Property* fp = tp && is_crate(tp->pro) && in_line(p, far, dir) ? cell_prop(far) : nullptr;
+  if (!fp || fp->pro != 0) return false;
+  // A crate with a free cell behind it: both move one cell.
+  cell_prop(p)->pro = 0;
+  man.pos = to;
+  const int k = tp->have_box;
+  fp->have_box = k;
+  tp->have_box = 0;
+  step_to(man_mc.get(), to);
+  tp->pro = kStart;
+  fp->pro = kCrate;
+  GameObject* box = crate(k);
+  if (Property* kp = box ? box->get_component<Property>() : nullptr) {
+    kp->pos = far;
+    kp->id = fp->id;
+    step_to(box, far);
+    if (kp->id == "fit") {
+      invoke("check_fun", kStep);
+      return true;
+    }
+    show(box->find_child("glow"), false);
+  }
+  invoke("move_enab_fun", kStep);
+  return true;
+}
+
+void Sukoban_Auto1::walk_to_place(Property& man, int from) {
+  if (man.pos == from) {
     move = true;
     return;
   }
-  step_to(man_mc.get(), man->pos);
-  cell_prop(man->pos)->pro = kStart;
+  step_to(man_mc.get(), man.pos);
+  cell_prop(man.pos)->pro = kStart;
   invoke("move_enab_fun", kStep);
 }
 

@@ -72,6 +72,13 @@ class Sukoban_Auto1 : public Puzzle {
   GameObject* piece(std::vector<Ref<GameObject>>& v, GameObject* tmpl, const std::string& name, std::size_t n, bool build);
   bool in_line(int p, int t, int dir) const;
   void step_to(GameObject* o, int cell_no);
+  // The steps of a press: the button's glow, the walker turned to its
+  // direction, a step or a push (true when the push has taken the press
+  // over), and the walker's move to where it stands now.
+  void flash_button(GameObject& button);
+  void face(int dir);
+  bool step_or_push(Property& man, int from, int dir);
+  void walk_to_place(Property& man, int from);
 
   Ref<GameObject> tmpl_cell_, tmpl_wall_, tmpl_crate_, tmpl_goal_;
   std::vector<Ref<GameObject>> cells_{nullptr}, crates_{nullptr}, walls_{nullptr}, goals_{nullptr};
