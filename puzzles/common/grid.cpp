@@ -27,4 +27,11 @@ int grid_step(int i, GridDir d, int width, int n, const std::function<bool(int)>
   return t;
 }
 
+std::vector<int> straight_walk(int from, const std::function<int(int)>& next, const std::function<bool(int)>& free,
+                               int limit) {
+  std::vector<int> out;
+  for (int n = next(from); n != 0 && free(n) && static_cast<int>(out.size()) < limit; n = next(n)) out.push_back(n);
+  return out;
+}
+
 }  // namespace er

@@ -4,6 +4,7 @@
 // from a cell to its neighbour in a direction, off the board or into a wall
 // giving no cell.
 #include <functional>
+#include <vector>
 
 namespace er {
 
@@ -26,5 +27,10 @@ int grid_index(GridCell c, int width, int n);
 // The neighbour of cell i one step in d, or 0: off the board of n cells, from
 // or to a cell `wall` names (when given).
 int grid_step(int i, GridDir d, int width, int n, const std::function<bool(int)>& wall = {});
+
+// The cells a straight slide from `from` passes, in order: each the `next` of
+// the one before (0: none), while `free` holds it, at most `limit` of them.
+std::vector<int> straight_walk(int from, const std::function<int(int)>& next, const std::function<bool(int)>& free,
+                               int limit);
 
 }  // namespace er

@@ -6,6 +6,7 @@
 #include "platform/draw/sprite.h"
 #include "platform/motion/physics2d.h"
 #include "platform/motion/tween.h"
+#include "puzzles/common/grid.h"
 #include "puzzles/common/register_once.h"
 #include "puzzles/common/scene_values.h"
 
@@ -174,7 +175,8 @@ void Sukoban_Auto1::lay_out(bool build) {
   std::size_t walls = 0, goals = 0;
   for (int i = 1; i <= static_cast<int>(level_arr.size()); ++i) {
     const int code = level_arr[static_cast<std::size_t>(i - 1)];
-    const int r = (i - 1) / row_count + 1, c = (i - 1) % row_count + 1;
+    const GridCell rc = grid_cell(i, row_count);
+    const int r = rc.row, c = rc.col;
     const Vec3 where{static_cast<float>(c - 1), static_cast<float>(1 - r), 0};
     GameObject* cl = piece(cells_, tmpl_cell_.get(), "b", static_cast<std::size_t>(i), build);
     if (!cl) continue;

@@ -122,7 +122,6 @@ void Grid_Slide::reset_board() { lay_out(true); }
 
 void Grid_Slide::lay_out(bool home) {
   const bool starting = !home;
-  int row = 1;
   for (int i = 1; i <= total_boxes; ++i) {
     if (starting) setup_before_cell(i);
     Property* p = cell_prop(i);
@@ -130,9 +129,8 @@ void Grid_Slide::lay_out(bool home) {
     const int col = col_arr[static_cast<std::size_t>(i - 1)];
     p->val = i;
     p->col = col;
-    p->row = col == 0 ? 0 : row;
+    p->row = col == 0 ? 0 : grid_cell(i, row_count).row;
     p->id = col == 0 ? "block" : "empty";
-    if (i % row_count == 0) ++row;
   }
   for (int k = 1; k <= total_objects; ++k) {
     const auto slot = static_cast<std::size_t>(k);
@@ -190,12 +188,9 @@ bool Grid_Slide::free_cell(int n) const {
 }
 
 int Grid_Slide::destination(int c, int d, bool one_step) const {
-  int to = 0;
-  for (int n = neighbour(c, d); n != 0 && free_cell(n); n = neighbour(n, d)) {
-    to = n;
-    if (one_step) break;
-  }
-  return to;
+  const std::vector<int> path = straight_walk(
+      c, [&](int n) { return neighbour(n, d); }, [&](int n) { return free_cell(n); }, one_step ? 1 : total_boxes);
+  return path.empty() ? 0 : path.back();
 }
 
 int Grid_Slide::move_block(int from, int to) {

@@ -12,6 +12,7 @@
 // - Move_One_Row_G1_L15: a press moves every block one cell, and after a
 //   left or right press the 2 x 2 rotor in the middle turns the blocks on it
 //   a quarter turn.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,12 @@ struct GridSlideData {
 std::vector<std::string> grid_slide_faults(const GridSlideData& d);
 // The same, and the rotor board's 6 columns with cells 15, 16, 21 and 22 open.
 std::vector<std::string> one_row_faults(const GridSlideData& d);
+
+// The order in which a tilt in direction d (1 left, 2 right, 3 up, 4 down)
+// moves the blocks 1..n, whose cells are cells[0..n-1]: front first (by the
+// column `col_of` gives a cell sideways, by the cell number up and down),
+// blocks with the same key in their own order.
+std::vector<int> tilt_order(const std::vector<int>& cells, int d, const std::function<int(int)>& col_of);
 
 // The copies' records, by kind.
 const std::vector<GridSlideData>& slide_board_copies();

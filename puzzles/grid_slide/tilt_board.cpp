@@ -21,18 +21,25 @@ bool sideways(int d) { return d == 1 || d == 2; }
 
 // ------------------------------------------------------------ the tilt
 
-std::vector<int> Tilt_Board::press_order(int d) const {
+std::vector<int> tilt_order(const std::vector<int>& cells, int d, const std::function<int(int)>& col_of) {
   std::vector<int> order;
-  for (int k = 1; k <= total_objects; ++k) order.push_back(k);
-  auto key = [this, d](int k) {
-    const int at = block_cell(k);
-    if (!sideways(d)) return at;
-    const Property* c = cell_prop(at);
-    return c ? c->col : 0;
+  for (int k = 1; k <= static_cast<int>(cells.size()); ++k) order.push_back(k);
+  auto key = [&](int k) {
+    const int at = cells[static_cast<std::size_t>(k) - 1];
+    return sideways(d) ? col_of(at) : at;
   };
   std::stable_sort(order.begin(), order.end(), [&key](int a, int b) { return key(a) < key(b); });
   if (d == 2 || d == 4) std::reverse(order.begin(), order.end());
   return order;
+}
+
+std::vector<int> Tilt_Board::press_order(int d) const {
+  std::vector<int> cells;
+  for (int k = 1; k <= total_objects; ++k) cells.push_back(block_cell(k));
+  return tilt_order(cells, d, [this](int at) {
+    const Property* c = cell_prop(at);
+    return c ? c->col : 0;
+  });
 }
 
 // Each block's move is booked before the next block's turn, so a block

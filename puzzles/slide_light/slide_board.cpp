@@ -95,12 +95,8 @@ int slide_step(const SlideBoard& b, int n, int button) {
 }
 
 std::vector<int> slide_path(const SlideBoard& b, int from, int button, const std::function<bool(int)>& free) {
-  std::vector<int> out;
-  for (int n = slide_step(b, from, button); n != 0 && free(n); n = slide_step(b, n, button)) {
-    out.push_back(n);
-    if (out.size() > static_cast<std::size_t>(b.total_boxes)) break;  // never on a sound board
-  }
-  return out;
+  // The limit holds only on a board whose steps go round in a circle.
+  return straight_walk(from, [&](int n) { return slide_step(b, n, button); }, free, b.total_boxes);
 }
 
 std::vector<std::string> slide_board_faults(const SlideBoard& b) {

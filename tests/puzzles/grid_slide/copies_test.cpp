@@ -110,22 +110,14 @@ std::vector<Move> fewest_moves(const GridSlideData& r, Next next) {
 std::vector<Move> tilt_search(const GridSlideData& r, bool one, bool pin) {
   return fewest_moves(r, [&r, one, pin](const State& s, const auto& emit) {
     const int n = static_cast<int>(s.n);
+    const std::vector<int> cells(s.at.begin(), s.at.begin() + n);
     for (int d = 1; d <= 4; ++d) {
-      std::array<int, kMost> order{};
-      for (int k = 0; k < n; ++k) order[static_cast<std::size_t>(k)] = k;
-      auto key = [&](int k) {
-        const int c = s.at[static_cast<std::size_t>(k)];
-        return d <= 2 ? (c - 1) % r.row_count : c;
-      };
-      const auto end = order.begin() + n;
-      for (int i = 1; i < n; ++i)  // stable: equal keys keep block order
-        for (int j = i; j > 0 && key(order[static_cast<std::size_t>(j) - 1]) > key(order[static_cast<std::size_t>(j)]); --j)
-          std::swap(order[static_cast<std::size_t>(j) - 1], order[static_cast<std::size_t>(j)]);
-      if (d == 2 || d == 4) std::reverse(order.begin(), end);
+      // The board's own order of a press.
+      const std::vector<int> order = tilt_order(cells, d, [&r](int c) { return (c - 1) % r.row_count + 1; });
       State t = s;
       bool moved = false;
-      for (auto it = order.begin(); it != end; ++it) {
-        const int k = *it;
+      for (int block : order) {
+        const int k = block - 1;
         if (t.pinned >> k & 1u) continue;
         const auto i = static_cast<std::size_t>(k);
         if (const int to = stop(r, t, t.at[i], d, one)) t.at[i] = to, moved = true;
