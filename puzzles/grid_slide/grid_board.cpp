@@ -8,6 +8,7 @@
 #include "puzzles/common/grid.h"
 #include "puzzles/common/register_once.h"
 #include "puzzles/common/scene_values.h"
+#include "puzzles/common/pieces.h"
 #include "puzzles/grid_slide/grid_slide.h"
 
 namespace er {
@@ -141,8 +142,7 @@ void Grid_Slide::lay_out(bool home) {
         return;
       }
       blocks_[slot]->get_or_add_component<Property>();
-      if (blocks_take_taps() && !blocks_[slot]->get_component<Collider2D>())
-        blocks_[slot]->add_component<BoxCollider2D>();
+      if (blocks_take_taps()) give_tap_area(*blocks_[slot]);
     }
     GameObject* b = block(k);
     if (!b) return;

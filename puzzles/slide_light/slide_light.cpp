@@ -12,6 +12,7 @@
 #include "puzzles/common/arrow_set.h"
 #include "puzzles/common/register_once.h"
 #include "puzzles/common/scene_values.h"
+#include "puzzles/common/pieces.h"
 
 namespace er {
 
@@ -145,7 +146,7 @@ void Move_Row_Col_and_hit::setup() {
   cells_.collect(root, board_.total_boxes, [](int n) { return numbered("h", n); }, me);
   number_cells();
   setup_arrow_buttons(arrow_mc.get(), board_.buttons(), type_name());
-  if (piece_ && !piece_->get_component<Collider2D>()) piece_->add_component<BoxCollider2D>();
+  if (piece_) give_tap_area(*piece_);
   mark_pieces();
   if (piece_ && hit1_)
     if (const Property* h = hit1_->get_component<Property>()) piece_->get_component<Property>()->position = h->position;

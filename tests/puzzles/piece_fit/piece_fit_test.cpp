@@ -230,10 +230,9 @@ TEST_F(PieceFit, AClosedOrCoveredViewKeepsPlacedPiecesAndSendsADraggedOneHome) {
   EXPECT_EQ(log::count("sucesss"), 1u);
 }
 
-class PieceFitScene : public ViewScene {};
+using PieceFitScene = KindView<register_piece_fit_components>;
 
 TEST_F(PieceFitScene, DragsFitEveryPieceInItsScene) {
-  register_piece_fit_components();
   open_copy(kCopy);
   for (auto [k, c] : kSolution) {
     ASSERT_EQ(log::count("sucesss"), 0u);

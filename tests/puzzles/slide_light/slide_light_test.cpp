@@ -528,7 +528,7 @@ TEST_F(SlideLight, MissingSceneObjectsAreLoggedAndTheRestPlays) {
   EXPECT_EQ(log::count("no arrow button btn4", LogLevel::Error), 1u);
 }
 
-class SlideLightCopies : public ViewScene {};
+using SlideLightCopies = KindView<register_slide_light_components>;
 
 TEST_F(SlideLightCopies, EveryCopySolvesByADragAndTapsInItsScene) {
   for (const Route& r : routes()) {
