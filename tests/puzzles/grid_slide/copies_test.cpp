@@ -11,6 +11,7 @@
 
 #include "level/hub/property.h"
 #include "platform/draw/sprite.h"
+#include "puzzles/common/grid.h"
 #include "puzzles/common/scene_values.h"
 #include "puzzles/grid_slide/grid_slide.h"
 #include "tests/puzzles/view_scene.h"
@@ -45,12 +46,9 @@ struct State {
 
 // Where a block on c stops: as far as the free cells reach, or one cell.
 int stop(const GridSlideData& r, const State& s, int c, int d, bool one) {
-  int to = 0;
-  for (int t = step(r, c, d); t && !s.taken(t); t = step(r, t, d)) {
-    to = t;
-    if (one) break;
-  }
-  return to;
+  const std::vector<int> path = straight_walk(
+      c, [&](int t) { return step(r, t, d); }, [&](int t) { return !s.taken(t); }, one ? 1 : r.total_boxes);
+  return path.empty() ? 0 : path.back();
 }
 
 // Breadth first from the start to every block on its target; `next` gives
