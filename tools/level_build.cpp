@@ -477,53 +477,46 @@ std::optional<std::vector<std::string>> unique_names(const OJson* list) {
 // objects allow: objects removed and added in a list whose other objects
 // keep their order, else the object holding the list replaced whole.
 // False when the scenes differ outside their objects.
-bool room_changes(const OJson& from, const OJson& to, OJson& changes) {
+bool room_changes(OJson& from, OJson& to, OJson& changes) {
   for (auto it = to.begin(); it != to.end(); ++it)
     if (it.key() != "objects" && it.key() != "name" && (!from.contains(it.key()) || from[it.key()] != it.value()))
       return false;
   for (auto it = from.begin(); it != from.end(); ++it)
     if (it.key() != "objects" && it.key() != "name" && !to.contains(it.key())) return false;
-  struct Pair {
-    const OJson* from;
-    const OJson* to;
+  // Pairs of objects of one path ("" : the scenes, whose lists are their
+  // "objects"), walked without recursion.
+  struct Step {
+    OJson* from;
+    OJson* to;
     std::string path;
   };
-  // Pairs of objects of one name, and pairs of child lists (`from`/`to` the
-  // lists, `path` their parent's, a list of the top level when `top`).
-  struct Lists {
-    const OJson* from;
-    const OJson* to;
-    std::string path;
-  };
-  std::vector<Lists> lists{{children_of(const_cast<OJson&>(from), "objects"), children_of(const_cast<OJson&>(to), "objects"), ""}};
-  std::vector<Pair> pairs;
+  std::vector<Step> todo{{&from, &to, ""}};
   const auto join = [](const std::string& parent, const std::string& name) {
     return parent.empty() ? name : parent + "/" + name;
   };
-  while (!lists.empty() || !pairs.empty()) {
-    if (!pairs.empty()) {
-      Pair p = std::move(pairs.back());
-      pairs.pop_back();
-      bool same = p.from->size() == p.to->size();
-      for (auto it = p.to->begin(); same && it != p.to->end(); ++it)
-        same = it.key() == "children" || (p.from->contains(it.key()) && (*p.from)[it.key()] == it.value());
-      const auto kids = [](const OJson* o) {
-        auto it = o->find("children");
-        return it == o->end() ? nullptr : &*it;
-      };
-      const OJson *a = kids(p.from), *b = kids(p.to);
-      if (same && (a == nullptr) != (b == nullptr)) same = false;
-      if (same && a && (!a->is_array() || !b->is_array())) same = *a == *b;
-      if (!same) {
-        changes.push_back({{"replace", p.path}, {"with", *p.to}});
-      } else if (a && *a != *b) {
-        lists.push_back({a, b, p.path});
-      }
+  while (!todo.empty()) {
+    Step p = std::move(todo.back());
+    todo.pop_back();
+    const bool top = p.path.empty();
+    const char* list_key = top ? "objects" : "children";
+    bool same = top || p.from->size() == p.to->size();
+    for (auto it = p.to->begin(); same && !top && it != p.to->end(); ++it)
+      same = it.key() == list_key || (p.from->contains(it.key()) && (*p.from)[it.key()] == it.value());
+    OJson none = OJson::array();  // a scene without objects holds none
+    OJson* a = children_of(*p.from, list_key);
+    OJson* b = children_of(*p.to, list_key);
+    if (top) {
+      if (!a) a = &none;
+      if (!b) b = &none;
+    } else if (same && (p.from->contains(list_key) != p.to->contains(list_key) || ((!a || !b) && *p.from != *p.to))) {
+      same = false;  // children on one side only, or not a list: the object whole
+    }
+    if (!same) {
+      changes.push_back({{"replace", p.path}, {"with", *p.to}});
       continue;
     }
-    Lists l = std::move(lists.back());
-    lists.pop_back();
-    const auto from_names = unique_names(l.from), to_names = unique_names(l.to);
+    if (!a || !b || *a == *b) continue;
+    const auto from_names = unique_names(a), to_names = unique_names(b);
     std::vector<std::string> kept_from, kept_to;
     if (from_names && to_names) {
       for (const std::string& n : *from_names)
@@ -532,20 +525,20 @@ bool room_changes(const OJson& from, const OJson& to, OJson& changes) {
         if (std::find(from_names->begin(), from_names->end(), n) != from_names->end()) kept_to.push_back(n);
     }
     if (!from_names || !to_names || kept_from != kept_to) {
-      if (l.path.empty()) return false;  // the top level has no object to replace
-      const OJson* parent = find_object(const_cast<OJson&>(to), l.path);
-      changes.push_back({{"replace", l.path}, {"with", *parent}});
+      if (top) return false;  // the top level has no object to replace
+      changes.push_back({{"replace", p.path}, {"with", *p.to}});
       continue;
     }
     for (const std::string& n : *from_names)
-      if (std::find(kept_to.begin(), kept_to.end(), n) == kept_to.end()) changes.push_back({{"remove", join(l.path, n)}});
+      if (std::find(kept_to.begin(), kept_to.end(), n) == kept_to.end()) changes.push_back({{"remove", join(p.path, n)}});
     for (std::size_t i = 0; i < to_names->size(); ++i)
       if (std::find(kept_from.begin(), kept_from.end(), (*to_names)[i]) == kept_from.end())
-        changes.push_back({{"add", l.path}, {"at", i}, {"object", (*l.to)[i]}});
-    for (const std::string& n : kept_to) {
-      const OJson* a = named(const_cast<OJson*>(l.from), n);
-      const OJson* b = named(const_cast<OJson*>(l.to), n);
-      if (*a != *b) pairs.push_back({a, b, join(l.path, n)});
+        changes.push_back({{"add", p.path}, {"at", i}, {"object", (*b)[i]}});
+    // In the scene's order: the first child's changes come first.
+    for (auto n = kept_to.rbegin(); n != kept_to.rend(); ++n) {
+      OJson* x = named(a, *n);
+      OJson* y = named(b, *n);
+      if (*x != *y) todo.push_back({x, y, join(p.path, *n)});
     }
   }
   return true;
