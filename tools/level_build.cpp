@@ -706,8 +706,9 @@ bool read_text(const fs::path& path, std::string& out) {
   return read_text(path, out, error);
 }
 
-bool read_json(const fs::path& path, OJson& out, std::string& error) {
-  std::string text, why;
+bool read_json(const fs::path& path, OJson& out, std::string& error, std::string* text_out) {
+  std::string own, why;
+  std::string& text = text_out ? *text_out : own;
   if (!read_text(path, text, why)) {
     error = path.string() + ": cannot be read (" + why + ")";
     return false;
@@ -846,9 +847,8 @@ namespace {
 
 // A built file that is the right scene in another layout (a hand edit, another
 // writer) would turn the next rebuild into a rewrite of the whole file.
-std::string layout_problem(const fs::path& built, const OJson& want, const char* command) {
-  std::string text;
-  if (read_text(built, text) && text == written_form(want)) return {};
+std::string layout_problem(const fs::path& built, const std::string& text, const OJson& want, const char* command) {
+  if (text == written_form(want)) return {};
   return built.string() + " is what its source builds, but not in the builder's layout (run level_builder " +
          command + " to rewrite it)";
 }
@@ -862,9 +862,10 @@ std::string built_level_problem(const fs::path& path) {
   if (!read_json(frame_file(content), frame, error) || !read_json(path, description, error)) return error;
   if (!build_level(frame, description, content, want, error)) return path.string() + ": " + error;
   const fs::path built = level_file(content, want["name"].get<std::string>());
-  if (!read_json(built, have, error)) return error + " (build it: level_builder levels)";
+  std::string text;
+  if (!read_json(built, have, error, &text)) return error + " (build it: level_builder levels)";
   const std::string diff = first_difference(want, have);
-  if (diff.empty()) return layout_problem(built, want, "levels");
+  if (diff.empty()) return layout_problem(built, text, want, "levels");
   return built.string() + " is not what its description builds (edit " + path.filename().string() +
          " and run level_builder levels; built vs the file), at " + diff;
 }
@@ -875,9 +876,10 @@ std::string built_view_problem(const fs::path& content, const std::string& copy)
   std::string error;
   if (!read_json(room_file(content), room, error) || !read_json(board_path, board, error)) return error;
   if (!build_view(room, board, copy, want, error)) return board_path.string() + ": " + error;
-  if (!read_json(built, have, error)) return error + " (build it: level_builder views)";
+  std::string text;
+  if (!read_json(built, have, error, &text)) return error + " (build it: level_builder views)";
   const std::string diff = first_difference(want, have);
-  if (diff.empty()) return layout_problem(built, want, "views");
+  if (diff.empty()) return layout_problem(built, text, want, "views");
   return built.string() + " is not what its board builds (edit " + board_path.filename().string() +
          " and run level_builder views; built vs the file), at " + diff;
 }

@@ -38,8 +38,8 @@ std::vector<std::string> board_names(const fs::path& content);
 bool read_text(const fs::path& path, std::string& out, std::string& error);
 bool read_text(const fs::path& path, std::string& out);
 // Reads a JSON file (nesting bounded); false with `error` set when it cannot
-// be read or is not a JSON object.
-bool read_json(const fs::path& path, OJson& out, std::string& error);
+// be read or is not a JSON object; `text` (when given) keeps the bytes read.
+bool read_json(const fs::path& path, OJson& out, std::string& error, std::string* text = nullptr);
 // The text of `doc` as the builder writes it (two-space indent, a final newline).
 std::string written_form(const OJson& doc);
 // Writes `doc` in that form, atomically.
