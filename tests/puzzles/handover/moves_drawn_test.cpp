@@ -611,6 +611,12 @@ class MovesDrawn : public ViewScene, public ::testing::WithParamInterface<Case> 
       move("btn" + std::to_string(b), [&] { tap_and_wait("btn" + std::to_string(b), 0.55f); });
   }
 
+  // ---------------------------------------------------------------- dials, clocks and wheels
+
+  // ---------------------------------------------------------------- walks and pushes
+
+  // ---------------------------------------------------------------- other boards
+
   // ---------------------------------------------------------------- levels
 
   // A level scene from its title page's Play, in its first room.
@@ -740,6 +746,12 @@ std::vector<Case> cases() {
   for (const auto& c : click_lock_copies()) v.push_back({c.name, &MovesDrawn::play_switches, false, -1});
   for (const auto& c : memory_pairs_copies()) v.push_back({c.name, &MovesDrawn::play_pairs});
   for (const CrateWalk& c : crate_walks()) v.push_back({c.name, &MovesDrawn::play_crates});
+  // Dials, clocks and wheels.
+
+  // Walks and pushes.
+
+  // Other boards.
+
   // Boards of the live levels in their level scenes, in the level's frame.
   v.push_back({"lighthouse_L1", &MovesDrawn::play_lighthouse_L1, true});
   v.push_back({"lighthouse_L2", &MovesDrawn::play_lighthouse_L2, true});
