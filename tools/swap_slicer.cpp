@@ -9,12 +9,13 @@
 // Any failure prints one line to stderr and exits with 1 (nothing written);
 // bad usage exits with 2.
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
+#include <vector>
 
 #include "platform/backends/sdl/sdl_render.h"
+#include "platform/core/world.h"
 #include "platform/files/atomic_file.h"
 #include "platform/files/content_files.h"
 #include "puzzles/swap_all_in_one/photo_slicer.h"
@@ -71,11 +72,11 @@ int main(int argc, char** argv) {
   }
   er::set_content_root(content);
 
-  std::ifstream in(scene_path, std::ios::binary);
-  if (!in) return fail(scene_path + ": cannot be read");
-  std::stringstream text;
-  text << in.rdbuf();
-  Json doc = Json::parse(text.str(), nullptr, false);
+  std::vector<std::uint8_t> bytes;
+  std::string error;
+  if (er::files::read_all(scene_path, bytes, error, er::World::kMaxSceneFileBytes) != er::files::ReadStatus::Ok)
+    return fail(error.empty() ? scene_path + ": no such file" : error);
+  Json doc = Json::parse(bytes.begin(), bytes.end(), nullptr, false);
   if (doc.is_discarded()) return fail(scene_path + ": not valid JSON");
   Json* board = er::swap_all_in_one::find_scene_object(doc, board_path);
   if (!board) return fail(scene_path + ": no object " + board_path);
@@ -83,7 +84,6 @@ int main(int argc, char** argv) {
   if (!er::swap_all_in_one::board_settings(*board, s)) return fail(board_path + " has no Swap_All_in_One");
   if (s.photo.name.empty()) return fail(board_path + " sets no Swap_Photo: nothing to cut");
   s.pixels_per_unit = ppu;
-  std::string error;
   if (!measure(s.photo, error) || !measure(s.shine, error)) return fail(error);
   if (!er::swap_all_in_one::slice_board(*board, s, error)) return fail(error);
 

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/backends/sdl/sdl_render.h"
@@ -177,6 +178,10 @@ TEST_F(SwapSlicerTool, FailuresWriteNothing) {
   EXPECT_NE(output().find("above 100 pieces"), std::string::npos) << output();
   EXPECT_EQ(read(path("scene.json")), start);
   EXPECT_EQ(run(path("scene.json")), 2);
+  // A FIFO for the scene fails at once instead of waiting for a writer.
+  ASSERT_EQ(mkfifo(path("pipe.json").c_str(), 0600), 0);
+  EXPECT_EQ(run(path("pipe.json") + " Canvas/board"), 1);
+  EXPECT_NE(output().find("pipe.json"), std::string::npos) << output();
 }
 
 }  // namespace
