@@ -78,6 +78,9 @@ class LevelTest : public ::testing::Test {
     write_file((dir_ / "content" / (name + ".wav")).string(), w);
   }
   void TearDown() override {
+    // Unloading saves the level in play (as closing the window does): done
+    // here, so that the save lands before the folder goes, not after it.
+    h.world().unload_all();
     set_app_link(nullptr);
     std::error_code ec;
     std::filesystem::remove_all(dir_, ec);
