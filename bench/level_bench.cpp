@@ -181,6 +181,7 @@ void level_frame(benchmark::State& state, Shows what, int inactive) {
     h.step(2);
     std::string wrong;
     if (!tap(h, s, "Canvas/Title/Play_Page/Play")) wrong = "no Play on the title page";
+    if (wrong.empty() && !tap(h, s, "Canvas/Title/inst/Play")) wrong = "no Start on the instructions page";
     h.step(60);  // the room's entrance
     if (wrong.empty() && !shown(s, intro)) wrong = "no story pop-up after Play";
     if (wrong.empty() && what == Shows::Room) {

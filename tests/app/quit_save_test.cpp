@@ -20,7 +20,7 @@ TEST_F(QuitMidLevel, ASigtermSavesThePlayTime) {
   set_content_root(er::test::content_dir());
   ASSERT_NE(h.load(er::test::content_dir() + "/scenes/level_demo.json"), nullptr);
   h.step(2);
-  LevelPlay(h).tap("Canvas/Title/Play_Page/Play");
+  LevelPlay(h).start_afresh();
   ASSERT_EQ(Global::gameStatus, "game_start");
   h.run_seconds(7.5f);
   const float played = Global::gameTime;
@@ -51,7 +51,7 @@ TEST_F(QuitFromTheApp, YesOnTheExitDialogEndsTheFrameLoopWithTheLevelSaved) {
   tap(kLevels + "Level1");
   ASSERT_TRUE(until([&] { return h_->world().find_scene("level_demo") != nullptr; })) << "the level did not open";
   h_->step(3);
-  tap(DemoLevelPlay::kPlay);
+  LevelPlay(*h_).start_afresh();
   h_->run_seconds(3);
   ASSERT_EQ(Global::gameStatus, "game_start");
   auto hubs = h_->world().find_all_components<Global>(true);

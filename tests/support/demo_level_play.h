@@ -13,7 +13,6 @@ namespace er::test {
 
 class DemoLevelPlay : public BoardPlay {
  public:
-  static inline const std::string kPlay = "Canvas/Title/Play_Page/Play";
   static inline const std::string kHotspot = "Canvas/Bg1/zoom1";
   static inline const std::string kStone = kHotspot + "/object/obj3";
   static inline const std::string kBoard = "Canvas/zoom_container/zoom1/board";

@@ -41,6 +41,16 @@ class LevelPlay {
     tap_now(path);
     h.run_seconds(0.25f);
   }
+  // The title page's fresh start: Play, past the warning over saved
+  // progress where it shows, then the instructions' Start.
+  static inline const std::string kPlay = "Canvas/Title/Play_Page/Play";
+  static inline const std::string kStartAgain = "Canvas/Title/Play_Page/Alert/Continue";
+  static inline const std::string kStart = "Canvas/Title/inst/Play";
+  void start_afresh() {
+    tap(kPlay);
+    if (shown(kStartAgain)) tap(kStartAgain);
+    tap(kStart);
+  }
   // Drags what the pointer holds from one object to another.
   void drag_between(GameObject* from, GameObject* to, int frames = 8) {
     ASSERT_TRUE(from && to);

@@ -388,7 +388,7 @@ TEST_F(BuiltDemoLevel, IsTheDemoLevelAndPlaysToItsEnd) {
 
   set_content_root(er::test::content_dir());
   load((dir / "built_demo.json").string());
-  tap(test::DemoLevelPlay::kPlay);
+  test::LevelPlay(h).start_afresh();
   test::DemoLevelPlay(h).play_to_the_end();
   h.run_seconds(3.0f);
   EXPECT_TRUE(shown("Canvas/AndroidComplete"));

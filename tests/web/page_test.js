@@ -163,6 +163,7 @@ function watchSound() {
 
     await check('a tap on Play enters the room and a tap on the cabinet opens its view', async () => {
     await tap(page, 640, 350);  // Play
+    await tap(page, 640, 490);  // Start, on the instructions page
     await skipIntro(page, page);
     await page.screenshot({path: path.join(outDir, 'room.png')});
     const room = await page.screenshot();
@@ -206,6 +207,10 @@ function watchSound() {
     const frame = page.frame({url: /index\.html/});
     await started(frame);
     await tap(page, 640, 350);  // Play: a new game, in the first room
+    // The level has saved progress: a warning first, then the instructions.
+    expect(await shown(frame, 'Canvas/Title/Play_Page/Alert'), 'no warning before a fresh start over saved progress');
+    await tap(page, 790, 460);  // Start again
+    await tap(page, 640, 490);  // Start, on the instructions page
     await skipIntro(page, frame);
     await tap(page, 890, 370);  // the cabinet
     expect(await shown(frame, 'Canvas/zoom_container/zoom1'), 'the view did not open');
@@ -241,6 +246,7 @@ function watchSound() {
     await p.screenshot({path: path.join(outDir, 'lighthouse_title.png')});
     expect(await shown(p, 'Canvas/Title/Play_Page/Play'), 'no Play on the title page');
     await tap(p, 640, 350);  // Play
+    await tap(p, 640, 490);  // Start, on the instructions page
     await skipIntro(p, p);
     expect(await shown(p, 'Canvas/Bg1'), 'not in the first room');
     const room = await p.screenshot({path: path.join(outDir, 'lighthouse_room.png')});

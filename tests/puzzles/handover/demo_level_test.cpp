@@ -48,7 +48,7 @@ TEST_F(DemoLevel, PlaysFromTitleToCompletionByTapsAndDrags) {
   // The level's name as the games menu gives it.
   EXPECT_EQ(obj("Canvas/Title/heading")->get_component<Text>()->text, "<b>The Old Cell</b>");
   EXPECT_FALSE(shown("Canvas/Title/Play_Page/Resume"));
-  tap("Canvas/Title/Play_Page/Play");
+  LevelPlay(h).start_afresh();
   EXPECT_FALSE(shown("Canvas/Title"));
   EXPECT_EQ(Global::gameStatus, "game_start");
 
@@ -192,7 +192,7 @@ TEST_F(DemoLevel, PlaysFromTitleToCompletionByTapsAndDrags) {
 }
 
 TEST_F(DemoLevel, ResumeReturnsToTheSavedRoom) {
-  tap("Canvas/Title/Play_Page/Play");
+  LevelPlay(h).start_afresh();
   demo.close_intro();
   tap("Canvas/inventory/right_arw");
   ASSERT_TRUE(shown("Canvas/Bg2"));
@@ -203,6 +203,42 @@ TEST_F(DemoLevel, ResumeReturnsToTheSavedRoom) {
   EXPECT_TRUE(shown("Canvas/Bg2"));
   EXPECT_FALSE(shown("Canvas/Bg1"));
   EXPECT_TRUE(shown("Canvas/inventory/left_arw"));
+  EXPECT_TRUE(quiet_log());
+}
+
+// Play over saved progress warns first: "Keep it" leaves the progress and
+// Resume as they were; then Play opens the instructions, whose Start begins
+// the level afresh in its first room.
+TEST_F(DemoLevel, AFreshStartOverSavedProgressWarnsFirst) {
+  LevelPlay(h).start_afresh();
+  demo.close_intro();
+  tap("Canvas/inventory/right_arw");
+  ASSERT_TRUE(shown("Canvas/Bg2"));
+  restart(true);
+  load(er::test::content_dir() + "/scenes/level_demo.json");
+  const std::string alert = "Canvas/Title/Play_Page/Alert";
+  tap(LevelPlay::kPlay);
+  ASSERT_TRUE(shown(alert));
+  EXPECT_NE(obj(alert + "/message")->get_component<Text>()->text.find("saved progress"), std::string::npos);
+  EXPECT_FALSE(shown("Canvas/Title/inst"));
+  tap("Canvas/Title/Play_Page/Resume");  // under the warning: not reached
+  EXPECT_TRUE(shown(alert));
+  EXPECT_FALSE(shown("Canvas/Bg2"));
+  tap(alert + "/Cancel");
+  EXPECT_FALSE(shown(alert));
+  EXPECT_TRUE(shown("Canvas/Title/Play_Page/Resume"));
+  EXPECT_TRUE(Global::resume);
+  EXPECT_EQ(Global::current_bg, 2);
+
+  tap(LevelPlay::kPlay);
+  EXPECT_TRUE(shown("Canvas/Title/inst"));
+  EXPECT_FALSE(shown("Canvas/Title/Play_Page"));
+  tap(LevelPlay::kStart);
+  h.run_seconds(0.5f);
+  demo.close_intro();
+  EXPECT_TRUE(shown("Canvas/Bg1"));
+  EXPECT_FALSE(shown("Canvas/Bg2"));
+  EXPECT_FALSE(shown("Canvas/Title"));
   EXPECT_TRUE(quiet_log());
 }
 
@@ -222,7 +258,7 @@ TEST_F(DemoLevel, EachStateAndEachWrongTryShows) {
     EXPECT_EQ(obj("Canvas")->local_position(), rest);
     return shaken && sound;
   };
-  tap("Canvas/Title/Play_Page/Play");
+  LevelPlay(h).start_afresh();
   demo.close_intro();
   demo.open_cabinet();
   EXPECT_TRUE(shows_a_wrong_try([&] { demo.drag_between(demo.item_picture(3), obj(kLock), 8); }, 0));
@@ -257,7 +293,7 @@ TEST_F(DemoLevel, EachStateAndEachWrongTryShows) {
 // stretched one way more than the other, they keep inside their boxes.
 TEST_F(DemoLevel, TextsScaleWithTheFrameOnResize) {
   Renderer& r = h.world().service<Renderer>();
-  tap("Canvas/Title/Play_Page/Play");
+  LevelPlay(h).start_afresh();
   demo.close_intro();
   struct Case {
     int w, h;
@@ -281,7 +317,7 @@ TEST_F(DemoLevel, TextsScaleWithTheFrameOnResize) {
 
 // Nothing of a room, in any of its states, lies under the inventory strip.
 TEST_F(DemoLevel, RoomObjectsStayClearOfTheInventoryStrip) {
-  tap("Canvas/Title/Play_Page/Play");
+  LevelPlay(h).start_afresh();
   demo.close_intro();
   float strip_left = 1e9f;
   GameObject* boxes = obj("Canvas/inventory/Boxes");
@@ -349,7 +385,7 @@ TEST_F(DemoLevel, ScreensDrawnOffscreen) {
   // The Play button's green under its label's edge.
   Color play = title.at(640 - 110, 320 + 30 + 20);
   EXPECT_NEAR(play.g, 0x7a / 255.0f, 0.05f);
-  tap("Canvas/Title/Play_Page/Play");
+  LevelPlay(h).start_afresh();
   h.run_seconds(2.0f);
   shot("demo_story");
   demo.close_intro();

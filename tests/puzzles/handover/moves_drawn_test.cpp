@@ -623,7 +623,7 @@ class MovesDrawn : public ViewScene, public ::testing::WithParamInterface<Case> 
   void enter_level(const std::string& scene) {
     ASSERT_NE(h.load(er::test::content_dir() + "/scenes/" + scene + ".json"), nullptr);
     h.step(2);
-    LevelPlay(h).tap("Canvas/Title/Play_Page/Play");
+    LevelPlay(h).start_afresh();
     ASSERT_TRUE(LevelPlay(h).shown("Canvas/Bg1"));
   }
   // Plays the copy's board in the level's open view k, each move checked.

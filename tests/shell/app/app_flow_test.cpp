@@ -60,7 +60,7 @@ class AppFlow : public AppRun {
   // Play on the level's title page; the play time starts between the two marks.
   void tap_play() {
     before_play_ = now();
-    tap(DemoLevelPlay::kPlay);
+    LevelPlay(*h_).start_afresh();
     after_play_ = now();
   }
   // The rest of level 1 by taps, from its story to the results page; the play
@@ -172,7 +172,7 @@ TEST_F(AppFlow, BootToTheEndOfTheFirstLevelAndAgainAfterARestart) {
   ASSERT_TRUE(until([&] { return level_open(); })) << "the level did not open";
   h_->step(3);
   EXPECT_FALSE(shown("Canvas/Home"));
-  ASSERT_TRUE(shown(DemoLevelPlay::kPlay));
+  ASSERT_TRUE(shown(LevelPlay::kPlay));
   const std::vector<std::int32_t> counters = GameManager::Player_Info->Player_Status;
   tap_play();
   EXPECT_TRUE(until([&] { return shown(DemoLevelPlay::kIntro); }));
@@ -229,7 +229,7 @@ TEST_F(AppFlow, BootToTheEndOfTheFirstLevelAndAgainAfterARestart) {
   tap(kResults + "/Replay");
   ASSERT_TRUE(until([&] { return level_open(); })) << "the level did not open again";
   h_->step(3);
-  EXPECT_TRUE(shown(DemoLevelPlay::kPlay));
+  EXPECT_TRUE(shown(LevelPlay::kPlay));
   EXPECT_FALSE(obj(kResults)->active_self());
   // The player leaves the game from there.
   back_key();

@@ -94,7 +94,7 @@ class GameLevels : public AppRun {
       const std::size_t before = complaints();
       ASSERT_NO_FATAL_FAILURE(open_level(g, n));
       EXPECT_FALSE(shown(kResume));
-      LevelPlay(*h_).tap(DemoLevelPlay::kPlay);
+      LevelPlay(*h_).start_afresh();
       ASSERT_NO_FATAL_FAILURE((Play(*h_).*halves.first)());
       EXPECT_EQ(complaints(), before);
       ASSERT_NO_FATAL_FAILURE(quit_and_run_again(g));

@@ -57,7 +57,7 @@ TEST_F(LevelMenu, BookSoundSwitchesCoinsAndLeavingBySettingsThenResuming) {
   ASSERT_NO_FATAL_FAILURE(open_level_1());
   EXPECT_FALSE(shown(kMenu + "Settings"));  // not on the title page
   DemoLevelPlay play(*h_);  // its taps leave time for the input pause after each
-  play.tap(DemoLevelPlay::kPlay);
+  play.start_afresh();
   play.close_intro();
   ASSERT_TRUE(shown("Canvas/Bg1"));
 
