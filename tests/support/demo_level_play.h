@@ -4,6 +4,7 @@
 // by the level's own test and the app's.
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "level/hub/global.h"
 #include "platform/draw/ui.h"
@@ -26,7 +27,41 @@ class DemoLevelPlay : public BoardPlay {
   static inline const std::string kCover = "Canvas/zoom_container/zoom4/puzzle_lock1/panel/board";
   static inline const std::string kClose = "Canvas/zoom_container/zoom_close";
 
+  // The switch box's presses in order, each with the lamp it lights then.
+  struct SwitchPress {
+    int press;
+    int lamp;
+  };
+  static inline const std::vector<SwitchPress> kSwitchPresses = {{1, 0}, {2, 1}, {1, 0}, {3, 2}, {4, 0},
+                                                                  {2, 4}, {3, 0}, {4, 0}, {1, 0}, {3, 3}};
+  // The lock plate's stones in the order its code takes them.
+  static inline const std::vector<int> kCode = {3, 1, 4, 2};
+
   using BoardPlay::BoardPlay;
+  virtual ~DemoLevelPlay() = default;
+
+  // The level's boards, each from its view shown, played by their kept
+  // moves; a test playing them move by move its own way overrides these.
+  virtual void solve_cabinet() { solve_by_taps(kBoard); }
+  virtual void solve_cover() { solve_by_taps(kCover); }
+  virtual void press_switches() {
+    for (const SwitchPress& p : kSwitchPresses) press_switch(p);
+  }
+  virtual void press_code() {
+    for (int b : kCode) press_stone(b);
+  }
+
+  // One switch of the box pressed: only its lamp lit after.
+  void press_switch(const SwitchPress& p) {
+    tap(view(4) + "/b" + std::to_string(p.press));
+    for (int l = 0; l <= 4; ++l)
+      EXPECT_EQ(shown(view(4) + "/lamp" + std::to_string(l)), l == p.lamp) << "after b" << p.press << ", lamp " << l;
+  }
+  // One stone of the lock plate pressed, its check awaited.
+  void press_stone(int b) {
+    tap_now(view(3) + "/b" + std::to_string(b));
+    h.run_seconds(0.3f);
+  }
 
   // From the story that opens after Play to the cut-scene's last tap; the
   // completion page follows 2.3 s later.
@@ -69,7 +104,7 @@ class DemoLevelPlay : public BoardPlay {
     tap(kHotspot);
     ASSERT_TRUE(shown(view(1)));
     if (at_view) at_view();
-    solve_by_taps(kBoard);
+    solve_cabinet();
     h.run_seconds(3.4f);
     ASSERT_TRUE(Global::mouse_enabled);
     if (at_open) at_open();
@@ -91,7 +126,7 @@ class DemoLevelPlay : public BoardPlay {
     EXPECT_FALSE(shown(view(4) + "/lamp0"));
     EXPECT_FALSE(shown(view(4) + "/b1"));
     if (at_cover) at_cover();
-    solve_by_taps(kCover);
+    solve_cover();
     h.run_seconds(0.4f);
     EXPECT_TRUE(Global::puzzle_arr[1]);
     EXPECT_TRUE(Global::zoom);
@@ -101,16 +136,7 @@ class DemoLevelPlay : public BoardPlay {
     ASSERT_TRUE(Global::mouse_enabled);
     EXPECT_FALSE(shown(view(4) + "/puzzle_lock1/panel"));
     EXPECT_TRUE(shown(view(4) + "/lamp0"));
-    struct Step {
-      int press;
-      int lamp;
-    };
-    for (Step st : {Step{1, 0}, Step{2, 1}, Step{1, 0}, Step{3, 2}, Step{4, 0}, Step{2, 4}, Step{3, 0}, Step{4, 0},
-                    Step{1, 0}, Step{3, 3}}) {
-      tap(view(4) + "/b" + std::to_string(st.press));
-      for (int l = 0; l <= 4; ++l)
-        EXPECT_EQ(shown(view(4) + "/lamp" + std::to_string(l)), l == st.lamp) << "after b" << st.press << ", lamp " << l;
-    }
+    press_switches();
     if (at_switches) at_switches();
     tap(kClose);
     ASSERT_TRUE(shown("Canvas/Bg2"));
@@ -132,10 +158,7 @@ class DemoLevelPlay : public BoardPlay {
     ASSERT_TRUE(shown(view(3)));
     EXPECT_FALSE(shown(view(2)));
     if (at_lock) at_lock();
-    for (int b : {3, 1, 4, 2}) {
-      tap_now(view(3) + "/b" + std::to_string(b));
-      h.run_seconds(0.3f);
-    }
+    press_code();
     EXPECT_TRUE(Global::code_arr[3]);
     h.run_seconds(0.5f);
     EXPECT_FALSE(shown(view(3)));

@@ -47,6 +47,7 @@
 #include "tests/support/board_play.h"
 #include "tests/support/conveyor_presses.h"
 #include "tests/support/crate_walks.h"
+#include "tests/support/demo_level_play.h"
 #include "tests/support/drag_light_cover.h"
 #include "tests/support/edge_launcher_solutions.h"
 #include "tests/support/gated_path_presses.h"
@@ -619,20 +620,24 @@ class MovesDrawn : public ViewScene, public ::testing::WithParamInterface<Case> 
 
   // ---------------------------------------------------------------- levels
 
-  // A level scene from its title page's Play, in its first room.
+  // A level scene from its title page's Play, its story read where it opens
+  // with one, in its first room.
   void enter_level(const std::string& scene) {
     ASSERT_NE(h.load(er::test::content_dir() + "/scenes/" + scene + ".json"), nullptr);
     h.step(2);
     LevelPlay(h).start_afresh();
+    if (LevelPlay(h).shown(DemoLevelPlay::kIntro)) DemoLevelPlay(h).close_intro();
     ASSERT_TRUE(LevelPlay(h).shown("Canvas/Bg1"));
   }
-  // Plays the copy's board in the level's open view k, each move checked.
-  std::function<void()> checked(const std::string& copy, int k, void (MovesDrawn::*play)()) {
-    return [this, copy, k, play] {
+  // Plays the copy's board (at `board` under the view) in the level's open
+  // view k, each move checked.
+  std::function<void()> checked(const std::string& copy, int k, void (MovesDrawn::*play)(),
+                                const std::string& board = "/board") {
+    return [this, copy, k, play, board] {
       copy_ = copy;
       moves_ = 0;
       view_ = view(k);
-      board_ = view_ + "/board";
+      board_ = view_ + board;
       h.run_seconds(1.0f);
       warm_up();
       (this->*play)();
@@ -669,13 +674,6 @@ class MovesDrawn : public ViewScene, public ::testing::WithParamInterface<Case> 
   void play_garden_L1() {
     garden::GardenLevelPlay gp(h);
     ASSERT_NO_FATAL_FAILURE(enter_level("garden_L1"));
-    // The photos hand over more than a second after their last swap.
-    auto in_view = [&](const std::string& copy, int k, void (MovesDrawn::*play)()) {
-      return [this, f = checked(copy, k, play)](const std::string&) {
-        f();
-        h.run_seconds(1.2f);
-      };
-    };
     gp.solve_view("Canvas/Bg1/zoom1", 1, in_view("start_to_end_G6_L1", 1, &MovesDrawn::play_walk), 1);
     gp.solve_view("Canvas/Bg1/zoom2", 2, in_view("Photo_5_3_G6_L1", 2, &MovesDrawn::play_photo), 2);
     gp.tap("Canvas/inventory/right_arw");
@@ -684,6 +682,60 @@ class MovesDrawn : public ViewScene, public ::testing::WithParamInterface<Case> 
     gp.solve_view("Canvas/Bg2/zoom3", 3, in_view("move_puzzle2_G6_L1", 3, &MovesDrawn::play_turns), 3);
     gp.drop(3, "Canvas/Bg2/board3");
     gp.solve_view("Canvas/Bg2/zoom4", 4, in_view("Photo_5_4_G6_L1", 4, &MovesDrawn::play_photo), 4);
+  }
+  // A board of the Garden Maze's open view k checked as it is solved there;
+  // the photos hand over more than a second after their last swap.
+  std::function<void(const std::string&)> in_view(const std::string& copy, int k, void (MovesDrawn::*play)()) {
+    return [this, f = checked(copy, k, play)](const std::string&) {
+      f();
+      h.run_seconds(1.2f);
+    };
+  }
+  // Level 2: the spots on the hedge walk, the photo cabinet their gem brings
+  // out, the loop board the cabinet's stone brings out, and the conveyor
+  // the loops' stone opens.
+  void play_garden_L2() {
+    garden::GardenLevelPlay gp(h);
+    ASSERT_NO_FATAL_FAILURE(enter_level("garden_L2"));
+    gp.solve_view("Canvas/Bg1/zoom2", 2, in_view("Find_The_Difference_hide_show_G6_L2", 2, &MovesDrawn::play_spots),
+                  18);
+    gp.tap("Canvas/inventory/right_arw");
+    gp.solve_view("Canvas/Bg2/zoom3", 3, in_view("Photo_5_3_G6_L2", 3, &MovesDrawn::play_photo), 1);
+    gp.tap("Canvas/inventory/left_arw");
+    gp.drop(1, "Canvas/Bg1/board2");
+    gp.solve_view("Canvas/Bg1/zoom1", 1, in_view("move_puzzle1_G6_L2", 1, &MovesDrawn::play_loops), 2);
+    gp.tap("Canvas/inventory/right_arw");
+    gp.drop(2, "Canvas/Bg2/board3");
+    gp.solve_view("Canvas/Bg2/zoom4", 4, in_view("Arrow_Move2_G6_L2", 4, &MovesDrawn::play_conveyor), 3);
+  }
+  // The demo level (the game's first level of The Old Cell): the cabinet's
+  // board, the switch box's cover and switches, and the cupboard's lock
+  // plate, each played by the level's own steps with every move checked.
+  void play_level_demo() {
+    struct Drawn : DemoLevelPlay {
+      Drawn(Headless& h, MovesDrawn& t) : DemoLevelPlay(h), t(t) {}
+      void solve_cabinet() override { t.checked("level_demo_cabinet", 1, &MovesDrawn::play_swap)(); }
+      void solve_cover() override {
+        t.checked("level_demo_cover", 4, &MovesDrawn::play_swap, "/puzzle_lock1/panel/board")();
+      }
+      void press_switches() override { t.checked("level_demo_switches", 4, &MovesDrawn::play_switch_box, "")(); }
+      void press_code() override { t.checked("level_demo_plate", 3, &MovesDrawn::play_code_plate, "")(); }
+      MovesDrawn& t;
+    } demo(h, *this);
+    ASSERT_NO_FATAL_FAILURE(enter_level("level_demo"));
+    ASSERT_NO_FATAL_FAILURE(demo.open_cabinet());
+    demo.take_key_from_cupboard();
+  }
+  // The demo's switch box (a clue gadget): each switch pressed lights its lamp.
+  void play_switch_box() {
+    DemoLevelPlay demo(h);
+    for (const DemoLevelPlay::SwitchPress& p : DemoLevelPlay::kSwitchPresses)
+      move("b" + std::to_string(p.press) + " lights lamp " + std::to_string(p.lamp), [&] { demo.press_switch(p); });
+  }
+  // The demo's lock plate (a code lock taking its stones in order).
+  void play_code_plate() {
+    DemoLevelPlay demo(h);
+    for (int b : DemoLevelPlay::kCode) move("press b" + std::to_string(b), [&] { demo.press_stone(b); });
   }
 
   template <class T>
@@ -756,6 +808,8 @@ std::vector<Case> cases() {
   v.push_back({"lighthouse_L1", &MovesDrawn::play_lighthouse_L1, true});
   v.push_back({"lighthouse_L2", &MovesDrawn::play_lighthouse_L2, true});
   v.push_back({"garden_L1", &MovesDrawn::play_garden_L1, true});
+  v.push_back({"garden_L2", &MovesDrawn::play_garden_L2, true});
+  v.push_back({"level_demo", &MovesDrawn::play_level_demo, true});  // escape_L1 to the game, a link to it
   return v;
 }
 
