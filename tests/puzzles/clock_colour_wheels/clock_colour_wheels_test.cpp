@@ -6,8 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <deque>
-#include <map>
 
 #include "platform/draw/ui.h"
 #include "platform/motion/tween.h"
@@ -15,6 +13,7 @@
 #include "puzzles/clock_colour_wheels/clock_colour_wheels.h"
 #include "tests/puzzles/puzzle_scene.h"
 #include "tests/puzzles/view_scene.h"
+#include "tests/support/clock_wheel_presses.h"
 
 namespace er::test {
 namespace {
@@ -602,8 +601,10 @@ using ClockColourWheelScene = KindView<register_clock_colour_wheels_components>;
 
 TEST_F(ClockColourWheelScene, TheTwoHandClocksOpenByTheirButtons) {
   open_copy(kL12);
-  tap_part("btn1");
-  h.run_seconds(0.55f);
+  for (const std::string& b : two_hand_clock_taps().at(kL12)) {
+    tap_part(b);
+    h.run_seconds(0.55f);
+  }
   expect_solved_and_handed_over();
 
   h.world().unload_all();
@@ -611,7 +612,7 @@ TEST_F(ClockColourWheelScene, TheTwoHandClocksOpenByTheirButtons) {
   TearDown();
   SetUp();
   open_copy(kL14, 2);
-  for (const char* b : {"btn1", "btn1", "btn2", "btn2", "btn2", "btn2"}) {
+  for (const std::string& b : two_hand_clock_taps().at(kL14)) {
     ASSERT_EQ(log::count("sucesss"), 0u);
     tap_part(b);
     h.run_seconds(0.55f);
@@ -632,29 +633,15 @@ TEST_F(ClockColourWheelScene, TheColourWheelOpensByItsCode) {
   }
   // The fewest presses from each code position to the next, each press
   // waiting for its check.
-  int at = 0;
+  const auto presses = colour_code_presses(steps, colour_code_copies()[0].frame_arr);
+  ASSERT_EQ(presses.size(), static_cast<std::size_t>(Code::kLamps)) << "a lamp's position cannot be reached";
   for (int lamp = 1; lamp <= Code::kLamps; ++lamp) {
-    const int goal = colour_code_copies()[0].frame_arr[static_cast<std::size_t>(lamp)];
-    std::map<int, std::pair<int, std::size_t>> came{{at, {at, 0}}};
-    std::deque<int> q{at};
-    while (!q.empty() && !came.count(goal)) {
-      const int p = q.front();
-      q.pop_front();
-      for (std::size_t b = 0; b < steps.size(); ++b) {
-        const int n = (p + steps[b]) % 10;
-        if (came.emplace(n, std::pair{p, b}).second) q.push_back(n);
-      }
-    }
-    ASSERT_TRUE(came.count(goal)) << "position " << goal << " cannot be reached";
-    std::vector<std::size_t> path;
-    for (int p = goal; p != at; p = came[p].first) path.insert(path.begin(), came[p].second);
-    for (std::size_t b : path) {
+    for (std::size_t b : presses[static_cast<std::size_t>(lamp - 1)]) {
       ASSERT_EQ(log::count("sucesss"), 0u);
       tap_part(names[b]);
       h.run_seconds(0.55f);
     }
     EXPECT_TRUE(w->lit(lamp)) << lamp;
-    at = goal;
   }
   expect_solved_and_handed_over();
 }

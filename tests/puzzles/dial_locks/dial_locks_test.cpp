@@ -13,6 +13,7 @@
 #include "puzzles/dial_locks/dial_locks.h"
 #include "tests/puzzles/puzzle_scene.h"
 #include "tests/puzzles/view_scene.h"
+#include "tests/support/dial_lock_solutions.h"
 
 namespace er::test {
 namespace {
@@ -714,7 +715,7 @@ using DialLockScenes = KindView<register_dial_lock_components>;
 
 TEST_F(DialLockScenes, TheMetersSolveTheirScene) {
   open_copy("metter_puzzle_G0_L0", 2);
-  for (const char* p : {"light2", "b2", "b3"}) {
+  for (const std::string& p : dial_lock_taps().at("metter_puzzle_G0_L0")) {
     ASSERT_EQ(log::count("sucesss"), 0u);
     tap_part(p);
     h.run_seconds(0.25f);
@@ -728,7 +729,7 @@ TEST_F(DialLockScenes, TheMetersSolveTheirScene) {
 
 TEST_F(DialLockScenes, TheSegmentsSolveTheirScene) {
   open_copy("Deer_Puzzle_G0_L0", 2);
-  for (const char* p : {"seg1/rot_btns/left", "seg1/rot_btns/left", "seg2/rot_btns/right", "seg3/rot_btns/left"}) {
+  for (const std::string& p : dial_lock_taps().at("Deer_Puzzle_G0_L0")) {
     ASSERT_EQ(log::count("sucesss"), 0u);
     tap_part(p);
     h.run_seconds(0.4f);
@@ -740,26 +741,11 @@ TEST_F(DialLockScenes, TheKnobSolvesItsSceneByDrags) {
   open_copy("RotatorWithStops", 2);
   auto* k = board_as<Knob>();
   ASSERT_NE(k, nullptr);
-  Input& in = h.world().service<Input>();
-  const Vec3 c = Camera::main()->world_to_screen(part("knob")->position());
-  auto around = [&](float deg) {
-    const float a = deg * 3.14159265f / 180.0f;
-    return Vec2{c.x - 80.0f * std::sin(a), c.y + 80.0f * std::cos(a)};
-  };
   float at = 0;
-  // D, A, C, E: each a drag on the knob from where it rests, then Enter.
-  for (float stop : {135.0f, 0.0f, 90.0f, 180.0f}) {
+  // Each a drag on the knob from where it rests, then Enter.
+  for (float stop : knob_stops()) {
     ASSERT_EQ(log::count("sucesss"), 0u);
-    in.press(around(at));
-    h.step();
-    // Released a little past it (short of the top, where the angle jumps).
-    const float to = std::max(stop + (stop > at ? 8.0f : -8.0f), 3.0f);
-    const int n = static_cast<int>(std::ceil(std::fabs(to - at) / 5.0f)) + 1;
-    for (int i = 1; i <= n; ++i) {
-      in.move_to(around(at + (to - at) * static_cast<float>(i) / static_cast<float>(n)));
-      h.step();
-    }
-    in.release();
+    drag_knob(h, *part("knob"), at, stop);
     h.run_seconds(1.0f);
     EXPECT_FLOAT_EQ(k->currentAngle, stop);
     at = stop;
@@ -770,10 +756,10 @@ TEST_F(DialLockScenes, TheKnobSolvesItsSceneByDrags) {
 
 TEST_F(DialLockScenes, TheKeypadSolvesItsScene) {
   open_copy("Text_Puzzle", 2);
-  for (const char* p : {"b4", "b10", "b7", "b1", "enter"}) {
+  for (const std::string& p : dial_lock_taps().at("Text_Puzzle")) {
     ASSERT_EQ(log::count("sucesss"), 0u);
     tap_part(p);
-    h.run_seconds(std::string(p) == "enter" ? 0.1f : 0.35f);
+    h.run_seconds(p == "enter" ? 0.1f : 0.35f);
   }
   expect_solved_and_handed_over();
 }

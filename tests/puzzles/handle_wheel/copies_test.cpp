@@ -5,6 +5,7 @@
 
 #include "puzzles/handle_wheel/handle_wheel.h"
 #include "tests/puzzles/view_scene.h"
+#include "tests/support/handle_wheel_presses.h"
 
 namespace er::test {
 namespace {
@@ -34,7 +35,7 @@ TEST_F(HandleWheelCopy, TheWheelsOpenByTaps) {
     ASSERT_NE(board_as<Wheel_puzzle>(), nullptr);
     h.run_seconds(0.6f);
     EXPECT_FLOAT_EQ(obj("Canvas/Menu/skip")->local_position().x, -600.0f);
-    press_all({1, 6, 7, 8, 10});
+    press_all(handle_wheel_presses().at(name));
     expect_solved_and_handed_over(false);
   }
 }
@@ -45,7 +46,7 @@ TEST_F(HandleWheelCopy, TheSlidingLockOpensTheCabinetInTheRoom) {
   auto* lock = board_as<Wheel_puzzle>();
   ASSERT_NE(lock, nullptr);
   EXPECT_TRUE(lock->sliding);
-  press_all({2, 3, 6, 7});
+  press_all(handle_wheel_presses().at("Wheel_puzzle_G5_L9"));
   EXPECT_EQ(log::count("sucesss"), 1u);
   EXPECT_TRUE(Global::code_arr[1]);
   h.run_seconds(0.3f);

@@ -26,12 +26,15 @@
 #include "platform/draw/ui.h"
 #include "puzzles/beam_board/beam_board.h"
 #include "puzzles/button_move/button_move.h"
+#include "puzzles/clock_colour_wheels/clock_colour_wheels.h"
 #include "puzzles/common/puzzle.h"
 #include "puzzles/common/scene_values.h"
 #include "puzzles/cupboard_lock/cupboard_lock.h"
+#include "puzzles/dial_locks/dial_locks.h"
 #include "puzzles/drag_light/drag_light.h"
 #include "puzzles/grid_rotator/grid_rotator.h"
 #include "puzzles/grid_walk/grid_walk.h"
+#include "puzzles/handle_wheel/handle_wheel.h"
 #include "puzzles/light_locks/light_locks.h"
 #include "puzzles/memory_pairs/memory_pairs.h"
 #include "puzzles/pattern_lock/pattern_lock.h"
@@ -45,9 +48,12 @@
 #include "tests/puzzles/view_scene.h"
 #include "tests/support/beam_solutions.h"
 #include "tests/support/board_play.h"
+#include "tests/support/clock_wheel_presses.h"
+#include "tests/support/colour_wheel_presses.h"
 #include "tests/support/conveyor_presses.h"
 #include "tests/support/crate_walks.h"
 #include "tests/support/demo_level_play.h"
+#include "tests/support/dial_lock_solutions.h"
 #include "tests/support/drag_light_cover.h"
 #include "tests/support/edge_launcher_solutions.h"
 #include "tests/support/gated_path_presses.h"
@@ -57,9 +63,12 @@
 #include "tests/support/grid_rotator_turns.h"
 #include "tests/support/grid_slide_moves.h"
 #include "tests/support/grid_walk_rules.h"
+#include "tests/support/handle_wheel_presses.h"
+#include "tests/support/letter_ring_moves.h"
 #include "tests/support/lighthouse_play.h"
 #include "tests/support/peg_jump_solutions.h"
 #include "tests/support/slide_light_routes.h"
+#include "tests/support/slider_arrow_presses.h"
 #include "tests/support/slot_cycle_presses.h"
 #include "tests/support/stick_tiles_taps.h"
 #include "tests/support/token_walk_stroke.h"
@@ -614,6 +623,93 @@ class MovesDrawn : public ViewScene, public ::testing::WithParamInterface<Case> 
 
   // ---------------------------------------------------------------- dials, clocks and wheels
 
+  // Dial locks: the knob dragged to each stop of its answer and each entered;
+  // the meters, segments and keypad by their kept taps.
+  void play_dial_locks() {
+    if (on_board<RotatorWithStops>()) {
+      float at = 0;
+      for (float stop : knob_stops()) {
+        move("drag to " + num(stop), [&] {
+          drag_knob(h, *obj(board_ + "/knob"), at, stop);
+          h.run_seconds(1.0f);
+        });
+        at = stop;
+        move("enter", [&] { tap_and_wait("enter", 0.35f); });
+      }
+      return;
+    }
+    for (const std::string& p : dial_lock_taps().at(copy_)) move(p, [&] { tap_and_wait(p, 0.4f); });
+  }
+  // Clock and colour wheels: the two-hand clocks' kept buttons; the colour
+  // code's fewest presses to each lamp's stop; the code clock's hand turned
+  // to each angle of its answer, then entered.
+  void play_clock_wheels() {
+    auto press = [&](const std::string& b) { move(b, [&] { tap_and_wait(b, 0.55f); }); };
+    if (on_board<Rotate_Colour>()) {
+      std::vector<std::string> names;
+      std::vector<int> steps;
+      for (const char* b : {"btn1", "btn2", "btn3"}) {
+        names.push_back(b);
+        steps.push_back(obj(board_ + "/" + b)->get_component<Property>()->val);
+      }
+      std::vector<std::vector<std::size_t>> presses;
+      for (const ColourCodeData& d : colour_code_copies())
+        if (d.name == copy_) presses = colour_code_presses(steps, d.frame_arr);
+      ASSERT_EQ(presses.size(), static_cast<std::size_t>(Rotate_Colour::kLamps)) << copy_;
+      for (const auto& lamp : presses)
+        for (std::size_t b : lamp) press(names[b]);
+    } else if (auto* clock = on_board<Clock_rotate>()) {
+      const auto angles = parse_int_list(clock->answer.substr(0, clock->answer.size() - 1));
+      ASSERT_TRUE(angles.has_value()) << clock->answer;
+      for (int a : *angles) {
+        for (int i = 0; i < 12 && clock->current_val != a; ++i)
+          move("rot", [&] { tap_and_wait("rot", 0.3f); });
+        ASSERT_EQ(clock->current_val, a) << copy_ << ": angle " << a << " cannot be reached";
+        press("enter");
+      }
+    } else {
+      for (const std::string& b : two_hand_clock_taps().at(copy_)) press(b);
+    }
+  }
+  // The six-segment wheel: the fewest presses that show both marks.
+  void play_colour_wheel() {
+    std::vector<std::string> names;
+    std::vector<int> vals;
+    for (const char* b : {"btn1", "btn2"}) {
+      names.push_back(b);
+      vals.push_back(obj(board_ + "/" + b)->get_component<Property>()->val);
+    }
+    const auto path = shortest_presses(vals, {}, solved_state);
+    ASSERT_FALSE(path.empty()) << copy_;
+    // A turn steps a position every half second, checked at its end.
+    for (std::size_t b : path)
+      move(names[b], [&] { tap_and_wait(names[b], 0.5f * static_cast<float>(vals[b]) + 0.05f); });
+  }
+  void play_handles() {
+    for (int k : handle_wheel_presses().at(copy_))
+      move("b" + std::to_string(k), [&] { tap_and_wait("b" + std::to_string(k), 0.5f); });
+  }
+  // The letter ring: each slot in turn given its ball, a press a move.
+  void play_letter_ring() {
+    auto* r = on_board<Letter_Arrange_G3_L10>();
+    ASSERT_NE(r, nullptr);
+    const std::vector<int>& answer = letter_ring_answer();
+    for (int s = 0; s < 10; ++s) {
+      int from = s;
+      while (shown_order(*r)[static_cast<std::size_t>(from)] != answer[static_cast<std::size_t>(s)]) ++from;
+      if (from == s) continue;
+      move_ball([&](const std::string& rel) { move(rel, [&] { tap_and_wait(rel, 0.3f); }); }, *r, from, s);
+    }
+  }
+  void play_slider_arrows() {
+    const auto path = drop_all(lock_shows(*obj(board_)));
+    ASSERT_FALSE(path.empty()) << copy_;
+    for (int p : path) {
+      const std::string rel = p > 0 ? "b" + std::to_string(p) : "Arrow" + std::to_string(-p);
+      move(rel, [&] { tap_and_wait(rel, p > 0 ? 0.5f : 1.0f); });
+    }
+  }
+
   // ---------------------------------------------------------------- walks and pushes
 
   // ---------------------------------------------------------------- other boards
@@ -799,6 +895,15 @@ std::vector<Case> cases() {
   for (const auto& c : memory_pairs_copies()) v.push_back({c.name, &MovesDrawn::play_pairs});
   for (const CrateWalk& c : crate_walks()) v.push_back({c.name, &MovesDrawn::play_crates});
   // Dials, clocks and wheels.
+  for (const auto& [name, taps] : dial_lock_taps()) v.push_back({name, &MovesDrawn::play_dial_locks, false, -1});
+  v.push_back({"RotatorWithStops", &MovesDrawn::play_dial_locks, false, -1});
+  for (const auto& c : two_hand_clock_copies()) v.push_back({c.name, &MovesDrawn::play_clock_wheels, false, -1});
+  for (const auto& c : colour_code_copies()) v.push_back({c.name, &MovesDrawn::play_clock_wheels, false, -1});
+  for (const auto& c : angle_code_copies()) v.push_back({c.name, &MovesDrawn::play_clock_wheels, false, -1});
+  v.push_back({"Rotate_Colour_arrow_G3_L10", &MovesDrawn::play_colour_wheel});
+  for (const auto& c : handle_wheel_copies()) v.push_back({c.name, &MovesDrawn::play_handles});
+  v.push_back({"Letter_Arrange_G3_L10", &MovesDrawn::play_letter_ring, false, -1});
+  v.push_back({"Arrow_Puzzle", &MovesDrawn::play_slider_arrows});
 
   // Walks and pushes.
 

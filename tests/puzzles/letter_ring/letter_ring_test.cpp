@@ -10,6 +10,7 @@
 #include "puzzles/letter_ring/letter_ring.h"
 #include "tests/puzzles/puzzle_scene.h"
 #include "tests/puzzles/view_scene.h"
+#include "tests/support/letter_ring_moves.h"
 
 namespace er::test {
 namespace {
@@ -18,29 +19,6 @@ using Ring = Letter_Arrange_G3_L10;
 using Ints = std::vector<int>;
 constexpr const char* kCopy = "Letter_Arrange_G3_L10";
 constexpr const char* kBoard = "Canvas/zoom_container/zoom1/board";
-
-// The slot list the balls show: entry s is the ball whose slot is s.
-Ints shown_order(const Ring& r) {
-  Ints order(10, -1);
-  for (int i = 0; i < 10; ++i) {
-    const int v = r.ball(i)->get_component<Property>()->val;
-    if (v >= 0 && v < 10) order[static_cast<std::size_t>(v)] = i;
-  }
-  return order;
-}
-
-// Presses on the turn buttons (the shorter way), the ball and the display
-// that move the ball at slot `from` to slot `to`.
-template <class Tap>
-void move_ball(Tap&& tap, const Ring& r, int from, int to) {
-  auto turn_to = [&](int slot) {
-    while (r.rotator_slot() != slot) tap((slot - r.rotator_slot() + 10) % 10 <= 5 ? "rot_btn1" : "rot_btn2");
-  };
-  turn_to(from);
-  tap(numbered("b", shown_order(r)[static_cast<std::size_t>(from)]));
-  turn_to(to);
-  tap("rotator/ball");
-}
 
 class LetterRing : public PuzzleScene {
  protected:
@@ -150,7 +128,7 @@ TEST_F(LetterRing, TheAnswerOrderWaitsForTheClueAndThenSolves) {
   Ring* r = open();
   ASSERT_NE(r, nullptr);
   // The answer read by slot, built slot by slot from the left.
-  const Ints answer = {5, 1, 7, 8, 6, 9, 0, 2, 4, 3};
+  const Ints& answer = letter_ring_answer();
   for (int s = 0; s < 10; ++s) {
     const Ints now = shown_order(*r);
     int from = s;
@@ -254,7 +232,7 @@ TEST_F(LetterRingScene, ThePosterShowsTheWordAndTapsSpellIt) {
   see_clue_and_reopen();
   auto* r = board_as<Ring>();
   ASSERT_NE(r, nullptr);
-  const Ints answer = {5, 1, 7, 8, 6, 9, 0, 2, 4, 3};
+  const Ints& answer = letter_ring_answer();
   auto press = [this](const std::string& rel) { tap(std::string(kBoard) + "/" + rel); };
   for (int s = 0; s < 10; ++s) {
     const Ints now = shown_order(*r);

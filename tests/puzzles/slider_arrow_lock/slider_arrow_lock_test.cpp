@@ -5,9 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <deque>
-#include <map>
-#include <tuple>
 
 #include "level/hub/property.h"
 #include "platform/motion/tween.h"
@@ -15,55 +12,13 @@
 #include "puzzles/slider_arrow_lock/slider_arrow_lock.h"
 #include "tests/puzzles/puzzle_scene.h"
 #include "tests/puzzles/view_scene.h"
+#include "tests/support/slider_arrow_presses.h"
 
 namespace er::test {
 namespace {
 
 using Lock = Arrow_Puzzle;
 constexpr std::array<float, 3> kHeights = {Lock::kTop, Lock::kMiddle, Lock::kBottom};
-
-// The lock as the search sees it: each slider's height (0 top, 1 middle,
-// 2 bottom) and the arrows down.
-struct LockState {
-  std::array<int, 4> h{};
-  std::array<bool, 3> down{};
-  // By hand: libc++ 14 (the browser build's) has no <=> for std::array.
-  bool operator<(const LockState& o) const { return std::tie(h, down) < std::tie(o.h, o.down); }
-  bool operator==(const LockState& o) const { return h == o.h && down == o.down; }
-};
-// A press: a slider (1..4) or an arrow (-1..-3).
-using Press = int;
-
-std::optional<LockState> pressed(LockState s, Press p) {
-  if (p > 0) {
-    for (int n : Lock::links()[static_cast<std::size_t>(p - 1)])
-      s.h[static_cast<std::size_t>(n - 1)] = (s.h[static_cast<std::size_t>(n - 1)] + 1) % 3;
-    return s;
-  }
-  const int v = -p;
-  if (s.down[static_cast<std::size_t>(v - 1)]) return std::nullopt;
-  for (int hgt : s.h)
-    if (hgt != v - 1) return std::nullopt;
-  s.down[static_cast<std::size_t>(v - 1)] = true;
-  return s;
-}
-
-std::vector<Press> drop_all(LockState from) {
-  std::map<LockState, std::pair<LockState, Press>> came{{from, {from, 0}}};
-  std::deque<LockState> q{from};
-  while (!q.empty()) {
-    LockState s = q.front();
-    q.pop_front();
-    if (s.down == std::array<bool, 3>{true, true, true}) {
-      std::vector<Press> path;
-      for (LockState t = s; !(t == from); t = came[t].first) path.insert(path.begin(), came[t].second);
-      return path;
-    }
-    for (Press p : {1, 2, 3, 4, -1, -2, -3})
-      if (auto n = pressed(s, p); n && came.emplace(*n, std::pair{s, p}).second) q.push_back(*n);
-  }
-  return {};
-}
 
 TEST(SliderLinks, AnyStartDropsAllThreeArrowsInAtMostElevenSliderPresses) {
   int worst = 0;
@@ -100,15 +55,7 @@ class SliderLock : public PuzzleScene {
   GameObject* piece(const std::string& name) { return find(board_path + name); }
   GameObject* slider(int n) { return piece(numbered("b", n)); }
   GameObject* arrow(int n) { return piece(numbered("Arrow", n)); }
-  LockState shows() {
-    LockState s;
-    for (int n = 1; n <= 4; ++n) {
-      const float y = slider(n)->local_position().y;
-      s.h[static_cast<std::size_t>(n - 1)] = y == Lock::kTop ? 0 : y == Lock::kMiddle ? 1 : y == Lock::kBottom ? 2 : -1;
-    }
-    for (int n = 1; n <= 3; ++n) s.down[static_cast<std::size_t>(n - 1)] = arrow(n)->local_position().y == Lock::kDropped;
-    return s;
-  }
+  LockState shows() { return lock_shows(*find(board_path.substr(0, board_path.size() - 1))); }
   void set_heights(const std::array<int, 4>& hs) {
     for (int n = 1; n <= 4; ++n) {
       Vec3 p = slider(n)->local_position();
@@ -303,12 +250,7 @@ using SliderLockScene = KindView<register_slider_arrow_lock_components>;
 
 TEST_F(SliderLockScene, ThePressesSolveItsScene) {
   open_copy("Arrow_Puzzle");
-  LockState s;
-  for (int n = 1; n <= 4; ++n) {
-    const float y = part(numbered("b", n))->local_position().y;
-    s.h[static_cast<std::size_t>(n - 1)] = y == Lock::kTop ? 0 : y == Lock::kMiddle ? 1 : 2;
-  }
-  const auto path = drop_all(s);
+  const auto path = drop_all(lock_shows(*board()));
   ASSERT_FALSE(path.empty());
   for (std::size_t i = 0; i < path.size(); ++i) {
     ASSERT_EQ(log::count("sucesss"), 0u) << "before press " << i;
