@@ -132,6 +132,7 @@ class MovesDrawn : public ViewScene, public ::testing::WithParamInterface<Case> 
     renderer().set_enabled(false);
     h.world().add_phase_hook(Phase::Render, [this] {
       const bool solved_view = view_shown() && any_solved();
+      solved_seen_ = solved_seen_ || solved_view;
       if (solved_view && renderer_on_) {
         solved_shot_ = pixels();
         solved_looks_ = looks();
@@ -846,6 +847,7 @@ class MovesDrawn : public ViewScene, public ::testing::WithParamInterface<Case> 
   int faults_ = 0;
   int checked_ = 0;  // looks a move changed
   bool picture_asked_ = false, renderer_on_ = false;
+  bool solved_seen_ = false;  // a board of the view played was solved
   PixelImage before_shot_, solved_shot_;
   std::vector<Look> shot_looks_, solved_looks_;  // what before_shot_ and solved_shot_ show
 };
@@ -924,6 +926,7 @@ TEST_P(MovesDrawn, EveryChangedPieceShowsInThePixels) {
   (this->*GetParam().play)();
   EXPECT_GT(moves_, 0);
   EXPECT_GT(checked_, moves_ / 2) << "the moves changed the looks of too few pieces";
+  EXPECT_TRUE(solved_seen_ || any_solved()) << "the moves did not solve the board";
 }
 
 INSTANTIATE_TEST_SUITE_P(Copies, MovesDrawn, ::testing::ValuesIn(cases()),
