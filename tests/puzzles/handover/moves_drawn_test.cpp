@@ -835,7 +835,7 @@ std::vector<Case> cases() {
                      {"swapp_many_posible", &MovesDrawn::play_graph_walk},
                      {"Swap_Move2_ludo_G3_L11", &MovesDrawn::play_dice},
                      {"Swap_Move10_G5_L17", &MovesDrawn::play_row_shifter}});
-  for (const std::string& c : view_scenes_of("Box_Move_")) v.push_back({c, &MovesDrawn::play_box_lifter, false, -1});
+  for (const std::string& c : view_scenes_of("Box_Move_")) v.push_back({c, &MovesDrawn::play_box_lifter});
   for (const GridSlideMoves& c : grid_slide_moves())
     if (c.kept.empty()) v.push_back({c.name, &MovesDrawn::play_grid_slide});
 
