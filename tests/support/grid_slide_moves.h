@@ -1,7 +1,7 @@
 #pragma once
 // The moves that solve each grid slide board, kept as data so that the
-// kind's test and a test over every view scene play the same; the kind's
-// test searches those of the boards kept empty here.
+// kind's test and a test over every view scene play the same;
+// grid_slide_search.h searches those of the boards kept empty here.
 #include <cstddef>
 #include <initializer_list>
 #include <string>
@@ -21,7 +21,7 @@ struct GridSlideMoves {
   std::size_t fewest;
   // The slides were found once by a search too slow for a test (tens of
   // thousands to millions of placements), as were the presses of the tilt
-  // board of game 3 level 7; empty: the kind's test searches the presses.
+  // board of game 3 level 7; empty: grid_slide_search.h searches the presses.
   std::vector<GridSlideMove> kept;
   bool move_one = false, pos_fixed = false;
 };

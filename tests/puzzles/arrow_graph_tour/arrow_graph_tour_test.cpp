@@ -11,13 +11,14 @@
 #include "puzzles/common/scene_values.h"
 #include "tests/puzzles/puzzle_scene.h"
 #include "tests/puzzles/view_scene.h"
+#include "tests/support/arrow_tour.h"
 
 namespace er::test {
 namespace {
 
 using Tour = arrow_puzzle_G5_L4;
 using Nodes = std::vector<int>;
-const Nodes kTour = {7, 3, 1, 8, 4, 6, 10, 11, 9, 5, 2, 12};
+const Nodes& kTour = arrow_tour();
 
 TEST(ArrowGraph, TheTableAllowsExactlyOneCompleteTour) {
   int tours = 0;

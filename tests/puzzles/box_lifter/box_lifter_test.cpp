@@ -12,6 +12,7 @@
 #include "puzzles/box_lifter/box_lifter.h"
 #include "tests/puzzles/puzzle_scene.h"
 #include "tests/puzzles/view_scene.h"
+#include "tests/support/box_lifter_presses.h"
 
 namespace er::test {
 namespace {
@@ -172,40 +173,6 @@ TEST_F(BoxLifter, ClosingMidPressResetsAndAnItemCloseUpKeeps) {
 
 // ------------------------------------------------------------ the copies
 
-// Breadth first over the levels: the fewest presses that bring every box
-// to the target, by the copy's own link table and the scene's buttons.
-std::vector<int> shortest_solution(const std::map<int, int>& have_box, int target) {
-  auto press = [&](Levels l, int n) {
-    auto step = [&l](int box, int dir) {
-      int& v = l[static_cast<std::size_t>(box - 1)];
-      if (v + dir >= 0 && v + dir < Box_Move::kLevels) v += dir;
-    };
-    step(have_box.at(n), n <= 5 ? 1 : -1);
-    const auto& link = Box_Move::connection_arr[static_cast<std::size_t>(n)];
-    if (link.box) step(link.box, link.dir);
-    return l;
-  };
-  std::map<Levels, std::pair<Levels, int>> from;
-  std::queue<Levels> q;
-  const Levels start{};
-  from[start] = {start, 0};
-  q.push(start);
-  const Levels goal{target, target, target, target, target};
-  while (!q.empty()) {
-    const Levels l = q.front();
-    q.pop();
-    if (l == goal) break;
-    for (const auto& [n, box] : have_box) {
-      const Levels next = press(l, n);
-      if (from.emplace(next, std::make_pair(l, n)).second) q.push(next);
-    }
-  }
-  std::vector<int> out;
-  if (!from.count(goal)) return out;
-  for (Levels l = goal; l != start; l = from[l].first) out.insert(out.begin(), from[l].second);
-  return out;
-}
-
 using BoxLifterCopies = KindView<register_box_lifter_components>;
 
 TEST_F(BoxLifterCopies, BothCopiesSolveByTapsInTheirScenes) {
@@ -218,20 +185,12 @@ TEST_F(BoxLifterCopies, BothCopiesSolveByTapsInTheirScenes) {
     ASSERT_NE(b, nullptr);
     EXPECT_EQ(b->type_name(), copy);
     Global::seen_arr[1] = true;  // the clue of the view, for the gated copy
-    std::map<int, int> have_box;
-    std::map<int, std::string> names;
-    for (int n = 1; n <= 10; ++n) {
-      const std::string name = (n <= 5 ? "u" : "d") + std::to_string(n);
-      GameObject* o = part(name);
-      ASSERT_NE(o, nullptr) << name;
-      have_box[n] = o->get_component<Property>()->have_box;
-      names[n] = name;
-    }
-    const std::vector<int> presses = shortest_solution(have_box, b->target_level());
+    for (int n = 1; n <= Box_Move::kButtons; ++n) ASSERT_NE(part(box_lifter_button(n)), nullptr) << n;
+    const std::vector<int> presses = box_lifter_presses(*board(), *b);
     ASSERT_FALSE(presses.empty());
     for (std::size_t i = 0; i < presses.size(); ++i) {
       ASSERT_EQ(log::count("sucesss"), 0u) << "before press " << i;
-      tap_part(names[presses[i]]);
+      tap_part(box_lifter_button(presses[i]));
       h.run_seconds(kCheck + 0.05f);
     }
     expect_solved_and_handed_over();

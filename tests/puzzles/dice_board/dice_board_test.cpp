@@ -13,6 +13,7 @@
 #include "puzzles/common/scene_values.h"
 #include "puzzles/dice_board/dice_board.h"
 #include "tests/puzzles/view_scene.h"
+#include "tests/support/dice_rolls.h"
 
 namespace er::test {
 namespace {
@@ -232,40 +233,9 @@ TEST_F(DiceBoard, TheSkipHasNoCoinTest) {
   EXPECT_FALSE(log::contains("Low..Coin"));
 }
 
-// The dice to tap from the start to the goal, by a breadth-first search over
-// (cell, set).
-Ints find_rolls(const Swap_Move2_ludo& b) {
-  using State = std::pair<int, int>;
-  std::map<int, Ints> sets;
-  for (int k = 1; k <= b.total_objects; ++k) sets[b.die(k)->get_component<Property>()->pro].push_back(k);
-  const State start{1, b.total_category};
-  std::map<State, std::pair<State, int>> from;
-  std::deque<State> todo{start};
-  from[start] = {start, 0};
-  while (!todo.empty()) {
-    const State s = todo.front();
-    todo.pop_front();
-    for (int die : sets[s.second]) {
-      int n = s.first + die;
-      State next{1, b.total_category};
-      if (b.track(n)) {
-        n += b.jump_of(n);
-        if (n == b.ans) {
-          Ints rolls{die};
-          for (State at = s; at != start; at = from[at].first) rolls.insert(rolls.begin(), from[at].second);
-          return rolls;
-        }
-        next = {n, s.second < b.total_category ? s.second + 1 : 1};
-      }
-      if (from.emplace(next, std::make_pair(s, die)).second) todo.push_back(next);
-    }
-  }
-  return {};
-}
-
 TEST_F(DiceBoard, SolvesItsSceneByTaps) {
   open();
-  const Ints rolls = find_rolls(*b);
+  const Ints rolls = dice_rolls(*b);
   ASSERT_FALSE(rolls.empty());
   for (std::size_t i = 0; i < rolls.size(); ++i) {
     ASSERT_EQ(log::count("sucesss"), 0u) << "before roll " << i;

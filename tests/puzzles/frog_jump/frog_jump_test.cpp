@@ -14,6 +14,7 @@
 #include "puzzles/frog_jump/frog_jump.h"
 #include "tests/puzzles/puzzle_scene.h"
 #include "tests/puzzles/view_scene.h"
+#include "tests/support/frog_jump_taps.h"
 
 namespace er::test {
 namespace {
@@ -21,8 +22,7 @@ namespace {
 using Frogs = Frog_Puzzle_G5_L15;
 constexpr const char* kCopy = "Frog_Puzzle_G5_L15";
 constexpr const char* kBoard = "Canvas/zoom_container/zoom1/board";
-// The frogs tapped in the shortest exchange, 15 moves.
-const std::vector<int> kSolution = {3, 5, 6, 3, 2, 1, 5, 6, 7, 3, 2, 1, 6, 7, 1};
+const std::vector<int>& kSolution = frog_jump_taps();
 
 class FrogJump : public PuzzleScene {
  protected:

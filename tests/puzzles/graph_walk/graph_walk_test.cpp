@@ -6,6 +6,7 @@
 #include "puzzles/common/scene_values.h"
 #include "tests/puzzles/path_walk/walk_scene.h"
 #include "tests/puzzles/view_scene.h"
+#include "tests/support/graph_walk_path.h"
 
 namespace er::test {
 namespace {
@@ -13,9 +14,7 @@ namespace {
 using Cells = std::vector<int>;
 constexpr float kCheck = 0.6f;
 
-// The walk that marks every cell and ends on cell 35 (from cell 1).
-const Cells kSolution = {2,  3,  4,  5,  7,  8,  11, 10, 9,  6,  13, 12, 31, 21, 20, 19, 22,
-                         30, 29, 28, 23, 25, 18, 16, 14, 15, 17, 24, 26, 27, 33, 32, 34, 35};
+const Cells& kSolution = graph_walk_path();
 
 class GraphWalk : public WalkScene {
  protected:

@@ -46,32 +46,42 @@
 #include "puzzles/swap_move/swap_move.h"
 #include "tests/puzzles/button_move/solve.h"
 #include "tests/puzzles/view_scene.h"
+#include "tests/support/arrow_tour.h"
 #include "tests/support/beam_solutions.h"
 #include "tests/support/board_play.h"
+#include "tests/support/box_lifter_presses.h"
 #include "tests/support/clock_wheel_presses.h"
+#include "tests/support/colour_walk_steps.h"
 #include "tests/support/colour_wheel_presses.h"
 #include "tests/support/conveyor_presses.h"
 #include "tests/support/crate_walks.h"
 #include "tests/support/demo_level_play.h"
 #include "tests/support/dial_lock_solutions.h"
+#include "tests/support/dice_rolls.h"
 #include "tests/support/drag_light_cover.h"
 #include "tests/support/edge_launcher_solutions.h"
-#include "tests/support/gated_path_presses.h"
-#include "tests/support/garden_moves.h"
+#include "tests/support/frog_jump_taps.h"
 #include "tests/support/garden_level_play.h"
+#include "tests/support/garden_moves.h"
 #include "tests/support/garden_play.h"
+#include "tests/support/gated_path_presses.h"
+#include "tests/support/graph_walk_path.h"
 #include "tests/support/grid_rotator_turns.h"
-#include "tests/support/grid_slide_moves.h"
+#include "tests/support/grid_slide_search.h"
 #include "tests/support/grid_walk_rules.h"
 #include "tests/support/handle_wheel_presses.h"
+#include "tests/support/knight_tour.h"
 #include "tests/support/letter_ring_moves.h"
 #include "tests/support/lighthouse_play.h"
 #include "tests/support/peg_jump_solutions.h"
+#include "tests/support/ray_step_presses.h"
+#include "tests/support/row_shifter_taps.h"
 #include "tests/support/slide_light_routes.h"
 #include "tests/support/slider_arrow_presses.h"
 #include "tests/support/slot_cycle_presses.h"
 #include "tests/support/stick_tiles_taps.h"
 #include "tests/support/token_walk_stroke.h"
+#include "tests/support/twin_walk_presses.h"
 
 namespace er::test {
 namespace {
@@ -557,18 +567,21 @@ class MovesDrawn : public ViewScene, public ::testing::WithParamInterface<Case> 
     for (int k : *order) move("press b" + std::to_string(k), [&] { tap_and_wait("b" + std::to_string(k), 1.6f); });
   }
 
-  // Grid slides with kept moves: a block selected and its arrow pressed, or
-  // an arrow pressed for every block; the one-row wheel turns a while more.
+  // Grid slides, their kept or searched moves: a block selected and its
+  // arrow pressed, or an arrow pressed for every block; the one-row wheel
+  // turns a while more.
   void play_grid_slide() {
     for (const GridSlideMoves& c : grid_slide_moves()) {
       if (c.name != copy_) continue;
       const bool rotor = c.name.find("One_Row") != std::string::npos;
-      for (std::size_t i = 0; i < c.kept.size(); ++i) {
-        const GridSlideMove& m = c.kept[i];
+      const std::vector<GridSlideMove> moves = grid_slide_solution(c);
+      ASSERT_EQ(moves.size(), c.fewest) << copy_;
+      for (std::size_t i = 0; i < moves.size(); ++i) {
+        const GridSlideMove& m = moves[i];
         if (m.block)
           move("select b" + std::to_string(m.block), [&] { tap_and_wait("b" + std::to_string(m.block), 0); });
         move("arrow " + std::to_string(m.d), [&] {
-          tap_and_wait("arrow_mc/btn" + std::to_string(m.d), rotor && i + 1 < c.kept.size() ? 1.25f : 0.5f);
+          tap_and_wait("arrow_mc/btn" + std::to_string(m.d), rotor && i + 1 < moves.size() ? 1.25f : 0.5f);
         });
       }
     }
@@ -712,6 +725,70 @@ class MovesDrawn : public ViewScene, public ::testing::WithParamInterface<Case> 
   }
 
   // ---------------------------------------------------------------- walks and pushes
+
+  // Taps of one board piece each, named by `prefix` and the number.
+  void tap_each(const std::vector<int>& pieces, const std::string& prefix, float wait) {
+    for (int k : pieces)
+      move("tap " + prefix + std::to_string(k), [&] { tap_and_wait(prefix + std::to_string(k), wait); });
+  }
+  void play_frogs() { tap_each(frog_jump_taps(), "b", 0.55f); }
+  // Twin walkers: a token tapped, then the arrow its press takes.
+  void play_twin_walk() {
+    const std::vector<TwinPress> presses = twin_walk_presses();
+    ASSERT_FALSE(presses.empty()) << copy_;
+    for (const TwinPress& p : presses)
+      move("b" + std::to_string(p.token) + " btn" + std::to_string(p.button), [&] {
+        LevelPlay(h).tap_now(board_ + "/b" + std::to_string(p.token));
+        tap_and_wait("arrow_mc/btn" + std::to_string(p.button), 0.55f);
+      });
+  }
+  void play_ray_step() {
+    const std::vector<int> presses = ray_step_presses();
+    ASSERT_FALSE(presses.empty()) << copy_;
+    tap_each(presses, "man_mc/arrow_mc/btn", 1.05f);
+  }
+  void play_arrow_tour() { tap_each(arrow_tour(), "b", 0); }
+  void play_knight() {
+    auto* w = on_board<ches_swapp_many_posible>();
+    ASSERT_NE(w, nullptr);
+    const std::vector<int> tour = knight_tour(w->total_objects, w->row_count, w->start_pos, knight_blocks(*w));
+    ASSERT_EQ(static_cast<int>(tour.size()), w->total_objects) << copy_;
+    tap_each(tour, "b", 0.55f);
+  }
+  // Colour walk: a token selected where the next step is another's, then the cell stepped on.
+  void play_colour_walk() {
+    const std::vector<ColourStep> steps = colour_walk_steps();
+    ASSERT_FALSE(steps.empty()) << copy_;
+    int selected = 0;
+    for (const ColourStep& st : steps) {
+      if (st.token != selected)
+        move("select btn" + std::to_string(st.token), [&] { tap_and_wait("btn" + std::to_string(st.token), 0); });
+      selected = st.token;
+      move("step btn" + std::to_string(st.token) + " onto b" + std::to_string(st.cell),
+           [&] { tap_and_wait("b" + std::to_string(st.cell), 0.35f); });
+    }
+  }
+  void play_graph_walk() { tap_each(graph_walk_path(), "b", 0.65f); }
+  // The taps `search` finds from the board's component, each one piece's.
+  template <class Board, class Search>
+  void tap_found(Search search, const std::string& prefix, float wait) {
+    auto* b = on_board<Board>();
+    ASSERT_NE(b, nullptr);
+    const std::vector<int> taps = search(*b);
+    ASSERT_FALSE(taps.empty()) << copy_;
+    tap_each(taps, prefix, wait);
+  }
+  void play_dice() { tap_found<Swap_Move2_ludo>(dice_rolls, "b", 1.1f); }
+  void play_row_shifter() { tap_found<Swap_Move10>(row_shifter_taps, "btn", 0.55f); }
+  void play_box_lifter() {
+    auto* b = on_board<Box_Move>();
+    ASSERT_NE(b, nullptr);
+    Global::seen_arr[1] = true;  // the gated copy's clue, shown in another level
+    const std::vector<int> presses = box_lifter_presses(*obj(board_), *b);
+    ASSERT_FALSE(presses.empty()) << copy_;
+    for (int n : presses)
+      move("press " + box_lifter_button(n), [&] { tap_and_wait(box_lifter_button(n), 0.65f); });
+  }
 
   // ---------------------------------------------------------------- other boards
 
@@ -908,6 +985,18 @@ std::vector<Case> cases() {
   v.push_back({"Arrow_Puzzle", &MovesDrawn::play_slider_arrows});
 
   // Walks and pushes.
+  v.insert(v.end(), {{"Frog_Puzzle_G5_L15", &MovesDrawn::play_frogs, false, -1},
+                     {"Move_Red_Blue_G3_L14", &MovesDrawn::play_twin_walk},
+                     {"Move_Without_Path2_1", &MovesDrawn::play_ray_step},
+                     {"arrow_puzzle_G5_L4", &MovesDrawn::play_arrow_tour},
+                     {"ches_swapp_many_posible_G4_L2", &MovesDrawn::play_knight},
+                     {"color_based_move_G3_L14", &MovesDrawn::play_colour_walk, false, -1},
+                     {"swapp_many_posible", &MovesDrawn::play_graph_walk},
+                     {"Swap_Move2_ludo_G3_L11", &MovesDrawn::play_dice},
+                     {"Swap_Move10_G5_L17", &MovesDrawn::play_row_shifter}});
+  for (const std::string& c : view_scenes_of("Box_Move_")) v.push_back({c, &MovesDrawn::play_box_lifter});
+  for (const GridSlideMoves& c : grid_slide_moves())
+    if (c.kept.empty()) v.push_back({c.name, &MovesDrawn::play_grid_slide});
 
   // Other boards.
 

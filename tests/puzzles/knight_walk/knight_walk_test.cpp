@@ -12,6 +12,7 @@
 #include "puzzles/common/scene_values.h"
 #include "tests/puzzles/path_walk/walk_scene.h"
 #include "tests/puzzles/view_scene.h"
+#include "tests/support/knight_tour.h"
 
 namespace er::test {
 namespace {
@@ -135,48 +136,15 @@ TEST_F(KnightWalk, TheOpeningStepLeavesTheTestingPanelAlone) {
 
 // ------------------------------------------------------------ the copy
 
-// A landing order that lights every cell once, by the knight's moves; no
-// move leads out of a block cell, so it can only come last.
-Cells find_tour(int n, int per_row, int start, const std::set<int>& blocks) {
-  auto row = [per_row](int i) { return (i - 1) / per_row; };
-  auto jumps = [&](int a) {
-    Cells out;
-    if (blocks.count(a)) return out;
-    for (auto [dr, dc] : {std::pair{-2, 1}, {-2, -1}, {2, -1}, {2, 1}, {-1, 2}, {-1, -2}, {1, -2}, {1, 2}}) {
-      const int t = a + dr * per_row + dc;
-      if (t >= 1 && t <= n && row(t) == row(a) + dr) out.push_back(t);
-    }
-    return out;
-  };
-  Cells path;
-  std::set<int> lit;
-  std::function<bool(int)> go = [&](int at) {
-    if (static_cast<int>(lit.size()) == n) return true;
-    for (int t : jumps(at)) {
-      if (lit.count(t)) continue;
-      lit.insert(t);
-      path.push_back(t);
-      if (go(t)) return true;
-      lit.erase(t);
-      path.pop_back();
-    }
-    return false;
-  };
-  go(start);
-  return path;
-}
-
 using KnightWalkScene = KindView<register_knight_walk_components>;
 
 TEST_F(KnightWalkScene, TheTourSolvesItsScene) {
   open_copy(kKind);
   auto* w = board_as<ches_swapp_many_posible>();
   ASSERT_NE(w, nullptr);
-  std::set<int> blocks;
-  for (int i = 1; i <= w->total_objects; ++i)
-    if (w->cell_prop(i)->id == "block") blocks.insert(i);
+  const std::set<int> blocks = knight_blocks(*w);
   EXPECT_LE(blocks.size(), 1u);
-  const Cells tour = find_tour(w->total_objects, w->row_count, w->start_pos, blocks);
+  const Cells tour = knight_tour(w->total_objects, w->row_count, w->start_pos, blocks);
   ASSERT_EQ(static_cast<int>(tour.size()), w->total_objects);
   for (std::size_t i = 0; i < tour.size(); ++i) {
     ASSERT_EQ(log::count("sucesss"), 0u) << "before landing " << i;

@@ -14,6 +14,7 @@
 #include "puzzles/row_shifter/row_shifter.h"
 #include "tests/puzzles/puzzle_scene.h"
 #include "tests/puzzles/view_scene.h"
+#include "tests/support/row_shifter_taps.h"
 
 namespace er::test {
 namespace {
@@ -279,55 +280,19 @@ TEST_F(RowShifter, BadScenesAreLoggedAndOnlyTheSkipSolves) {
 
 // ------------------------------------------------------------ the copy
 
-// How far each row's tokens slide (right positive) so that every column holds
-// its target; a row's tokens stay inside the row.
-std::vector<int> find_shifts(const std::vector<std::vector<bool>>& rows, const Ints& targets) {
-  const int cols = static_cast<int>(targets.size());
-  std::vector<int> shift(rows.size(), 0);
-  std::vector<int> sums(static_cast<std::size_t>(cols), 0);
-  std::function<bool(std::size_t)> go = [&](std::size_t r) {
-    if (r == rows.size()) return sums == targets;
-    int lo = cols, hi = -1;
-    for (int c = 0; c < cols; ++c)
-      if (rows[r][static_cast<std::size_t>(c)]) lo = std::min(lo, c), hi = std::max(hi, c);
-    if (hi < 0) return go(r + 1);
-    for (int s = -lo; s < cols - hi; ++s) {
-      for (int c = lo; c <= hi; ++c)
-        if (rows[r][static_cast<std::size_t>(c)]) ++sums[static_cast<std::size_t>(c + s)];
-      shift[r] = s;
-      if (go(r + 1)) return true;
-      for (int c = lo; c <= hi; ++c)
-        if (rows[r][static_cast<std::size_t>(c)]) --sums[static_cast<std::size_t>(c + s)];
-    }
-    return false;
-  };
-  return go(0) ? shift : std::vector<int>{};
-}
-
 using RowShifterScene = KindView<register_row_shifter_components>;
 
 TEST_F(RowShifterScene, SolvesItsSceneByTaps) {
   open_copy(kKind);
   auto* b = board_as<Swap_Move10>();
   ASSERT_NE(b, nullptr);
-  const int cols = b->row_cnt, rows = b->colmn_cnt;
-  std::vector<std::vector<bool>> tokens(static_cast<std::size_t>(rows));
-  for (int i = 1; i <= b->total_objects; ++i)
-    tokens[static_cast<std::size_t>((i - 1) / cols)].push_back(b->piece(i)->get_component<SpriteRenderer>()->enabled());
-  const Ints targets(b->ans_arr.begin() + 1, b->ans_arr.end());
-  const std::vector<int> shifts = find_shifts(tokens, targets);
-  ASSERT_EQ(static_cast<int>(shifts.size()), rows);
-  int taps = 0;
-  for (int r = 1; r <= rows; ++r) {
-    const int s = shifts[static_cast<std::size_t>(r - 1)];
-    for (int t = 0; t < std::abs(s); ++t) {
-      ASSERT_EQ(log::count("sucesss"), 0u) << "before tap " << taps;
-      tap_part(numbered("btn", s > 0 ? r : rows + r));
-      h.run_seconds(0.55f);
-      ++taps;
-    }
+  const std::vector<int> taps = row_shifter_taps(*b);
+  ASSERT_FALSE(taps.empty());
+  for (std::size_t i = 0; i < taps.size(); ++i) {
+    ASSERT_EQ(log::count("sucesss"), 0u) << "before tap " << i;
+    tap_part(numbered("btn", taps[i]));
+    h.run_seconds(0.55f);
   }
-  EXPECT_GT(taps, 0);
   expect_solved_and_handed_over();
   EXPECT_TRUE(obj(std::string(kBoard) + "/bg/board10")->active_self());
   EXPECT_FALSE(obj(std::string(kBoard) + "/bg/head/top")->active_self());

@@ -13,6 +13,7 @@
 #include "puzzles/twin_walk/twin_walk.h"
 #include "tests/puzzles/puzzle_scene.h"
 #include "tests/puzzles/view_scene.h"
+#include "tests/support/twin_walk_presses.h"
 
 namespace er::test {
 namespace {
@@ -208,60 +209,13 @@ TEST_F(TwinWalk, ClosingMidStepOrMidFallLeavesASoundBoard) {
 
 // ------------------------------------------------------------ the copy
 
-struct Press {
-  int token, button;
-};
-
-// Breadth first over the two cells: the fewest presses to both goals that
-// never leave a token on a danger cell, by the kind's tables.
-std::vector<Press> shortest_solution() {
-  auto open = [](int from, int by, int other) {
-    const int t = from + by;
-    if (t < 1 || t > Board::total_boxes || Board::col_arr[static_cast<std::size_t>(t - 1)] == 0 || t == other) return 0;
-    if ((by == 1 || by == -1) && (t - 1) / 10 != (from - 1) / 10) return 0;
-    return t;
-  };
-  auto danger = [](int c) {
-    for (int d : Board::danger_arr)
-      if (d == c) return true;
-    return false;
-  };
-  const int by[5] = {0, -1, 1, -10, 10};
-  const Cells start{Board::b_pos_arr[1], Board::b_pos_arr[2]};
-  const Cells goal{Board::ans_pos_arr[1], Board::ans_pos_arr[2]};
-  std::map<Cells, std::pair<Cells, Press>> from;
-  std::queue<Cells> q;
-  from[start] = {start, {0, 0}};
-  q.push(start);
-  while (!q.empty() && !from.count(goal)) {
-    const Cells s = q.front();
-    q.pop();
-    for (int token = 1; token <= 2; ++token)
-      for (int k = 1; k <= 4; ++k) {
-        int mine = token == 1 ? s.first : s.second;
-        int other = token == 1 ? s.second : s.first;
-        const int t = open(mine, by[k], other);
-        if (t == 0) continue;  // the arrow is not shown
-        mine = t;
-        if (const int u = open(other, -by[k], mine)) other = u;
-        const Cells next = token == 1 ? Cells{mine, other} : Cells{other, mine};
-        if (danger(next.first) || danger(next.second)) continue;
-        if (from.emplace(next, std::make_pair(s, Press{token, k})).second) q.push(next);
-      }
-  }
-  std::vector<Press> out;
-  if (!from.count(goal)) return out;
-  for (Cells c = goal; c != start; c = from[c].first) out.insert(out.begin(), from[c].second);
-  return out;
-}
-
 using TwinWalkCopy = KindView<register_twin_walk_components>;
 
 TEST_F(TwinWalkCopy, SolvesByTapsInItsScene) {
   open_copy(kCopy);
   auto* board = board_as<Board>();
   ASSERT_NE(board, nullptr);
-  const std::vector<Press> presses = shortest_solution();
+  const std::vector<TwinPress> presses = twin_walk_presses();
   EXPECT_EQ(presses.size(), 28u);
   for (std::size_t i = 0; i < presses.size(); ++i) {
     ASSERT_EQ(log::count("sucesss"), 0u) << "before press " << i;
