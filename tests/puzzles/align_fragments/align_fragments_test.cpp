@@ -10,6 +10,7 @@
 #include "puzzles/align_fragments/align_fragments.h"
 #include "tests/puzzles/puzzle_scene.h"
 #include "tests/puzzles/view_scene.h"
+#include "tests/support/align_fragments_drags.h"
 
 namespace er::test {
 namespace {
@@ -185,23 +186,10 @@ TEST_F(AlignFragmentsView, SolvedByDragsFromItsScramble) {
     h.world().service<Input>().drag({s.x, s.y}, {s.x + by.x, s.y + by.y}, 5);
     h.step(8);
   };
-  // Where the face points: its turn about the vertical, and then about the horizontal.
-  auto face = [&](bool vertical) {
-    const Vec3 v = piece->rotation().rotate({0, 0, 1});
-    return std::atan2(vertical ? v.x : v.y, v.z) * 57.29578f;
-  };
-  auto wrapped = [](float d) { return std::remainder(d, 360.0f); };
-  for (bool vertical : {true, false}) {
-    // Degrees of turn per pixel of drag, from a first drag.
-    const float before = face(vertical);
-    drag(vertical ? Vec2{50, 0} : Vec2{0, 50});
-    const float per_pixel = wrapped(face(vertical) - before) / 50;
-    ASSERT_NEAR(std::fabs(per_pixel), 0.2f, 0.02f);
-    for (int i = 0; i < 20 && std::fabs(face(vertical)) > 0.2f && !Global::code_arr[1]; ++i) {
-      const float px = std::clamp(-face(vertical) / per_pixel, -250.0f, 250.0f);
-      drag(vertical ? Vec2{px, 0} : Vec2{0, px});
-    }
-  }
+  std::vector<float> rates;
+  align_fragments_drags(*piece, drag, [] { return Global::code_arr[1]; }, rates);
+  ASSERT_EQ(rates.size(), 2u);
+  for (float per_pixel : rates) EXPECT_NEAR(std::fabs(per_pixel), 0.2f, 0.02f);
   EXPECT_EQ(log::count("sucesss"), 1u);
   h.run_seconds(0.7f);  // the turn home, before the view closes 1 s after success
   expect_solved_and_handed_over(false);

@@ -16,11 +16,13 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "level/hub/property.h"
 #include "platform/backends/sdl/sdl_render.h"
 #include "platform/draw/effects.h"
+#include "platform/draw/mesh.h"
 #include "platform/draw/render.h"
 #include "platform/draw/sprite.h"
 #include "platform/draw/ui.h"
@@ -36,6 +38,7 @@
 #include "puzzles/grid_walk/grid_walk.h"
 #include "puzzles/handle_wheel/handle_wheel.h"
 #include "puzzles/light_locks/light_locks.h"
+#include "puzzles/line_draw/line_draw.h"
 #include "puzzles/memory_pairs/memory_pairs.h"
 #include "puzzles/pattern_lock/pattern_lock.h"
 #include "puzzles/peg_jump/peg_jump.h"
@@ -44,8 +47,11 @@
 #include "puzzles/spot_difference/spot_difference.h"
 #include "puzzles/stick_tiles/stick_tiles.h"
 #include "puzzles/swap_move/swap_move.h"
+#include "puzzles/tv_clue/tv_clue.h"
+#include "puzzles/wave_match/wave_match.h"
 #include "tests/puzzles/button_move/solve.h"
 #include "tests/puzzles/view_scene.h"
+#include "tests/support/align_fragments_drags.h"
 #include "tests/support/arrow_tour.h"
 #include "tests/support/beam_solutions.h"
 #include "tests/support/board_play.h"
@@ -71,17 +77,22 @@
 #include "tests/support/grid_walk_rules.h"
 #include "tests/support/handle_wheel_presses.h"
 #include "tests/support/knight_tour.h"
+#include "tests/support/lamp_drum_presses.h"
 #include "tests/support/letter_ring_moves.h"
 #include "tests/support/lighthouse_play.h"
+#include "tests/support/line_draw_stroke.h"
 #include "tests/support/peg_jump_solutions.h"
+#include "tests/support/piece_fit_drops.h"
 #include "tests/support/ray_step_presses.h"
 #include "tests/support/row_shifter_taps.h"
 #include "tests/support/slide_light_routes.h"
 #include "tests/support/slider_arrow_presses.h"
 #include "tests/support/slot_cycle_presses.h"
 #include "tests/support/stick_tiles_taps.h"
+#include "tests/support/symbol_stages_pairs.h"
 #include "tests/support/token_walk_stroke.h"
 #include "tests/support/twin_walk_presses.h"
+#include "tests/support/wave_match_knobs.h"
 
 namespace er::test {
 namespace {
@@ -229,12 +240,35 @@ class MovesDrawn : public ViewScene, public ::testing::WithParamInterface<Case> 
             continue;
           }
           l.what += " " + turn;
+        } else if (auto* mesh = dynamic_cast<MeshRenderer*>(c)) {
+          // A quad or box: the screen box of its corners; its texture's scroll is its own.
+          if (mesh->material.color.a < 0.02f) continue;
+          const Vec3 hs = mesh->size * 0.5f;
+          const float depth = mesh->shape == MeshShape::Box ? hs.z : 0.0f;
+          l.x0 = l.y0 = 1 << 30;
+          l.x1 = l.y1 = -(1 << 30);
+          for (int k = 0; k < 8; ++k) {
+            int x, y;
+            to_pixel(o->transform_point({k & 1 ? hs.x : -hs.x, k & 2 ? hs.y : -hs.y, k & 4 ? depth : -depth}), x, y);
+            l.x0 = std::min(l.x0, x), l.x1 = std::max(l.x1, x);
+            l.y0 = std::min(l.y0, y), l.y1 = std::max(l.y1, y);
+          }
+          l.tint = mesh->material.color;
+          l.what = "mesh " + mesh->material.texture;
         } else if (auto* line = dynamic_cast<LineRenderer*>(c)) {
-          // Each stretch of the line on its own.
+          // Each stretch of the line on its own; one that runs back over a
+          // stretch of the same line draws nothing new.
+          std::vector<std::pair<Vec3, Vec3>> ran;
+          auto at = [](Vec3 p, Vec3 q) { return std::abs(p.x - q.x) + std::abs(p.y - q.y) < 0.01f; };
           for (int k = 0; k + 1 < line->position_count(); ++k) {
             Vec3 a = line->get_position(k), b = line->get_position(k + 1);
             if (!line->use_world_space) a = o->transform_point(a), b = o->transform_point(b);
             if (std::abs(a.x - b.x) + std::abs(a.y - b.y) < 1.0f) continue;
+            if (std::any_of(ran.begin(), ran.end(), [&](const auto& r) {
+                  return (at(r.first, a) && at(r.second, b)) || (at(r.first, b) && at(r.second, a));
+                }))
+              continue;
+            ran.emplace_back(a, b);
             const float pad = std::max(line->start_width, line->end_width) * 0.5f;
             Look s;
             s.path = o->path() + " line " + std::to_string(k);
@@ -792,6 +826,105 @@ class MovesDrawn : public ViewScene, public ::testing::WithParamInterface<Case> 
 
   // ---------------------------------------------------------------- other boards
 
+  // The line drawing: its stroke pressed on the first node, held over each
+  // next one (an edge a move), then released.
+  void play_line_draw() {
+    Input& in = h.world().service<Input>();
+    const std::vector<int>& nodes = line_draw_stroke();
+    auto at = [&](int j) {
+      const Vec3 s = Camera::main()->world_to_screen(obj(board_ + "/b" + std::to_string(j))->position());
+      return Vec2{s.x, s.y};
+    };
+    move("press b" + std::to_string(nodes[0]), [&] {
+      in.press(at(nodes[0]));
+      h.step();
+    });
+    for (std::size_t i = 1; i < nodes.size(); ++i)
+      move("b" + std::to_string(nodes[i - 1]) + " to b" + std::to_string(nodes[i]), [&] {
+        const Vec2 a = at(nodes[i - 1]), b = at(nodes[i]);
+        for (int f = 1; f <= 4; ++f) {
+          in.move_to(a + (b - a) * (static_cast<float>(f) / 4));
+          h.step();
+        }
+      });
+    move("release", [&] {
+      in.release();
+      h.step(2);
+    });
+  }
+  // Symbol stages: each stage's pair selected (its page turned to first), then checked.
+  void play_symbol_stages() {
+    auto* b = on_board<Match_Symbol_G3_L13>();
+    ASSERT_NE(b, nullptr);
+    for (const auto& pair : kSymbolStagePairs) {
+      select_symbols([&](const std::string& rel) { move("tap " + rel, [&] { tap_and_wait(rel, 0.25f); }); },
+                     [&](float s) { h.run_seconds(s); }, *b, *obj(board_), {pair[0], pair[1]});
+      move("check", [&] { tap_and_wait("check_btn", 0); });
+    }
+  }
+  // Piece fitting: each piece dragged with its anchor onto its cell.
+  void play_piece_fit() {
+    for (const auto& [k, c] : piece_fit_drops())
+      move("b" + std::to_string(k) + " onto c" + std::to_string(c), [&] {
+        LevelPlay(h).drag_between(obj(board_ + "/b" + std::to_string(k)), obj(board_ + "/c" + std::to_string(c)));
+        h.run_seconds(0.25f);
+      });
+  }
+  // Wave matching: the strokes round its two knobs.
+  void play_wave() {
+    WaveKnobPlay knobs(h, board_);
+    for (const KnobCircle& c : wave_match_circles())
+      move("circle b" + std::to_string(c.knob), [&] { knobs.circle(c.knob, c.from, c.to, c.frames); });
+  }
+  // The flyer runs in real time, with random gaps: Fly pressed and a first
+  // flap, then a flap a move (each watched while the bird rises and falls
+  // again) while the run lasts.
+  void play_flyer() {
+    auto flap = [&] {
+      h.world().service<Input>().tap({100, 100});
+      h.step(2);
+    };
+    move("fly", [&] {
+      LevelPlay(h).tap_now(view_ + "/play");
+      flap();
+    });
+    for (int i = 1; i <= 5 && !LevelPlay(h).shown(view_ + "/game_over"); ++i) move("flap " + std::to_string(i), flap);
+  }
+  // The TV clue: its control pressed through every picture and back to the first.
+  void play_tv() {
+    auto* tv = on_board<TV_Color_Puzzle>();
+    ASSERT_TRUE(tv && tv->images_mc);
+    for (std::size_t k = 1; k <= tv->images_mc->child_count(); ++k)
+      move("btn " + std::to_string(k), [&] { tap_and_wait("btn", 0); });
+  }
+  // Rotate-to-align fragments: each drag that turns the piece's face back to the camera.
+  void play_align() {
+    GameObject* piece = obj(board_);
+    ASSERT_NE(piece, nullptr);
+    const Vec3 s = Camera::main()->world_to_screen(piece->position());
+    const Vec2 from{s.x, s.y};
+    std::vector<float> rates;
+    align_fragments_drags(
+        *piece,
+        [&](Vec2 by) {
+          move("drag " + num(by.x) + "," + num(by.y), [&] {
+            h.world().service<Input>().drag(from, from + by, 5);
+            h.step(8);
+          });
+        },
+        [&] { return any_solved(); }, rates);
+    EXPECT_TRUE(any_solved()) << copy_;
+  }
+  // The lamp drum: the panel dragged round to each lamp of the solution, then the lamp pressed.
+  void play_lamp_drum() {
+    DrumPlay drum(h, board_);
+    for (int lamp : lamp_drum_presses()) {
+      drum.turn_to(lamp, [&](float dx) { move("turn " + num(dx), [&] { drum.drag(dx); }); });
+      if (HasFatalFailure()) return;
+      move("press b" + std::to_string(lamp), [&] { drum.press(lamp); });
+    }
+  }
+
   // ---------------------------------------------------------------- levels
 
   // A level scene from its title page's Play, its story read where it opens
@@ -999,6 +1132,14 @@ std::vector<Case> cases() {
     if (c.kept.empty()) v.push_back({c.name, &MovesDrawn::play_grid_slide});
 
   // Other boards.
+  for (const LineDrawData& c : line_draw_copies()) v.push_back({c.name, &MovesDrawn::play_line_draw});
+  v.push_back({"Match_Symbol_G3_L13", &MovesDrawn::play_symbol_stages});
+  v.push_back({"Piece_Fit2_G3_L18", &MovesDrawn::play_piece_fit});
+  for (const CopyRecord& c : wave_match_copies()) v.push_back({c.name, &MovesDrawn::play_wave});
+  v.push_back({"Floppy_Bird_Game", &MovesDrawn::play_flyer});
+  v.push_back({"TV_Color_Puzzle", &MovesDrawn::play_tv});
+  v.push_back({"PolyRotatePiece", &MovesDrawn::play_align});
+  v.push_back({"Rotate_3D_Puzzle", &MovesDrawn::play_lamp_drum});
 
   // Boards of the live levels in their level scenes, in the level's frame.
   v.push_back({"lighthouse_L1", &MovesDrawn::play_lighthouse_L1, true});

@@ -11,55 +11,12 @@
 #include "puzzles/lamp_drum/lamp_drum.h"
 #include "tests/puzzles/puzzle_scene.h"
 #include "tests/puzzles/view_scene.h"
+#include "tests/support/lamp_drum_presses.h"
 
 namespace er::test {
 namespace {
 
 constexpr const char* kBoard = "Canvas/zoom_container/zoom1/board";
-// The shortest way from the start to all eight lamps in.
-constexpr int kSolution[12] = {1, 2, 1, 1, 3, 5, 7, 2, 8, 2, 4, 6};
-
-// Playing the drum: turning it by drags and pressing lamps through the ray.
-class DrumPlay {
- public:
-  explicit DrumPlay(Headless& h) : h_(h) {}
-  GameObject* board() const { return h_.world().find_path(kBoard); }
-  Rotate_3D_Puzzle* drum() const { return board()->get_component<Rotate_3D_Puzzle>(); }
-  GameObject* bulb(int i) const { return drum()->lamp(i)->find_child("Lamp"); }
-  bool in(int i) const { return bulb(i)->local_position().z <= drum()->b1_start_pos.z; }
-  bool brick_in(int i) const { return drum()->brick(i)->local_position().z <= drum()->brick_start_pos.z; }
-  Vec2 screen(const GameObject* o) const {
-    const Vec3 s = Camera::main()->world_to_screen(o->position());
-    return {s.x, s.y};
-  }
-  // Degrees of lamp i from straight towards the camera.
-  float off_front(int i) const {
-    const Vec3 d = bulb(i)->position() - drum()->game_object().find_child("panel")->position();
-    return std::atan2(d.x, -d.z) * 57.29578f;
-  }
-  // Drags the panel round until lamp i faces the camera.
-  void turn_to(int i) {
-    float step = 30;
-    for (int k = 0; k < 40 && std::fabs(off_front(i)) > 25; ++k) {
-      const float before = std::fabs(off_front(i));
-      const Vec2 at{200, 200};
-      h_.world().service<Input>().drag(at, at + Vec2{step, 0}, 3);
-      h_.step(5);
-      if (std::fabs(off_front(i)) > before) step = -step;
-    }
-    ASSERT_LE(std::fabs(off_front(i)), 25.0f) << "lamp " << i;
-  }
-  // A press on lamp i (a tap over it), and the time for the drum's turn and check.
-  void press(int i) {
-    h_.world().service<Input>().tap(screen(bulb(i)));
-    h_.step(2);
-    h_.run_seconds(0.6f);
-  }
-
- private:
-  Headless& h_;
-};
-
 class LampDrum : public PuzzleScene {
  protected:
   void SetUp() override {
@@ -73,7 +30,7 @@ class LampDrum : public PuzzleScene {
     find("Canvas/Menu/skip")->set_active(true);
   }
   Color lamp_color(int i) const { return play.bulb(i)->get_component<MeshRenderer>()->material.color; }
-  DrumPlay play{h};
+  DrumPlay play{h, kBoard};
 };
 
 // A release that turned the panel by more than a degree presses nothing;
@@ -241,10 +198,10 @@ using LampDrumView = KindView<register_lamp_drum_components>;
 TEST_F(LampDrumView, SolvedByTwelvePressesAndLeftOpen) {
   open_copy("Rotate_3D_Puzzle");
   ASSERT_NE(board_as<Rotate_3D_Puzzle>(), nullptr);
-  DrumPlay p(h);
+  DrumPlay p(h, kBoard);
   // Each press turns the drum an eighth further, -45 degrees.
   for (int k = 1; k <= 12; ++k) {
-    const int lamp = kSolution[k - 1];
+    const int lamp = lamp_drum_presses()[static_cast<std::size_t>(k - 1)];
     SCOPED_TRACE(lamp);
     p.turn_to(lamp);
     const bool was = p.in(lamp);

@@ -7,6 +7,7 @@
 #include "puzzles/line_draw/line_draw.h"
 #include "tests/puzzles/view_scene.h"
 #include "tests/support/level_play.h"
+#include "tests/support/line_draw_stroke.h"
 
 namespace er::test {
 namespace {
@@ -17,7 +18,7 @@ TEST_F(LineDrawView, SolvesByOneStrokeInItsOwnScene) {
   open_copy("Line_Puzzle");
   auto* b = board_as<Line_Puzzle>();
   ASSERT_NE(b, nullptr);
-  const std::vector<int> path = {3, 4, 8, 3, 7, 8, 12, 11, 7, 6, 2, 1, 5, 6, 10, 5, 9, 10};
+  const std::vector<int>& path = line_draw_stroke();
   ASSERT_EQ(b->paths.size(), path.size() - 1);
   // Every edge joins two nodes, and a straight drag along it passes over no third node.
   for (const auto& e : b->paths) {

@@ -11,6 +11,7 @@
 #include "puzzles/piece_fit/piece_fit.h"
 #include "tests/puzzles/puzzle_scene.h"
 #include "tests/puzzles/view_scene.h"
+#include "tests/support/piece_fit_drops.h"
 
 namespace er::test {
 namespace {
@@ -18,8 +19,6 @@ namespace {
 using Piece = Piece_Fit2_G3_L18;
 constexpr const char* kCopy = "Piece_Fit2_G3_L18";
 constexpr const char* kBoard = "Canvas/zoom_container/zoom1/board";
-// Each piece and the cell its anchor goes on (cells c1..c25 row by row).
-const std::vector<std::pair<int, int>> kSolution = {{1, 1}, {2, 4}, {3, 7}, {4, 11}, {5, 10}, {6, 18}, {7, 20}};
 
 Vec2 screen(Vec3 w) {
   const Vec3 s = Camera::main()->world_to_screen(w);
@@ -121,7 +120,7 @@ TEST_F(PieceFit, ClaimedCellsKeepTheirPieceAndAPieceTakenOffCountsNoMore) {
 
 TEST_F(PieceFit, TheSeventhFitSolvesAndHandsOverASecondLater) {
   ASSERT_TRUE(open());
-  for (auto [k, c] : kSolution) drag(k, cell(c)->position(), false);
+  for (auto [k, c] : piece_fit_drops()) drag(k, cell(c)->position(), false);
   EXPECT_TRUE(log::contains("cnt...7"));
   EXPECT_EQ(log::count("sucesss"), 1u);
   EXPECT_FALSE(Global::mouse_enabled);
@@ -201,7 +200,8 @@ TEST_F(PieceFit, ARefusedSkipFreesTheLatchAndAPaidOneSolvesWithoutPieces) {
 
 TEST_F(PieceFit, AClosedOrCoveredViewKeepsPlacedPiecesAndSendsADraggedOneHome) {
   ASSERT_TRUE(open());
-  for (std::size_t i = 0; i < 4; ++i) place(kSolution[i].first, kSolution[i].second);
+  const auto& drops = piece_fit_drops();
+  for (std::size_t i = 0; i < 4; ++i) place(drops[i].first, drops[i].second);
   // Closed mid-drag: the held piece goes home and is not placed.
   Input& in = h.world().service<Input>();
   in.drag(screen(piece(5)->position()), screen(cell(10)->position()), 8);
@@ -214,7 +214,7 @@ TEST_F(PieceFit, AClosedOrCoveredViewKeepsPlacedPiecesAndSendsADraggedOneHome) {
   open_view(1);
   EXPECT_EQ(comp(1)->placed_count(), 4);
   for (std::size_t i = 0; i < 4; ++i) {
-    auto [k, c] = kSolution[i];
+    auto [k, c] = drops[i];
     EXPECT_EQ(piece(k)->local_position(), cell(c)->local_position()) << k;
   }
   cover();
@@ -226,7 +226,7 @@ TEST_F(PieceFit, AClosedOrCoveredViewKeepsPlacedPiecesAndSendsADraggedOneHome) {
   EXPECT_EQ(prop(piece(5))->pos, 0);
   EXPECT_TRUE(at_home(5));
   Global::mouse_enabled = true;
-  for (std::size_t i = 4; i < kSolution.size(); ++i) place(kSolution[i].first, kSolution[i].second);
+  for (std::size_t i = 4; i < drops.size(); ++i) place(drops[i].first, drops[i].second);
   EXPECT_EQ(log::count("sucesss"), 1u);
 }
 
@@ -234,7 +234,7 @@ using PieceFitScene = KindView<register_piece_fit_components>;
 
 TEST_F(PieceFitScene, DragsFitEveryPieceInItsScene) {
   open_copy(kCopy);
-  for (auto [k, c] : kSolution) {
+  for (auto [k, c] : piece_fit_drops()) {
     ASSERT_EQ(log::count("sucesss"), 0u);
     LevelPlay(h).drag_between(part(numbered("b", k)), part(numbered("c", c)));
     ASSERT_EQ(part(numbered("b", k))->get_component<Property>()->pos, c) << k;

@@ -4,14 +4,13 @@
 // scene solved by taps.
 #include <gtest/gtest.h>
 
-#include <array>
 #include <set>
 
 #include "platform/draw/sprite.h"
-#include "puzzles/common/scene_values.h"
 #include "puzzles/symbol_stages/symbol_stages.h"
 #include "tests/puzzles/puzzle_scene.h"
 #include "tests/puzzles/view_scene.h"
+#include "tests/support/symbol_stages_pairs.h"
 
 namespace er::test {
 namespace {
@@ -19,23 +18,6 @@ namespace {
 using Board = Match_Symbol_G3_L13;
 constexpr const char* kCopy = "Match_Symbol_G3_L13";
 constexpr const char* kBoard = "Canvas/zoom_container/zoom1/board";
-// Each stage's two symbols.
-constexpr std::array<std::array<int, 2>, 8> kPairs = {
-    {{1, 7}, {2, 6}, {3, 5}, {2, 4}, {3, 9}, {1, 5}, {2, 8}, {1, 7}}};
-
-// Taps that select the symbols (switching to their page first) on a board
-// whose page switch has ended.
-template <class Tap, class Wait>
-void select(Tap&& tap, Wait&& wait, const Board& b, GameObject& board, const std::set<int>& symbols) {
-  for (int k : symbols) {
-    const bool second_page = board.find_child("b4")->local_scale().x < 0.8f;
-    if (k >= 4 && (k >= 7) != second_page) {
-      tap("change");
-      wait(0.45f);
-    }
-    if (!b.selected(k)) tap(numbered("b", k));
-  }
-}
 
 class SymbolStages : public PuzzleScene {
  protected:
@@ -57,8 +39,8 @@ class SymbolStages : public PuzzleScene {
   bool on(const std::string& rel) const { return part(rel)->active_self(); }
   void press(const std::string& rel) { tap(part(rel)); }
   void pick(const std::set<int>& symbols) {
-    select([this](const std::string& rel) { press(rel); }, [this](float s) { run(s); }, *board(), *find(kBoard),
-           symbols);
+    select_symbols([this](const std::string& rel) { press(rel); }, [this](float s) { run(s); }, *board(),
+                   *find(kBoard), symbols);
   }
   int selection_count() const {
     int n = 0;
@@ -151,7 +133,7 @@ TEST_F(SymbolStages, EightStagesSolveAndACheckAfterTheLastReadsNoRow) {
   Board* b = open();
   ASSERT_NE(b, nullptr);
   for (int r = 0; r < 8; ++r) {
-    const auto& row = kPairs[static_cast<std::size_t>(r)];
+    const auto& row = kSymbolStagePairs[static_cast<std::size_t>(r)];
     pick({row[0], row[1]});
     press("check_btn");
     ASSERT_EQ(b->solved_num, r + 1);
@@ -175,7 +157,7 @@ TEST_F(SymbolStages, ClosingOrCoveringTheViewKeepsStageSelectionAndPage) {
   Board* b = open();
   ASSERT_NE(b, nullptr);
   for (int r = 0; r < 4; ++r) {
-    const auto& row = kPairs[static_cast<std::size_t>(r)];
+    const auto& row = kSymbolStagePairs[static_cast<std::size_t>(r)];
     pick({row[0], row[1]});
     press("check_btn");
   }
@@ -239,8 +221,8 @@ TEST_F(SymbolStagesScene, TapsSolveEveryStageInItsScene) {
   auto wait = [this](float s) { h.run_seconds(s); };
   for (int r = 0; r < 8; ++r) {
     ASSERT_EQ(log::count("sucesss"), 0u);
-    const auto& row = kPairs[static_cast<std::size_t>(r)];
-    select(press, wait, *b, *board(), {row[0], row[1]});
+    const auto& row = kSymbolStagePairs[static_cast<std::size_t>(r)];
+    select_symbols(press, wait, *b, *board(), {row[0], row[1]});
     tap_now(std::string(kBoard) + "/check_btn");
     ASSERT_EQ(b->solved_num, r + 1);
   }

@@ -4,47 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <numbers>
 
 #include "level/hub/property.h"
 #include "puzzles/wave_match/wave_match.h"
 #include "tests/puzzles/puzzle_scene.h"
 #include "tests/puzzles/view_scene.h"
+#include "tests/support/wave_match_knobs.h"
 
 namespace er::test {
 namespace {
 
 constexpr const char* kBoard = "Canvas/zoom_container/zoom1/board";
-
-// Strokes round a knob: points at `radius` pixels, from one angle of the
-// pointer round the knob to another (degrees, 0 to the right, counter-clockwise).
-class KnobPlay {
- public:
-  explicit KnobPlay(Headless& h) : h_(h) {}
-  GameObject* part(const std::string& rel) const { return h_.world().find_path(std::string(kBoard) + "/" + rel); }
-  GameObject* ray() const { return part("Ray"); }
-  WaveKnob* knob(int k) const { return part("b" + std::to_string(k))->get_component<WaveKnob>(); }
-  void circle(int k, float from, float to, int frames, float radius = 30) {
-    const Vec3 c = Camera::main()->world_to_screen(part("b" + std::to_string(k))->position());
-    std::vector<Vec2> pts;
-    for (int i = 0; i <= frames; ++i) {
-      const float a = (from + (to - from) * static_cast<float>(i) / static_cast<float>(frames)) *
-                      std::numbers::pi_v<float> / 180.0f;
-      pts.push_back({c.x + radius * std::cos(a), c.y + radius * std::sin(a)});
-    }
-    h_.world().service<Input>().stroke(pts, 1);
-    h_.step(frames + 3);
-  }
-  // A press and release on knob k without moving.
-  void tap(int k) {
-    const Vec3 c = Camera::main()->world_to_screen(part("b" + std::to_string(k))->position());
-    h_.world().service<Input>().tap({c.x, c.y});
-    h_.step(3);
-  }
-
- private:
-  Headless& h_;
-};
 
 class WaveMatch : public PuzzleScene {
  protected:
@@ -63,7 +33,7 @@ class WaveMatch : public PuzzleScene {
     r->set_local_position({x, r->local_position().y, 0});
     r->set_local_scale({1, height, 1});
   }
-  KnobPlay play{h};
+  WaveKnobPlay play{h, kBoard};
 };
 
 // One step for each frame whose angle changed, its way by the angle's sign;
@@ -167,17 +137,17 @@ TEST_F(WaveMatch, HidingMidDragResetsUnlessCovered) {
 
 using WaveMatchView = KindView<register_wave_match_components>;
 
-// The wave starts 2 units off and 1.2 high: the phase knob clockwise, left
-// of it, then the height knob likewise.
 TEST_F(WaveMatchView, SolvedByItsKnobs) {
   open_copy("WavePuzzle_G3_L19");
-  KnobPlay p(h);
-  p.circle(1, 240, 120, 60);
+  WaveKnobPlay p(h, kBoard);
+  const KnobCircle& phase = wave_match_circles()[0];
+  const KnobCircle& height = wave_match_circles()[1];
+  p.circle(phase.knob, phase.from, phase.to, phase.frames);
   EXPECT_FALSE(Global::code_arr[1]);
   const float x = p.ray()->find_child("ray1")->position().x;
   EXPECT_GE(x, -0.97f);
   EXPECT_LE(x, 0.03f);
-  p.circle(2, 240, 120, 20);
+  p.circle(height.knob, height.from, height.to, height.frames);
   EXPECT_NEAR(p.ray()->local_scale().y, 1.0f, 0.03f);
   h.run_seconds(3.7f);  // the success delay less the view scene's own wait
   expect_solved_and_handed_over(true);
