@@ -137,6 +137,7 @@ struct Case {
   void (MovesDrawn::*play)();
   bool level = false;  // a level scene, which the player enters itself
   int clue = 0;        // the room's view shown first (its poster), -1 where the room has one
+  bool solves = true;  // the moves end with the board solved (the TV and the flyer only show a clue)
 };
 void PrintTo(const Case& c, std::ostream* os) { *os << c.copy; }
 
@@ -1136,8 +1137,8 @@ std::vector<Case> cases() {
   v.push_back({"Match_Symbol_G3_L13", &MovesDrawn::play_symbol_stages});
   v.push_back({"Piece_Fit2_G3_L18", &MovesDrawn::play_piece_fit});
   for (const CopyRecord& c : wave_match_copies()) v.push_back({c.name, &MovesDrawn::play_wave});
-  v.push_back({"Floppy_Bird_Game", &MovesDrawn::play_flyer});
-  v.push_back({"TV_Color_Puzzle", &MovesDrawn::play_tv});
+  v.push_back({"Floppy_Bird_Game", &MovesDrawn::play_flyer, false, 0, false});
+  v.push_back({"TV_Color_Puzzle", &MovesDrawn::play_tv, false, 0, false});
   v.push_back({"PolyRotatePiece", &MovesDrawn::play_align});
   v.push_back({"Rotate_3D_Puzzle", &MovesDrawn::play_lamp_drum});
 
@@ -1156,7 +1157,9 @@ TEST_P(MovesDrawn, EveryChangedPieceShowsInThePixels) {
   (this->*GetParam().play)();
   EXPECT_GT(moves_, 0);
   EXPECT_GT(checked_, moves_ / 2) << "the moves changed the looks of too few pieces";
-  EXPECT_TRUE(solved_seen_ || any_solved()) << "the moves did not solve the board";
+  if (GetParam().solves) {
+    EXPECT_TRUE(solved_seen_ || any_solved()) << "the moves did not solve the board";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Copies, MovesDrawn, ::testing::ValuesIn(cases()),
