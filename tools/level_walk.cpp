@@ -229,9 +229,9 @@ void Walk::Scene::read(const Json& doc, const std::vector<Solver>& solvers) {
   std::vector<const Json*> jsons;
   std::vector<std::string> paths;
   std::vector<Todo> todo;
-  const Json& roots = doc["objects"];
-  for (auto it = roots.rbegin(); it != roots.rend(); ++it)
-    if (it->is_object()) todo.push_back({&*it, -1, text_or(*it, "name")});
+  if (auto roots = doc.find("objects"); doc.is_object() && roots != doc.end() && roots->is_array())
+    for (auto it = roots->rbegin(); it != roots->rend(); ++it)
+      if (it->is_object()) todo.push_back({&*it, -1, text_or(*it, "name")});
   while (!todo.empty()) {  // depth first, each object after its parent
     Todo t = std::move(todo.back());
     todo.pop_back();
