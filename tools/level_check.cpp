@@ -15,6 +15,7 @@
 #include "puzzles/common/copies.h"
 #include "shell/levels/level_progress.h"
 #include "tools/level_build.h"
+#include "tools/level_walk.h"
 #include "tools/scene_check.h"
 
 namespace er::level_check {
@@ -390,11 +391,13 @@ void foreign_copies(const std::string& file, const Json& doc, const Level& level
   }
 }
 
-// The lens copies of the level set the clues of their rules.
-void lens_clues(Level& level) {
+// The lens copies of the level set the clues of their rules; the clues they set.
+std::set<int> lens_clues(Level& level) {
+  std::set<int> out;
   for (const LensRule& rule : inv_mask::rules())
     if (level.by_type.count(rule.name))
-      for (const auto& [room, clue] : rule.room_clues) level.clue_set[clue].insert(rule.name);
+      for (const auto& [room, clue] : rule.room_clues) level.clue_set[clue].insert(rule.name), out.insert(clue);
+  return out;
 }
 
 // The records of the level's copies set the clues they hand out.
@@ -404,6 +407,60 @@ void record_clues(Level& level, const Records& records) {
       for (const Place& p : places)
         if (const int h = clue_at(*rec->second, p).saw_another_hint; h > 0 && h < Global::kFlagCount)
           level.clue_set[h].insert(p.who(type));
+}
+
+// The order a player meets the level in, from a walk from its first room:
+// a view that no reachable hotspot opens, a copy whose removal waits for
+// another view than its own, and a copy that removes an item a player finds
+// only behind it (after it, or something that needs it, is solved).
+// `lens`: the clues the level's lens copies set, which the walk does not follow.
+void play_order(const std::string& file, const Json& doc, const Level& level, LevelRef ref,
+                const std::vector<Copy>& copies, const Records& records, const std::set<int>& lens,
+                std::vector<Problem>& out) {
+  std::map<std::string, const Copy*> by_name;
+  for (const Copy& c : copies) by_name[c.name] = &c;
+  std::vector<level_walk::Solver> solvers;
+  std::vector<std::string> who;
+  std::vector<bool> own;  // a copy of this level (the demo level keeps others' copies as they were made)
+  for (const auto& [type, places] : level.by_type) {
+    const auto of = level_of(type);
+    auto rec = records.find(type);
+    auto copy = by_name.find(type);
+    if (rec == records.end() || copy == by_name.end()) continue;
+    for (const Place& p : places) {
+      const PuzzleClue c = clue_at(*rec->second, p);
+      const int gate = reads_view_clue(copy->second->gate, c) ? (p.view ? p.view : c.seen_val) : 0;
+      solvers.push_back({p.path, type, c, gate});
+      who.push_back(type + " (" + p.path + ")");
+      own.push_back(of && of->game == ref.game && of->level == ref.level);
+      if (!own.back() || is_no_condition(c.iobj_remove) || !scene_check::removal_problem(c.iobj_remove).empty()) continue;
+      // The removal follows the solve of the view it is open in.
+      for (const Token& t : tokens_of(c.iobj_conditions))
+        if (t.kind == "code" && t.number != p.view)
+          out.push_back({file, who.back() + ": its iobj_conditions \"" + c.iobj_conditions + "\" names the view zoom" +
+                                   std::to_string(t.number) + ", but it sits " +
+                                   (p.view ? "in zoom" + std::to_string(p.view) : std::string("outside the views")) +
+                                   ": the removal follows the solve of the view it is open in"});
+    }
+  }
+  const level_walk::Walk walk(doc, solvers, lens);
+  if (!walk.has_start()) return;
+  const level_walk::Reach all = walk.run();
+  for (int k : walk.views())
+    if (!all.views.count(k))
+      out.push_back({file, "the view zoom" + std::to_string(k) + " is never opened: no hotspot zoom" + std::to_string(k) +
+                               " that a player can reach from the first room opens it"});
+  for (std::size_t i = 0; i < solvers.size(); ++i) {
+    if (!own[i] || !all.solved[i]) continue;
+    std::optional<level_walk::Reach> without;
+    for (int k : numbers_of(solvers[i].clue.iobj_remove)) {
+      if (!all.items.count(k)) continue;
+      if (!without) without = walk.run(i);
+      if (!without->items.count(k))
+        out.push_back({file, who[i] + ": it removes item " + std::to_string(k) +
+                                 ", which a player finds only after it is solved: it cannot be held then"});
+    }
+  }
 }
 
 // One game button of the menu.
@@ -528,13 +585,14 @@ std::vector<Problem> check_level(const std::string& file, const Json& doc, Level
     Records records;
     for (const Copy& c : copies)
       if (c.clue) records[c.name] = c.clue;
-    lens_clues(level);
+    const std::set<int> lens = lens_clues(level);
     record_clues(level, records);
     board_clues(level, copies, records);
     foreign_copies(file, doc, level, ref, out);
     Checker check(file, level, records, out);
     for (const Copy& c : copies)
       if (auto r = level_of(c.name); r && r->game == ref.game && r->level == ref.level) check.copy(c, ref);
+    play_order(file, doc, level, ref, copies, records, lens, out);
   } catch (const Json::exception& e) {
     out.push_back({file, std::string("the level check stopped on a value of an unexpected kind: ") + e.what()});
   }

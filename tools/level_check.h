@@ -46,7 +46,10 @@ struct Problem {
   std::string text;
 };
 
-// The problems of one level scene (`doc`, read from `file`) of game `game`'s level `level`.
+// The problems of one level scene (`doc`, read from `file`) of game `game`'s
+// level `level`, those of the order a player meets it in included (a view
+// never opened, an item found only behind the copy that removes it, a
+// removal that waits for another view).
 std::vector<Problem> check_level(const std::string& file, const Json& doc, LevelRef level,
                                  const std::vector<Copy>& copies);
 

@@ -118,16 +118,27 @@ Json& component(Json& doc, std::initializer_list<const char*> path, std::size_t 
   return object(doc, path)["components"][i];
 }
 
+// The records of the small level's boards: A (view 1) needs view 2 solved,
+// its clues, item 1 and door 1, and removes item 2 once its own view is
+// solved; B (view 2) hands out clue 5.
+struct SmallRecords {
+  PuzzleClue a, b;
+  SmallRecords() {
+    a.seen_val = 1;
+    a.need_conditions = "code2,seen2,obj1,door1";
+    a.iobj_remove = "2";
+    a.iobj_conditions = "code1";
+    b.seen_val = 2;
+    b.saw_another_hint = 5;
+  }
+};
+
 TEST(LevelCheck, ReportsWhatALevelLacksOfItsCopiesAndTheirRecords) {
   register_level_components();
   component_registry().add<Still_Board>();
-  PuzzleClue a, b, switched, plain, self;
-  a.seen_val = 1;
-  a.need_conditions = "code2,seen2,obj1,door1";
-  a.iobj_remove = "2";
-  a.iobj_conditions = "code1";
-  b.seen_val = 2;
-  b.saw_another_hint = 5;
+  const SmallRecords records;
+  const PuzzleClue &a = records.a, &b = records.b;
+  PuzzleClue switched, plain, self;
   switched.seen_val = 1;
   self.self_puzzle = true;
   using Gate = PuzzleRules::Gate;
@@ -244,6 +255,117 @@ TEST(LevelCheck, ReportsWhatALevelLacksOfItsCopiesAndTheirRecords) {
   EXPECT_EQ(other, "fx_L2.json: the level has no Board_D_G2_L2 (its name puts it in game 2's level 2)\n");
   EXPECT_EQ(joined(check_level("fx.json", Json::array(), {2, 1}, copies)),
             "fx.json: is not a scene (an object with an \"objects\" list)\n");
+}
+
+// Takes an object out of the level.
+Json take(Json& doc, std::initializer_list<const char*> parent, const char* name) {
+  Json& kids = object(doc, parent)["children"];
+  for (auto it = kids.begin(); it != kids.end(); ++it)
+    if ((*it)["name"] == name) {
+      Json o = std::move(*it);
+      kids.erase(it);
+      return o;
+    }
+  throw std::runtime_error(std::string("no ") + name);
+}
+
+// The small level walked from its first room: a view no reachable hotspot
+// opens, an item found only behind the copy that removes it, and a removal
+// that waits for another view, each in a level that has only that fault;
+// the rooms, sockets and visibility lists a player passes on the way.
+TEST(LevelCheck, WalksTheLevelTheWayAPlayerCan) {
+  register_level_components();
+  const SmallRecords records;
+  const PuzzleClue &a = records.a, &b = records.b;
+  const PuzzleClue plain;
+  const std::vector<Copy> copies = {{"Board_A_G2_L1", &a},
+                                    {"Board_B_G2_L1", &b},
+                                    {"Board_C_G2_L1", &plain},
+                                    {"Board_F_G2_L1", &plain, false, PuzzleRules::Gate::Always},
+                                    {"Board_G_G2_L1", &plain}};
+  const auto into = [](Json& d, std::initializer_list<const char*> parent, Json o) {
+    object(d, parent)["children"].push_back(std::move(o));
+  };
+  // The item the first board removes, moved under a hotspot's open look (shown once its view is solved).
+  const auto item_behind = [&](Json& d, const char* hotspot) {
+    Json item = take(d, {"Canvas", "zoom_container", "zoom2"}, "obj2");
+    object(d, {"Canvas", "Bg1", hotspot})["children"] =
+        Json::array({{{"name", "object"}, {"active", false}, {"children", Json::array({item})}}});
+  };
+  // A second room to the right whose socket takes item `item` and brings out the hotspot zoom1.
+  const auto socket_room = [&](Json& d, int item) {
+    component(d, {"Canvas", "Bg1"}) = {{"type", "Bg_Enter"}, {"right_bg_num", 2}};
+    object(d, {"Canvas", "Bg1", "zoom1"})["active"] = false;
+    into(d, {"Canvas"},
+         {{"name", "Bg2"},
+          {"active", false},
+          {"children", Json::array({{{"name", "board1"},
+                                     {"components", Json::array({{{"type", "HitScript"},
+                                                                  {"hit_arr", {item}},
+                                                                  {"show_arr", {"Canvas/Bg1/zoom1"}}}})}}})}});
+  };
+  const auto looks = [&](Json& d, const char* conditions) {
+    object(d, {"Canvas", "Bg1", "zoom4"})["active"] = false;
+    into(d, {"Canvas", "Bg1"},
+         {{"name", "looks"},
+          {"components", Json::array({{{"type", "Hide_Show"},
+                                       {"Condition_Event", Json::array({{{"conditions", conditions},
+                                                                         {"show_arr", {"Canvas/Bg1/zoom4"}}}})}}})}});
+  };
+  using Edit = std::function<void(Json&)>;
+  struct Case {
+    const char* what;
+    Edit edit;
+    std::string report;  // empty: none
+  };
+  const std::string a_at = "Board_A_G2_L1 (Canvas/zoom_container/zoom1/board): ";
+  const std::string a_behind = a_at + "it removes item 2, which a player finds only after it is solved: it cannot be held then";
+  const Case cases[] = {
+      {"the level as it should be", [](Json&) {}, ""},
+      {"a view no hotspot opens", [&](Json& d) { take(d, {"Canvas", "Bg1"}, "zoom4"); },
+       "the view zoom4 is never opened: no hotspot zoom4 that a player can reach from the first room opens it"},
+      {"a hotspot in a room no arrow leads to",
+       [&](Json& d) { into(d, {"Canvas"}, {{"name", "Bg3"}, {"active", false}, {"children", {take(d, {"Canvas", "Bg1"}, "zoom4")}}}); },
+       "the view zoom4 is never opened"},
+      {"an item found only behind the copy that removes it", [&](Json& d) { item_behind(d, "zoom1"); }, a_behind},
+      {"an item behind a view that needs the remover solved",
+       [&](Json& d) {
+         item_behind(d, "zoom3");
+         component(d, {"Canvas", "zoom_container", "zoom3", "board"})["need_conditions"] = "code1";
+       },
+       a_behind},
+      {"an item behind a view that the remover waits for",
+       [&](Json& d) {
+         item_behind(d, "zoom3");
+         component(d, {"Canvas", "zoom_container", "zoom1", "board"})["need_conditions"] = "code3";
+       },
+       ""},
+      {"a removal that waits for another view",
+       [](Json& d) { component(d, {"Canvas", "zoom_container", "zoom1", "board"})["iobj_conditions"] = "code2"; },
+       a_at + "its iobj_conditions \"code2\" names the view zoom2, but it sits in zoom1"},
+      {"the remover's hotspot behind a socket of the next room", [&](Json& d) { socket_room(d, 1); }, ""},
+      {"a socket that takes an item found only behind it",
+       [&](Json& d) {
+         socket_room(d, 2);
+         item_behind(d, "zoom1");
+       },
+       "the view zoom1 is never opened"},
+      {"a hotspot a visibility list shows once an item is held", [&](Json& d) { looks(d, "obj2"); }, ""},
+      {"a hotspot a visibility list shows on a lock, which it never reads", [&](Json& d) { looks(d, "puzzle1"); },
+       "the view zoom4 is never opened"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Json doc = small_level();
+    c.edit(doc);
+    const std::string text = joined(check_level("fx_L1.json", doc, {2, 1}, copies));
+    if (c.report.empty()) {
+      EXPECT_EQ(text, "");
+    } else {
+      EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+      EXPECT_EQ(text.rfind("fx_L1.json: " + c.report, 0), 0u) << text;
+    }
+  }
 }
 
 std::string run(const std::string& cmd, int& status) {
