@@ -865,11 +865,13 @@ class MovesDrawn : public ViewScene, public ::testing::WithParamInterface<Case> 
   }
   // Piece fitting: each piece dragged with its anchor onto its cell.
   void play_piece_fit() {
-    for (const auto& [k, c] : piece_fit_drops())
+    for (const auto& drop : piece_fit_drops()) {
+      const int k = drop.first, c = drop.second;
       move("b" + std::to_string(k) + " onto c" + std::to_string(c), [&] {
         LevelPlay(h).drag_between(obj(board_ + "/b" + std::to_string(k)), obj(board_ + "/c" + std::to_string(c)));
         h.run_seconds(0.25f);
       });
+    }
   }
   // Wave matching: the strokes round its two knobs.
   void play_wave() {
