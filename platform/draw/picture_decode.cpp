@@ -1,5 +1,6 @@
 #include "platform/draw/picture_decode.h"
 
+#include <cstdio>
 #include <cstring>
 #include <new>
 
@@ -11,6 +12,8 @@
 #include "stb_image.h"
 #else
 #include <png.h>
+
+#include <csetjmp>
 #endif
 
 namespace er {
@@ -87,6 +90,84 @@ bool decode_png(std::span<const std::uint8_t> bytes, std::int64_t max_pixels, Pi
   img.width = static_cast<int>(image.width);
   img.height = static_cast<int>(image.height);
   out = std::move(img);
+  return true;
+}
+
+namespace {
+
+// Where libpng's output goes: a buffer reserved for the worst case, never
+// grown from inside libpng (an exception cannot pass through it).
+struct PngSink {
+  std::vector<std::uint8_t>* out = nullptr;
+  std::size_t capacity = 0;
+  char message[160] = {};
+};
+
+void png_put(png_structp png, png_bytep data, std::size_t n) {
+  auto* sink = static_cast<PngSink*>(png_get_io_ptr(png));
+  if (n > sink->capacity - sink->out->size()) png_error(png, "the encoded picture outgrew its buffer");
+  sink->out->insert(sink->out->end(), data, data + n);
+}
+
+void png_flush_none(png_structp) {}
+
+[[noreturn]] void png_failed(png_structp png, png_const_charp message) {
+  auto* sink = static_cast<PngSink*>(png_get_error_ptr(png));
+  std::snprintf(sink->message, sizeof sink->message, "%s", message ? message : "");
+  png_longjmp(png, 1);
+}
+
+void png_warned(png_structp, png_const_charp) {}
+
+// Level 3 of zlib over rows filtered by the row above: about a quarter of
+// the time of libpng's defaults (level 6, a filter chosen per row), for a
+// file some 5 to 25 % larger.
+constexpr int kPngLevel = 3;
+
+}  // namespace
+
+bool encode_png(const PixelImage& img, std::vector<std::uint8_t>& out, std::string& error) {
+  if (img.width <= 0 || img.height <= 0 ||
+      img.rgba.size() != static_cast<std::size_t>(img.width) * static_cast<std::size_t>(img.height) * 4) {
+    error = "no pixels to encode";
+    return false;
+  }
+  const std::size_t row = static_cast<std::size_t>(img.width) * 4;
+  const std::size_t raw = (row + 1) * static_cast<std::size_t>(img.height);  // a filter byte a row
+  PngSink sink;
+  sink.out = &out;
+  // Stored deflate blocks, the chunks' headers and the ends stay well within this.
+  sink.capacity = raw + raw / 8 + 4096;
+  out.clear();
+  try {
+    out.reserve(sink.capacity);
+  } catch (const std::bad_alloc&) {
+    error = "no memory for the encoded picture";
+    return false;
+  }
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &sink, png_failed, png_warned);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  if (!info) {
+    png_destroy_write_struct(&png, nullptr);
+    error = "no memory for the encoder";
+    return false;
+  }
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    out.clear();
+    error = std::string("PNG encoder: ") + sink.message;
+    return false;
+  }
+  png_set_write_fn(png, &sink, png_put, png_flush_none);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(img.width), static_cast<png_uint_32>(img.height), 8,
+               PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_set_compression_level(png, kPngLevel);
+  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
+  png_write_info(png, info);
+  for (int y = 0; y < img.height; ++y)
+    png_write_row(png, const_cast<png_bytep>(img.rgba.data() + static_cast<std::size_t>(y) * row));
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
   return true;
 }
 

@@ -13,6 +13,7 @@
 #include "platform/draw/fonts.h"
 #include "platform/core/log.h"
 #include "platform/files/atomic_file.h"
+#include "platform/draw/picture_decode.h"
 #include "platform/draw/pictures.h"
 
 namespace er {
@@ -503,22 +504,12 @@ bool SdlRenderBackend::upload_texture(const std::string& name, const PixelImage&
 
 bool SdlRenderBackend::save_png(const PixelImage& img, const std::string& path) {
   if (img.empty()) return false;
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(img.rgba.data()), img.width, img.height,
-                                                      32, img.width * 4, SDL_PIXELFORMAT_ABGR8888);
-  if (!s) return false;
-  // Encoded in memory (room for the pixels uncompressed, rows and chunks),
-  // then written whole through a fresh file: never through a planted link.
-  std::vector<std::uint8_t> png(img.rgba.size() + img.rgba.size() / 8 + 65536);
-  SDL_RWops* rw = SDL_RWFromMem(png.data(), static_cast<int>(png.size()));
-  bool ok = rw && IMG_SavePNG_RW(s, rw, 0) == 0;
-  if (ok) png.resize(static_cast<std::size_t>(SDL_RWtell(rw)));
-  if (rw) SDL_RWclose(rw);
-  SDL_FreeSurface(s);
+  // Encoded in memory, then written whole through a fresh file: never
+  // through a planted link.
+  std::vector<std::uint8_t> png;
   std::string error;
-  if (ok && !files::write_atomic(path, png, error)) {
-    log_error("PNG " + files::shown_path(path) + ": " + error);
-    ok = false;
-  }
+  bool ok = encode_png(img, png, error) && files::write_atomic(path, png, error);
+  if (!ok) log_error("PNG " + files::shown_path(path) + ": " + error);
   return ok;
 }
 

@@ -1,4 +1,5 @@
-// PNG pictures decoded from memory, with the pixel cap checked from the header.
+// PNG pictures decoded from memory, with the pixel cap checked from the header,
+// and pixels encoded as PNG.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -45,6 +46,45 @@ TEST(PictureDecode, DecodesAPngWithinItsCapAndRefusesEverythingElse) {
     EXPECT_FALSE(decode_png(c.bytes, c.cap, out, why)) << c.name;
     EXPECT_EQ(why.rfind(c.error, 0), 0u) << c.name << ": " << why;
     EXPECT_TRUE(out.empty()) << c.name;
+  }
+}
+
+// Every byte value in every channel, partly transparent pixels, rows unlike
+// the row above and one image a single pixel: what comes back decoded is
+// what went in.
+TEST(PictureEncode, EncodedPixelsDecodeToTheSameBytes) {
+  PixelImage wide;
+  wide.width = 257;
+  wide.height = 31;
+  wide.rgba.resize(257u * 31u * 4u);
+  for (std::size_t i = 0; i < wide.rgba.size(); ++i)
+    wide.rgba[i] = static_cast<std::uint8_t>((i * 7 + i / 1028 * 13) ^ (i >> 3));
+  PixelImage dot;
+  dot.width = dot.height = 1;
+  dot.rgba = {10, 20, 30, 40};
+  for (const PixelImage* img : {&wide, &dot}) {
+    std::vector<std::uint8_t> png;
+    std::string error;
+    ASSERT_TRUE(encode_png(*img, png, error)) << error;
+    PixelImage back;
+    ASSERT_TRUE(decode_png(png, std::int64_t{img->width} * img->height, back, error)) << error;
+    EXPECT_EQ(back.width, img->width);
+    EXPECT_EQ(back.height, img->height);
+    EXPECT_EQ(back.rgba, img->rgba);
+  }
+}
+
+TEST(PictureEncode, RefusesAnImageWithoutItsPixels) {
+  PixelImage empty;
+  PixelImage short_of_pixels;
+  short_of_pixels.width = 4;
+  short_of_pixels.height = 4;
+  short_of_pixels.rgba.resize(4 * 4 * 4 - 1);
+  for (const PixelImage* img : {&empty, &short_of_pixels}) {
+    std::vector<std::uint8_t> png{1, 2, 3};
+    std::string error;
+    EXPECT_FALSE(encode_png(*img, png, error));
+    EXPECT_EQ(error, "no pixels to encode");
   }
 }
 
