@@ -17,8 +17,9 @@ bool decode_png(std::span<const std::uint8_t> bytes, std::int64_t max_pixels, Pi
 
 #ifndef __EMSCRIPTEN__
 // Encodes the pixels as an 8-bit RGBA PNG, compressed for speed (a fast
-// zlib level over rows filtered by the row above). False, with the reason
-// in `error`, for an empty image or pixels that do not fill it.
+// zlib level over rows filtered by the row above; a large picture in strips
+// on several threads). False, with the reason in `error`, for an empty
+// image or pixels that do not fill it.
 bool encode_png(const PixelImage& img, std::vector<std::uint8_t>& out, std::string& error);
 #endif
 

@@ -50,27 +50,35 @@ TEST(PictureDecode, DecodesAPngWithinItsCapAndRefusesEverythingElse) {
 }
 
 // Every byte value in every channel, partly transparent pixels, rows unlike
-// the row above and one image a single pixel: what comes back decoded is
-// what went in.
+// the row above; a picture large enough to be compressed in strips on
+// several threads (rows not a multiple of their number), a small one in one
+// piece and a single pixel: what comes back decoded is what went in.
 TEST(PictureEncode, EncodedPixelsDecodeToTheSameBytes) {
-  PixelImage wide;
-  wide.width = 257;
-  wide.height = 31;
-  wide.rgba.resize(257u * 31u * 4u);
-  for (std::size_t i = 0; i < wide.rgba.size(); ++i)
-    wide.rgba[i] = static_cast<std::uint8_t>((i * 7 + i / 1028 * 13) ^ (i >> 3));
+  auto picture = [](int w, int h) {
+    PixelImage img;
+    img.width = w;
+    img.height = h;
+    img.rgba.resize(static_cast<std::size_t>(w) * h * 4);
+    std::uint32_t seed = 12345;
+    for (std::size_t i = 0; i < img.rgba.size(); ++i) {
+      seed = seed * 1664525u + 1013904223u;
+      // Flat bands (long matches) between noisy ones.
+      img.rgba[i] = (i / 4096) % 3 == 0 ? static_cast<std::uint8_t>(i / 4096) : static_cast<std::uint8_t>(seed >> 24);
+    }
+    return img;
+  };
   PixelImage dot;
   dot.width = dot.height = 1;
   dot.rgba = {10, 20, 30, 40};
-  for (const PixelImage* img : {&wide, &dot}) {
+  for (const PixelImage& img : {picture(601, 433), picture(257, 31), dot}) {
     std::vector<std::uint8_t> png;
     std::string error;
-    ASSERT_TRUE(encode_png(*img, png, error)) << error;
+    ASSERT_TRUE(encode_png(img, png, error)) << error;
     PixelImage back;
-    ASSERT_TRUE(decode_png(png, std::int64_t{img->width} * img->height, back, error)) << error;
-    EXPECT_EQ(back.width, img->width);
-    EXPECT_EQ(back.height, img->height);
-    EXPECT_EQ(back.rgba, img->rgba);
+    ASSERT_TRUE(decode_png(png, std::int64_t{img.width} * img.height, back, error)) << error;
+    EXPECT_EQ(back.width, img.width);
+    EXPECT_EQ(back.height, img.height);
+    EXPECT_TRUE(back.rgba == img.rgba) << img.width << " x " << img.height;
   }
 }
 
