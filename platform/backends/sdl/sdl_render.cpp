@@ -30,20 +30,25 @@ bool init_libs(bool& ttf) {
   return true;
 }
 
+// Whether every pixel of 32-bit pixels with an alpha mask is opaque.
+bool opaque_pixels(const SDL_Surface* s) {
+  const Uint32 amask = s->format->Amask;
+  for (int y = 0; y < s->h; ++y) {
+    const Uint32* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+    for (int x = 0; x < s->w; ++x)
+      if ((row[x] & amask) != amask) return false;
+  }
+  return true;
+}
+
 bool is_opaque(SDL_Surface* s) {
   if (!s->format->Amask && !s->format->palette) return true;
+  // PNGs with alpha come as 32-bit pixels: read where they are.
+  if (s->format->BytesPerPixel == 4 && s->format->Amask && !SDL_MUSTLOCK(s)) return opaque_pixels(s);
   SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
   if (!c) return false;
-  bool opaque = true;
   SDL_LockSurface(c);
-  for (int y = 0; y < c->h && opaque; ++y) {
-    const Uint32* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(c->pixels) + y * c->pitch);
-    for (int x = 0; x < c->w; ++x)
-      if ((row[x] >> 24) != 0xff) {
-        opaque = false;
-        break;
-      }
-  }
+  const bool opaque = opaque_pixels(c);
   SDL_UnlockSurface(c);
   SDL_FreeSurface(c);
   return opaque;
