@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <thread>
 
 #include "platform/core/log.h"
 
@@ -53,21 +54,44 @@ void with_stderr_logged(F&& fn) {
   std::fclose(capture);
 }
 
+// SDL's ALSA driver watches for devices on a thread that sleeps 100 ms at a
+// time, and shutting the audio subsystem down waits for that thread to wake.
+// After a failed open the shutdown runs on a thread of its own, so that the
+// program goes on meanwhile; the next create() and the end of the program
+// wait for it.
+class AudioShutdown {
+ public:
+  ~AudioShutdown() { wait(); }
+  void start() { thread_ = std::thread([] { SDL_QuitSubSystem(SDL_INIT_AUDIO); }); }
+  void wait() {
+    if (thread_.joinable()) thread_.join();
+  }
+
+ private:
+  std::thread thread_;
+};
+
+AudioShutdown& audio_shutdown() {
+  static AudioShutdown s;
+  return s;
+}
+
 }  // namespace
 
 std::unique_ptr<SdlMixerBackend> SdlMixerBackend::create() {
+  audio_shutdown().wait();
   std::string failure;
+  bool opened_subsystem = false;
   with_stderr_logged([&] {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
       failure = SDL_GetError();
-    } else {
-      Mix_Init(MIX_INIT_OGG);
-      if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        failure = Mix_GetError();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-      }
+      return;
     }
+    opened_subsystem = true;
+    Mix_Init(MIX_INIT_OGG);
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) failure = Mix_GetError();
   });
+  if (!failure.empty() && opened_subsystem) audio_shutdown().start();
   if (!failure.empty()) {
     log_warning("no audio device, sound is off: " + failure);
     return nullptr;

@@ -13,6 +13,7 @@
 #include "platform/draw/fonts.h"
 #include "platform/core/log.h"
 #include "platform/files/atomic_file.h"
+#include "platform/draw/picture_decode.h"
 #include "platform/draw/pictures.h"
 
 namespace er {
@@ -29,20 +30,25 @@ bool init_libs(bool& ttf) {
   return true;
 }
 
+// Whether every pixel of 32-bit pixels with an alpha mask is opaque.
+bool opaque_pixels(const SDL_Surface* s) {
+  const Uint32 amask = s->format->Amask;
+  for (int y = 0; y < s->h; ++y) {
+    const Uint32* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+    for (int x = 0; x < s->w; ++x)
+      if ((row[x] & amask) != amask) return false;
+  }
+  return true;
+}
+
 bool is_opaque(SDL_Surface* s) {
   if (!s->format->Amask && !s->format->palette) return true;
+  // PNGs with alpha come as 32-bit pixels: read where they are.
+  if (s->format->BytesPerPixel == 4 && s->format->Amask && !SDL_MUSTLOCK(s)) return opaque_pixels(s);
   SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
   if (!c) return false;
-  bool opaque = true;
   SDL_LockSurface(c);
-  for (int y = 0; y < c->h && opaque; ++y) {
-    const Uint32* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(c->pixels) + y * c->pitch);
-    for (int x = 0; x < c->w; ++x)
-      if ((row[x] >> 24) != 0xff) {
-        opaque = false;
-        break;
-      }
-  }
+  const bool opaque = opaque_pixels(c);
   SDL_UnlockSurface(c);
   SDL_FreeSurface(c);
   return opaque;
@@ -503,22 +509,12 @@ bool SdlRenderBackend::upload_texture(const std::string& name, const PixelImage&
 
 bool SdlRenderBackend::save_png(const PixelImage& img, const std::string& path) {
   if (img.empty()) return false;
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(img.rgba.data()), img.width, img.height,
-                                                      32, img.width * 4, SDL_PIXELFORMAT_ABGR8888);
-  if (!s) return false;
-  // Encoded in memory (room for the pixels uncompressed, rows and chunks),
-  // then written whole through a fresh file: never through a planted link.
-  std::vector<std::uint8_t> png(img.rgba.size() + img.rgba.size() / 8 + 65536);
-  SDL_RWops* rw = SDL_RWFromMem(png.data(), static_cast<int>(png.size()));
-  bool ok = rw && IMG_SavePNG_RW(s, rw, 0) == 0;
-  if (ok) png.resize(static_cast<std::size_t>(SDL_RWtell(rw)));
-  if (rw) SDL_RWclose(rw);
-  SDL_FreeSurface(s);
+  // Encoded in memory, then written whole through a fresh file: never
+  // through a planted link.
+  std::vector<std::uint8_t> png;
   std::string error;
-  if (ok && !files::write_atomic(path, png, error)) {
-    log_error("PNG " + files::shown_path(path) + ": " + error);
-    ok = false;
-  }
+  bool ok = encode_png(img, png, error) && files::write_atomic(path, png, error);
+  if (!ok) log_error("PNG " + files::shown_path(path) + ": " + error);
   return ok;
 }
 

@@ -1,4 +1,5 @@
-// PNG pictures decoded from memory, with the pixel cap checked from the header.
+// PNG pictures decoded from memory, with the pixel cap checked from the header,
+// and pixels encoded as PNG.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -45,6 +46,53 @@ TEST(PictureDecode, DecodesAPngWithinItsCapAndRefusesEverythingElse) {
     EXPECT_FALSE(decode_png(c.bytes, c.cap, out, why)) << c.name;
     EXPECT_EQ(why.rfind(c.error, 0), 0u) << c.name << ": " << why;
     EXPECT_TRUE(out.empty()) << c.name;
+  }
+}
+
+// Every byte value in every channel, partly transparent pixels, rows unlike
+// the row above; a picture large enough to be compressed in strips on
+// several threads (rows not a multiple of their number), a small one in one
+// piece and a single pixel: what comes back decoded is what went in.
+TEST(PictureEncode, EncodedPixelsDecodeToTheSameBytes) {
+  auto picture = [](int w, int h) {
+    PixelImage img;
+    img.width = w;
+    img.height = h;
+    img.rgba.resize(static_cast<std::size_t>(w) * h * 4);
+    std::uint32_t seed = 12345;
+    for (std::size_t i = 0; i < img.rgba.size(); ++i) {
+      seed = seed * 1664525u + 1013904223u;
+      // Flat bands (long matches) between noisy ones.
+      img.rgba[i] = (i / 4096) % 3 == 0 ? static_cast<std::uint8_t>(i / 4096) : static_cast<std::uint8_t>(seed >> 24);
+    }
+    return img;
+  };
+  PixelImage dot;
+  dot.width = dot.height = 1;
+  dot.rgba = {10, 20, 30, 40};
+  for (const PixelImage& img : {picture(601, 433), picture(257, 31), dot}) {
+    std::vector<std::uint8_t> png;
+    std::string error;
+    ASSERT_TRUE(encode_png(img, png, error)) << error;
+    PixelImage back;
+    ASSERT_TRUE(decode_png(png, std::int64_t{img.width} * img.height, back, error)) << error;
+    EXPECT_EQ(back.width, img.width);
+    EXPECT_EQ(back.height, img.height);
+    EXPECT_TRUE(back.rgba == img.rgba) << img.width << " x " << img.height;
+  }
+}
+
+TEST(PictureEncode, RefusesAnImageWithoutItsPixels) {
+  PixelImage empty;
+  PixelImage short_of_pixels;
+  short_of_pixels.width = 4;
+  short_of_pixels.height = 4;
+  short_of_pixels.rgba.resize(4 * 4 * 4 - 1);
+  for (const PixelImage* img : {&empty, &short_of_pixels}) {
+    std::vector<std::uint8_t> png{1, 2, 3};
+    std::string error;
+    EXPECT_FALSE(encode_png(*img, png, error));
+    EXPECT_EQ(error, "no pixels to encode");
   }
 }
 
