@@ -127,6 +127,10 @@ ParseResult parse_options(const std::vector<std::string>& args, Options& o, std:
   return ParseResult::Run;
 }
 
+int frame_count(const Options& o) { return o.frames > 0 ? o.frames : (o.screenshot.empty() ? 180 : 3); }
+
+int screenshot_frame(const Options& o) { return o.screenshot.empty() ? -1 : frame_count(o) - 1; }
+
 services::Settings desktop_settings_defaults() {
   services::Settings s;
   s.open_urls = true;

@@ -28,6 +28,11 @@ enum class ParseResult { Run, Help, Error };
 ParseResult parse_options(const std::vector<std::string>& args, Options& o, std::string& error);
 // The text --help prints.
 std::string usage_text();
+// The frames a window or offscreen run draws: --frames, or the mode's default.
+int frame_count(const Options& o);
+// The frame (counted from 0) whose picture --screenshot writes: the last of
+// frame_count; -1 without --screenshot.
+int screenshot_frame(const Options& o);
 
 // The desktop game's services settings before its settings file: the
 // services' own defaults, but links open (with the desktop's opener).

@@ -50,12 +50,12 @@ int run_offscreen(er::Headless& h, const er::Options& o) {
   er::install_capturer(h.world());
   if (!h.load(o.scene)) return 1;
   bool ok = true;
-  const int frames = o.frames > 0 ? o.frames : (o.screenshot.empty() ? 180 : 3);
+  const int frames = er::frame_count(o), shot_frame = er::screenshot_frame(o);
   int drawn = 0;
   er::run_frames(
       h.world(),
       [&] {
-        if (drawn == frames - 1 && !o.screenshot.empty()) screenshot_and_report(r, o.screenshot, ok);
+        if (drawn == shot_frame) screenshot_and_report(r, o.screenshot, ok);
         h.step();
         return ++drawn < frames;
       },
@@ -139,7 +139,7 @@ int run_window(er::Headless& h, const er::Options& o) {
   auto to_screen = [&](float x, float y) { return sdl->window_to_frame({x, y}); };
   bool ok = true;
   std::string why = "screenshot taken";  // read when the loop ends: a closed window sets it
-  int frame = 0, shot_frame = o.screenshot.empty() ? -1 : (o.frames > 0 ? o.frames : 3);
+  int frame = 0, shot_frame = er::screenshot_frame(o);
   Uint64 freq = SDL_GetPerformanceFrequency(), last = SDL_GetPerformanceCounter();
   const double frame_s = 1.0 / rate;
   auto frame_once = [&] {

@@ -56,6 +56,22 @@ TEST(DesktopOptions, ArgumentTable) {
   }
 }
 
+// The window and offscreen loops take the shot in the same frame: the last.
+TEST(DesktopOptions, TheScreenshotIsTheLastFrameDrawn) {
+  struct Case {
+    int frames;
+    const char* shot;
+    int count, shot_frame;
+  };
+  for (const Case& c : {Case{0, "", 180, -1}, Case{0, "s.png", 3, 2}, Case{1, "s.png", 1, 0}, Case{7, "", 7, -1}}) {
+    Options o;
+    o.frames = c.frames;
+    o.screenshot = c.shot;
+    EXPECT_EQ(frame_count(o), c.count) << c.frames << " " << c.shot;
+    EXPECT_EQ(screenshot_frame(o), c.shot_frame) << c.frames << " " << c.shot;
+  }
+}
+
 TEST(DesktopOptions, ValuesAreTaken) {
   Options o;
   std::string error;
