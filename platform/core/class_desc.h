@@ -4,6 +4,7 @@
 // animation events and delayed calls).
 #include <array>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <functional>
 #include <iterator>
@@ -261,6 +262,33 @@ struct FieldCodec<std::array<V, N>> {
     for (const auto& e : v) a.push_back(FieldCodec<V>::save(e));
     return a;
   }
+};
+
+// A clock that every assignment to fields of one kind (Kind, a tag type)
+// advances, for caches of what those fields come to.
+template <class Kind>
+class FieldClock {
+ public:
+  static std::uint64_t now() { return now_; }
+  static void advance() { ++now_; }
+
+ private:
+  inline static std::uint64_t now_ = 0;
+};
+
+// A field of a type that holds one value V (assigned from a V, read back
+// with get()): read and written as the value it holds.
+template <class W, class V>
+struct HeldValueCodec {
+  static constexpr const char* type_name = FieldCodec<V>::type_name;
+  static bool load(W& w, const Json& j, LoadContext& ctx) {
+    V v{};
+    if (!FieldCodec<V>::load(v, j, ctx)) return false;
+    w = std::move(v);
+    return true;
+  }
+  static void copy(W& d, const W& s, const CloneContext&) { d = s; }
+  static Json save(const W& w) { return FieldCodec<V>::save(w.get()); }
 };
 
 // An enum written by name in scene data; `Names` lists the names in value

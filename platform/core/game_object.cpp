@@ -91,6 +91,7 @@ void GameObject::set_parent(GameObject* p, bool keep_world) {
     return;
   }
   parent_ = p;
+  ++sibling_clock_;
   if (p) {
     std::vector<GameObject*> sub;
     collect_subtree(sub, false);
@@ -136,6 +137,7 @@ void GameObject::set_sibling_index(int i) {
   int n = static_cast<int>(v->size());
   int target = std::clamp(i, 0, n - 1);
   if (target == cur) return;
+  ++sibling_clock_;
   auto self = std::move((*v)[cur]);
   v->erase(v->begin() + cur);
   v->insert(v->begin() + target, std::move(self));

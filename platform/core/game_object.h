@@ -59,6 +59,10 @@ class GameObject : public Lifetime {
   void set_sibling_index(int i);
   void set_as_first_sibling() { set_sibling_index(0); }
   void set_as_last_sibling();
+  // For caches of draw order: a clock that every move of an object to
+  // another place among its siblings or to another parent advances (new
+  // objects go last and leave the order of the others as it was).
+  static std::uint64_t sibling_clock() { return sibling_clock_; }
   // Path below this object, "a/b/c"; empty path is this object. Inactive objects count.
   GameObject* find(std::string_view path) const;
   // Direct child by name.
@@ -170,6 +174,7 @@ class GameObject : public Lifetime {
   Vec3 local_scale_{1, 1, 1};
   std::uint64_t transform_stamp_ = ++transform_clock_;
   inline static std::uint64_t transform_clock_ = 0;
+  inline static std::uint64_t sibling_clock_ = 0;
 };
 
 }  // namespace er

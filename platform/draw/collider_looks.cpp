@@ -39,15 +39,15 @@ bool drawn_box(const GameObject& o, bool sprite_only, Rect& out) {
 }
 
 // The sprite's, else the enclosing canvas's.
-bool sort_key(const GameObject& o, const std::string*& layer, const int*& order) {
+bool sort_key(const GameObject& o, const std::string*& layer, int& order) {
   if (auto* sr = first_of<SpriteRenderer>(o)) {
-    layer = &sr->sorting_layer;
-    order = &sr->sorting_order;
+    layer = &sr->sorting_layer.get();
+    order = sr->sorting_order;
     return true;
   }
   if (auto* cv = first_in_parent<Canvas>(o)) {
-    layer = &cv->sorting_layer;
-    order = &cv->sorting_order;
+    layer = &cv->sorting_layer.get();
+    order = cv->sorting_order;
     return true;
   }
   return false;

@@ -5,6 +5,7 @@
 #include "platform/core/component.h"
 #include "platform/core/game_object.h"
 #include "platform/core/math.h"
+#include "platform/core/sorting.h"
 #include "platform/draw/pictures.h"
 
 namespace er {
@@ -27,8 +28,8 @@ class SpriteRenderer : public Component {
   Color color = Color::white();
   bool flip_x = false;
   bool flip_y = false;
-  std::string sorting_layer = "Default";
-  int sorting_order = 0;
+  SortingLayerName sorting_layer{"Default"};
+  SortingOrder sorting_order;
   Vec2 size{0, 0};               // world units before the object's scale; 0: from the picture
   float pixels_per_unit = 100.0f;
   // Part of the picture this sprite is cut from, in its pixels from the

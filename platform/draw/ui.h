@@ -49,8 +49,8 @@ Rect ui_local_rect(const GameObject& o, Vec2 fallback);
 class Canvas : public Component {
   ER_COMPONENT(Canvas, Component)
  public:
-  std::string sorting_layer = "Default";
-  int sorting_order = 0;
+  SortingLayerName sorting_layer{"Default"};
+  SortingOrder sorting_order;
   bool screen_space = false;
   float reference_height = 640;
 

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <compare>
+#include <functional>
 #include <iterator>
+#include <unordered_map>
 
 #include "platform/core/game_object.h"
 #include "platform/core/layers.h"
@@ -96,15 +99,9 @@ struct SortKey {
   }
 };
 
-// Where an object's sorting layer and order are held; false: nowhere.
-bool sort_key_fields(const GameObject& o, const std::string*& layer, const int*& order) {
-  return g_looks.sort_key && g_looks.sort_key(o, layer, order);
-}
-
 SortKey sort_key_of(const GameObject& o) {
-  const std::string* layer;
-  const int* order;
-  if (sort_key_fields(o, layer, order)) return {layer, *order};
+  SortKey k;
+  if (g_looks.sort_key && g_looks.sort_key(o, k.layer, k.order)) return k;
   return {};
 }
 
@@ -318,33 +315,9 @@ bool Physics2D::in_front(const Collider2D& a, const Collider2D& b) {
   return front_at_equal_depth(a, sort_key_of(oa), b, sort_key_of(ob));
 }
 
-bool Physics2D::holds(std::uint32_t slot, Vec2 p, unsigned layer_mask, float& z) const {
-  const Collider2D& c = *colliders_[slot];
+bool Physics2D::passes_filters(const Collider2D& c, unsigned layer_mask) const {
   if (!hit_triggers && c.is_trigger) return false;
-  if (layer_mask != ~0u && !(layer_mask & layer_bit(c.game_object().layer()))) return false;
-  if (grid_valid_) {
-    const PickFacts& f = facts_[slot];
-    z = f.z;
-    if (f.test == PickFacts::kNone) return false;
-    if (f.test == PickFacts::kBox) return f.exact.contains(p);
-  } else {
-    z = c.game_object().position().z;
-  }
-  return c.overlap_point(p);
-}
-
-// The sorting key and the raycast flag of the collider in a slot: from the
-// grid's facts while it holds.
-void Physics2D::key_at(std::uint32_t slot, const std::string*& layer, int& order) const {
-  SortKey k;
-  if (!grid_valid_) k = sort_key_of(colliders_[slot]->game_object());
-  else if (const PickFacts& f = facts_[slot]; f.keyed) k = {f.layer, *f.order};
-  layer = k.layer;
-  order = k.order;
-}
-
-bool Physics2D::ignores_rays_at(std::uint32_t slot) const {
-  return grid_valid_ ? ignores_rays(facts_[slot].raycast_target) : ignores_rays(colliders_[slot]->game_object());
+  return layer_mask == ~0u || (layer_mask & layer_bit(c.game_object().layer()));
 }
 
 namespace {
@@ -359,34 +332,97 @@ int cell_of(float v, float origin, float scale, int cells) {
 bool finite(const PickBox& b) {
   return std::isfinite(b.x0) && std::isfinite(b.y0) && std::isfinite(b.x1) && std::isfinite(b.y1);
 }
+
+// Each collider's rank in draw order (rule 3): objects by their place (the
+// scene of the top object, then the sibling places down to the object; a
+// parent's place begins its children's and comes first), and of two
+// colliders on one object the later enabled later. live: ranks that do not
+// decide against each other, to be compared by walking the tree (objects of
+// no loaded scene, and objects that share one place).
+void draw_ranks(const std::vector<Collider2D*>& cs, std::vector<std::uint32_t>& rank, std::vector<char>& live) {
+  const std::size_t n = cs.size();
+  std::vector<int> places;
+  std::vector<std::size_t> from(n + 1, 0);
+  live.assign(n, 0);
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::size_t at = places.size();
+    const GameObject* top = &cs[i]->game_object();
+    for (const GameObject* g = top; g; g = g->parent()) {
+      places.push_back(g->sibling_index());
+      top = g;
+    }
+    const int scene = scene_index(*top);
+    live[i] = scene < 0;
+    places.push_back(scene);
+    std::reverse(places.begin() + static_cast<std::ptrdiff_t>(at), places.end());
+    from[i + 1] = places.size();
+  }
+  auto place_order = [&](std::uint32_t a, std::uint32_t b) {
+    return std::lexicographical_compare_three_way(places.begin() + static_cast<std::ptrdiff_t>(from[a]),
+                                                  places.begin() + static_cast<std::ptrdiff_t>(from[a + 1]),
+                                                  places.begin() + static_cast<std::ptrdiff_t>(from[b]),
+                                                  places.begin() + static_cast<std::ptrdiff_t>(from[b + 1]));
+  };
+  std::vector<std::uint32_t> order(n);
+  for (std::size_t i = 0; i < n; ++i) order[i] = static_cast<std::uint32_t>(i);
+  std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+    if (const auto c = place_order(a, b); c != 0) return c < 0;
+    const GameObject* oa = &cs[a]->game_object();
+    const GameObject* ob = &cs[b]->game_object();
+    if (oa != ob) return std::less<const GameObject*>()(oa, ob);
+    return cs[a]->enable_order() < cs[b]->enable_order();
+  });
+  rank.resize(n);
+  for (std::size_t k = 0; k < n; ++k) {
+    rank[order[k]] = static_cast<std::uint32_t>(k);
+    if (k == 0) continue;
+    const std::uint32_t a = order[k - 1], b = order[k];
+    if (&cs[a]->game_object() != &cs[b]->game_object() && place_order(a, b) == 0) live[a] = live[b] = 1;
+  }
+}
 }  // namespace
 
 void Physics2D::build_pick_grid() const {
   const std::size_t n = colliders_.size();
-  always_.clear();
-  cell_items_.clear();
-  std::vector<GridItem> boxed;
-  boxed.reserve(n);
+  // What the exact test, the depth and the sorting of each collider come to
+  // while this state holds.
+  std::vector<std::uint32_t> rank;
+  std::vector<char> live;
+  draw_ranks(colliders_, rank, live);
+  std::vector<PickItem> items(n);
+  raycast_targets_.assign(n, nullptr);
+  grid_layers_.clear();
+  std::unordered_map<std::string, std::uint32_t> layer_ids;
   for (std::size_t i = 0; i < n; ++i) {
-    Collider2D* c = colliders_[i];
-    GridItem it{c->hold_box(), static_cast<std::uint32_t>(i)};
-    if (!c->shape_in_fields() || !finite(it.box)) always_.push_back(it.slot);
-    else boxed.push_back(it);
-  }
-  // What overlap_point() and the depth come to while this state holds.
-  facts_.resize(n);
-  for (std::size_t i = 0; i < n; ++i) {
-    const Collider2D& c = *colliders_[i];
+    Collider2D& c = *colliders_[i];
     const GameObject& o = c.game_object();
-    PickFacts& f = facts_[i];
-    f.z = o.position().z;
-    f.keyed = sort_key_fields(o, f.layer, f.order);
-    f.raycast_target = raycast_target_of(o);
-    f.test = PickFacts::kShape;
+    PickItem& it = items[i];
+    it.box = c.hold_box();
+    it.exact = {};
+    it.z = o.position().z;
+    const SortKey key = sort_key_of(o);
+    it.order = key.order;
+    const auto [id, fresh] = layer_ids.try_emplace(*key.layer, static_cast<std::uint32_t>(grid_layers_.size()));
+    if (fresh) grid_layers_.push_back(*key.layer);
+    it.layer = id->second;
+    it.rank = rank[i];
+    it.slot = static_cast<std::uint32_t>(i);
+    raycast_targets_[i] = raycast_target_of(o);
+    it.flags = static_cast<std::uint8_t>((raycast_targets_[i] ? PickItem::kRaycastFlag : 0) |
+                                         (live[i] ? PickItem::kLivePlace : 0));
+    it.test = PickItem::kShape;
     if (!c.shape_in_fields()) continue;
     const Rect r = c.local_rect();
-    if (!(r.w > 0 && r.h > 0) || scaled_flat(o)) f.test = PickFacts::kNone;
-    else if (c.plain_box() && unturned_world_rect(o, r, f.exact)) f.test = PickFacts::kBox;
+    if (!(r.w > 0 && r.h > 0) || scaled_flat(o)) it.test = PickItem::kNone;
+    else if (c.plain_box() && unturned_world_rect(o, r, it.exact)) it.test = PickItem::kBox;
+  }
+  always_.clear();
+  cell_items_.clear();
+  std::vector<PickItem> boxed;
+  boxed.reserve(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    if (!colliders_[i]->shape_in_fields() || !finite(items[i].box)) always_.push_back(items[i]);
+    else boxed.push_back(items[i]);
   }
   // Cells about half the median box's side, over the span of the boxes, at
   // most a few per collider.
@@ -394,7 +430,7 @@ void Physics2D::build_pick_grid() const {
   std::vector<float> ws, hs;
   ws.reserve(boxed.size());
   hs.reserve(boxed.size());
-  for (const GridItem& it : boxed) {
+  for (const PickItem& it : boxed) {
     x0 = std::min(x0, it.box.x0);
     y0 = std::min(y0, it.box.y0);
     x1 = std::max(x1, it.box.x1);
@@ -438,21 +474,21 @@ void Physics2D::build_pick_grid() const {
   std::vector<Span> spans;
   spans.reserve(boxed.size());
   cell_start_.assign(static_cast<std::size_t>(cells) + 1, 0);
-  std::vector<GridItem> kept;
+  std::vector<const PickItem*> kept;
   kept.reserve(boxed.size());
-  for (const GridItem& it : boxed) {
+  for (const PickItem& it : boxed) {
     Span s{cell_of(it.box.x0, grid_x0_, grid_sx_, cols), cell_of(it.box.y0, grid_y0_, grid_sy_, rows),
            cell_of(it.box.x1, grid_x0_, grid_sx_, cols), cell_of(it.box.y1, grid_y0_, grid_sy_, rows)};
     if (static_cast<long long>(s.c1 - s.c0 + 1) * (s.r1 - s.r0 + 1) > huge) {
-      always_.push_back(it.slot);
+      always_.push_back(it);
       continue;
     }
-    kept.push_back(it);
+    kept.push_back(&it);
     spans.push_back(s);
     for (int r = s.r0; r <= s.r1; ++r)
       for (int c = s.c0; c <= s.c1; ++c) ++cell_start_[static_cast<std::size_t>(r) * cols + c + 1];
   }
-  std::sort(always_.begin(), always_.end());
+  std::sort(always_.begin(), always_.end(), [](const PickItem& a, const PickItem& b) { return a.slot < b.slot; });
   for (std::size_t i = 1; i < cell_start_.size(); ++i) cell_start_[i] += cell_start_[i - 1];
   cell_items_.resize(cell_start_.back());
   // Filled in list order, so each cell's items stay in it.
@@ -460,70 +496,104 @@ void Physics2D::build_pick_grid() const {
   for (std::size_t k = 0; k < kept.size(); ++k) {
     const Span& s = spans[k];
     for (int r = s.r0; r <= s.r1; ++r)
-      for (int c = s.c0; c <= s.c1; ++c) cell_items_[fill[static_cast<std::size_t>(r) * cols + c]++] = kept[k];
+      for (int c = s.c0; c <= s.c1; ++c) cell_items_[fill[static_cast<std::size_t>(r) * cols + c]++] = *kept[k];
   }
   grid_valid_ = true;
   grid_state_ = pick_state();
 }
 
-const std::vector<std::uint32_t>& Physics2D::candidates(Vec2 p) const {
-  candidates_.clear();
+bool Physics2D::use_grid() const {
   const PickState now = pick_state();
-  if (!grid_valid_ || !(grid_state_ == now)) {
-    grid_valid_ = false;
-    if (!last_pick_seen_ || !(last_pick_state_ == now)) {
-      // Things move: test every box, as building the grid would.
-      last_pick_state_ = now;
-      last_pick_seen_ = true;
-      for (std::size_t i = 0; i < colliders_.size(); ++i)
-        if (colliders_[i]->may_hold(p)) candidates_.push_back(static_cast<std::uint32_t>(i));
-      return candidates_;
-    }
-    build_pick_grid();
+  if (grid_valid_ && grid_state_ == now) return true;
+  grid_valid_ = false;
+  if (!last_pick_seen_ || !(last_pick_state_ == now)) {
+    // Things move: test every box, as building the grid would.
+    last_pick_state_ = now;
+    last_pick_seen_ = true;
+    return false;
   }
-  const std::size_t cell = static_cast<std::size_t>(cell_of(p.y, grid_y0_, grid_sy_, grid_rows_)) * grid_cols_ +
-                           cell_of(p.x, grid_x0_, grid_sx_, grid_cols_);
-  for (std::uint32_t k = cell_start_[cell]; k < cell_start_[cell + 1]; ++k)
-    if (in_box(cell_items_[k].box, p)) candidates_.push_back(cell_items_[k].slot);
-  const std::size_t from_cell = candidates_.size();
-  for (std::uint32_t slot : always_)
-    if (colliders_[slot]->may_hold(p)) candidates_.push_back(slot);
-  if (from_cell != 0 && from_cell != candidates_.size())
-    std::inplace_merge(candidates_.begin(), candidates_.begin() + static_cast<std::ptrdiff_t>(from_cell),
-                       candidates_.end());
+  build_pick_grid();
+  return true;
+}
+
+const std::vector<std::uint32_t>& Physics2D::scan_candidates(Vec2 p) const {
+  candidates_.clear();
+  for (std::size_t i = 0; i < colliders_.size(); ++i)
+    if (colliders_[i]->may_hold(p)) candidates_.push_back(static_cast<std::uint32_t>(i));
   return candidates_;
 }
 
+template <class Fn>
+void Physics2D::each_grid_hit(Vec2 p, unsigned layer_mask, Fn fn) const {
+  const bool filtered = !hit_triggers || layer_mask != ~0u;
+  auto visit = [&](const PickItem& it) {
+    if (filtered && !passes_filters(*colliders_[it.slot], layer_mask)) return;
+    if (it.test == PickItem::kNone) return;
+    if (it.test == PickItem::kBox ? !it.exact.contains(p) : !colliders_[it.slot]->overlap_point(p)) return;
+    fn(it);
+  };
+  const std::size_t cell = static_cast<std::size_t>(cell_of(p.y, grid_y0_, grid_sy_, grid_rows_)) * grid_cols_ +
+                           cell_of(p.x, grid_x0_, grid_sx_, grid_cols_);
+  const PickItem* k = cell_items_.data() + cell_start_[cell];
+  const PickItem* const k_end = cell_items_.data() + cell_start_[cell + 1];
+  const PickItem* a = always_.data();
+  const PickItem* const a_end = a + always_.size();
+  // The cell's items and the ones tested on every pick, merged in list order.
+  for (; k != k_end; ++k) {
+    for (; a != a_end && a->slot < k->slot; ++a)
+      if (colliders_[a->slot]->may_hold(p)) visit(*a);
+    if (in_box(k->box, p)) visit(*k);
+  }
+  for (; a != a_end; ++a)
+    if (colliders_[a->slot]->may_hold(p)) visit(*a);
+}
+
+bool Physics2D::item_front_at_equal_depth(const PickItem& a, const PickItem& b) const {
+  if (a.layer != b.layer) return sorting_layer_index(grid_layers_[a.layer]) > sorting_layer_index(grid_layers_[b.layer]);
+  if (a.order != b.order) return a.order > b.order;
+  if (a.flags & b.flags & PickItem::kLivePlace) return later_of_equals(*colliders_[a.slot], *colliders_[b.slot]);
+  return a.rank > b.rank;
+}
+
 Collider2D* Physics2D::raycast_point(Vec2 p, unsigned layer_mask) const {
-  // A candidate behind the best so far cannot win whatever its filters say,
-  // so the sorting keys and the raycast-target check are looked up only for
-  // the ones that would come in front.
-  const std::vector<std::uint32_t>& slots = candidates(p);
-  auto key_of = [this](std::uint32_t slot) { SortKey k; key_at(slot, k.layer, k.order); return k; };
+  // A candidate behind the best so far cannot win whatever its drawing says,
+  // so the raycast-target check (and, without the grid, the sorting keys)
+  // is looked up only for the ones that would come in front.
+  if (use_grid()) {
+    const PickItem* best = nullptr;
+    each_grid_hit(p, layer_mask, [&](const PickItem& it) {
+      if (best) {
+        if (!(it.z <= best->z)) return;
+        if (it.z == best->z && !item_front_at_equal_depth(it, *best)) return;
+      }
+      if ((it.flags & PickItem::kRaycastFlag) && !*raycast_targets_[it.slot]) return;
+      best = &it;
+    });
+    return best ? colliders_[best->slot] : nullptr;
+  }
   Collider2D* best = nullptr;
-  std::uint32_t best_slot = 0;
   float best_z = 0;
   SortKey best_key;
   bool best_keyed = false;
-  for (std::uint32_t slot : slots) {
-    float z;
-    if (!holds(slot, p, layer_mask, z)) continue;
+  for (std::uint32_t slot : scan_candidates(p)) {
     Collider2D* c = colliders_[slot];
+    if (!passes_filters(*c, layer_mask) || !c->overlap_point(p)) continue;
+    const GameObject& o = c->game_object();
+    const float z = o.position().z;
     SortKey key;
     bool keyed = false;
     if (best) {
       if (!(z <= best_z)) continue;
       if (z == best_z) {
-        if (!best_keyed) best_key = key_of(best_slot);
+        if (!best_keyed) best_key = sort_key_of(best->game_object());
         best_keyed = true;
-        key = key_of(slot);
+        key = sort_key_of(o);
         keyed = true;
         if (!front_at_equal_depth(*c, key, *best, best_key)) continue;
       }
     }
-    if (ignores_rays_at(slot)) continue;
+    if (ignores_rays(o)) continue;
     best = c;
-    best_slot = slot;
     best_z = z;
     best_key = key;
     best_keyed = keyed;
@@ -532,23 +602,37 @@ Collider2D* Physics2D::raycast_point(Vec2 p, unsigned layer_mask) const {
 }
 
 std::vector<Collider2D*> Physics2D::raycast_point_all(Vec2 p, unsigned layer_mask) const {
+  std::vector<Collider2D*> out;
+  if (use_grid()) {
+    std::vector<const PickItem*> hits;
+    each_grid_hit(p, layer_mask, [&](const PickItem& it) {
+      if (!(it.flags & PickItem::kRaycastFlag) || *raycast_targets_[it.slot]) hits.push_back(&it);
+    });
+    std::stable_sort(hits.begin(), hits.end(), [this](const PickItem* a, const PickItem* b) {
+      if (a->z != b->z) return a->z < b->z;
+      return item_front_at_equal_depth(*a, *b);
+    });
+    out.reserve(hits.size());
+    for (const PickItem* h : hits) out.push_back(colliders_[h->slot]);
+    return out;
+  }
   struct Hit {
     Collider2D* c;
     float z;
     SortKey key;
   };
   std::vector<Hit> hits;
-  auto key_of = [this](std::uint32_t slot) { SortKey k; key_at(slot, k.layer, k.order); return k; };
-  for (std::uint32_t slot : candidates(p)) {
-    float z;
-    if (holds(slot, p, layer_mask, z) && !ignores_rays_at(slot)) hits.push_back({colliders_[slot], z, key_of(slot)});
+  for (std::uint32_t slot : scan_candidates(p)) {
+    Collider2D* c = colliders_[slot];
+    if (!passes_filters(*c, layer_mask) || !c->overlap_point(p)) continue;
+    const GameObject& o = c->game_object();
+    if (!ignores_rays(o)) hits.push_back({c, o.position().z, sort_key_of(o)});
   }
   // As in_front(), on the depths and keys looked up once.
   std::stable_sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) {
     if (a.z != b.z) return a.z < b.z;
     return front_at_equal_depth(*a.c, a.key, *b.c, b.key);
   });
-  std::vector<Collider2D*> out;
   out.reserve(hits.size());
   for (const Hit& h : hits) out.push_back(h.c);
   return out;

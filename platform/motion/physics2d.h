@@ -36,6 +36,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/math.h"
+#include "platform/core/sorting.h"
 #include "platform/core/world.h"
 
 namespace er {
@@ -50,10 +51,11 @@ struct ColliderLooks {
   // Local box of the object's picture, else (unless sprite_only) its UI rect;
   // false when it has neither.
   bool (*drawn_box)(const GameObject& o, bool sprite_only, Rect& out) = nullptr;
-  // The sorting layer and order the object is drawn with: the fields that
-  // hold them, alive while the object's components and parents are as they
-  // are; false: "Default", 0.
-  bool (*sort_key)(const GameObject& o, const std::string*& layer, const int*& order) = nullptr;
+  // The sorting layer and order the object is drawn with (the layer's name
+  // where the field holds it, alive while the object's components and
+  // parents are as they are); false: "Default", 0. They change only when
+  // SortingClock advances or the components or parents do.
+  bool (*sort_key)(const GameObject& o, const std::string*& layer, int& order) = nullptr;
   // The raycast_target flag of the object's drawing (off: it asks not to be
   // picked), alive as the above; nullptr when it has none.
   const bool* (*raycast_target)(const GameObject& o) = nullptr;
@@ -63,14 +65,8 @@ void set_collider_looks(const ColliderLooks& looks);
 // The fields that make up a collider's shape advance one clock on every
 // assignment (scene data, animations, copies and game code alike), so that
 // boxes kept between picks know when to look at the shapes again.
-class ShapeClock {
- public:
-  static std::uint64_t now() { return now_; }
-  static void advance() { ++now_; }
-
- private:
-  inline static std::uint64_t now_ = 0;
-};
+struct ShapeFields;
+using ShapeClock = FieldClock<ShapeFields>;
 
 // A number of a shape: reads as a float.
 class ShapeNumber {
@@ -127,22 +123,10 @@ class ShapePoints {
 };
 
 // Shape fields read and write as the values they hold.
-template <class Shape, class V>
-struct ShapeCodec {
-  static constexpr const char* type_name = FieldCodec<V>::type_name;
-  static bool load(Shape& s, const Json& j, LoadContext& ctx) {
-    V v{};
-    if (!FieldCodec<V>::load(v, j, ctx)) return false;
-    s = std::move(v);
-    return true;
-  }
-  static void copy(Shape& d, const Shape& s, const CloneContext&) { d = s; }
-  static Json save(const Shape& s) { return FieldCodec<V>::save(s.get()); }
-};
 template <>
-struct FieldCodec<ShapeVec2> : ShapeCodec<ShapeVec2, Vec2> {};
+struct FieldCodec<ShapeVec2> : HeldValueCodec<ShapeVec2, Vec2> {};
 template <>
-struct FieldCodec<ShapePoints> : ShapeCodec<ShapePoints, std::vector<Vec2>> {};
+struct FieldCodec<ShapePoints> : HeldValueCodec<ShapePoints, std::vector<Vec2>> {};
 
 // World-space corners of a box a pick looks in.
 struct PickBox {
@@ -256,25 +240,48 @@ class Physics2D : public Service {
     Collider2D* b;
     bool operator==(const Contact&) const = default;
   };
-  // What the boxes of the colliders depend on: while none of these moves,
-  // every cached box stays as it is.
+  // What the boxes of the colliders and what picks compare of them depend
+  // on: while none of these moves, every kept box and key stays as it is.
   struct PickState {
-    std::uint64_t transforms = 0, shapes = 0, members = 0, rosters = 0;
+    std::uint64_t transforms = 0, shapes = 0, members = 0, rosters = 0, sorting = 0, siblings = 0;
     bool operator==(const PickState&) const = default;
   };
   PickState pick_state() const {
-    return {GameObject::transform_clock(), ShapeClock::now(), members_, Component::roster_clock()};
+    return {GameObject::transform_clock(), ShapeClock::now(), members_, Component::roster_clock(),
+            SortingClock::now(), GameObject::sibling_clock()};
   }
-  // The colliders that may hold p (their hold boxes do), in list order.
-  const std::vector<std::uint32_t>& candidates(Vec2 p) const;
+  // Whether the grid holds for this pick: built on the second pick in one
+  // state (while things move, each pick tests every box, as building would).
+  bool use_grid() const;
   void build_pick_grid() const;
-  // Whether the candidate in that slot passes the trigger and layer filters
-  // and its shape holds p; z: its depth.
-  bool holds(std::uint32_t slot, Vec2 p, unsigned layer_mask, float& z) const;
-  // The sorting key of the collider in a slot, and whether its drawing asks
-  // not to be picked: from the grid while it holds.
-  void key_at(std::uint32_t slot, const std::string*& layer, int& order) const;
-  bool ignores_rays_at(std::uint32_t slot) const;
+  // Whether the collider passes the trigger and layer filters.
+  bool passes_filters(const Collider2D& c, unsigned layer_mask) const;
+  // What a pick compares of one collider, kept with the grid (one copy in
+  // each cell the collider is entered in, so that a pick reads its cell's
+  // colliders from one run of memory).
+  struct PickItem {
+    enum Test : std::uint8_t { kNone, kBox, kShape };
+    enum Flags : std::uint8_t { kRaycastFlag = 1, kLivePlace = 2 };
+    PickBox box;          // the hold box
+    Rect exact;           // kBox: the exact test is this world box
+    float z;              // depth
+    int order;            // sorting order
+    std::uint32_t layer;  // sorting layer, an index into grid_layers_
+    std::uint32_t rank;   // place in draw order, of two on one object the later enabled later
+    std::uint32_t slot;   // in colliders_
+    Test test;            // kShape: the collider's own overlap_point()
+    // kRaycastFlag: raycast_targets_[slot] says whether it takes rays;
+    // kLivePlace: against another such, rank does not decide (the tree does).
+    std::uint8_t flags;
+  };
+  // Calls fn(item) for each collider whose shape holds p and that passes
+  // the filters, in list order, from the grid.
+  template <class Fn>
+  void each_grid_hit(Vec2 p, unsigned layer_mask, Fn fn) const;
+  // Rules 2 and 3 on kept items at one depth.
+  bool item_front_at_equal_depth(const PickItem& a, const PickItem& b) const;
+  // Without the grid: the colliders whose boxes may hold p, in list order.
+  const std::vector<std::uint32_t>& scan_candidates(Vec2 p) const;
 
   std::vector<Collider2D*> colliders_;
   std::uint64_t members_ = 0;  // advanced by every add and remove
@@ -285,13 +292,8 @@ class Physics2D : public Service {
   std::vector<float> x0_, y0_, x1_, y1_;
   std::vector<Collider2D*> triggers_;
 
-  // Picks: the hold boxes laid out in a grid of cells, kept while the state
-  // it was built in holds. It is built on the second pick in one state
-  // (while things move, each pick tests every box, as building would).
-  struct GridItem {
-    PickBox box;
-    std::uint32_t slot;
-  };
+  // Picks: the items laid out in a grid of cells, kept while the state it
+  // was built in holds.
   mutable PickState grid_state_;
   mutable PickState last_pick_state_;
   mutable bool grid_valid_ = false;
@@ -299,23 +301,14 @@ class Physics2D : public Service {
   mutable float grid_x0_ = 0, grid_y0_ = 0, grid_sx_ = 0, grid_sy_ = 0;
   mutable int grid_cols_ = 0, grid_rows_ = 0;
   mutable std::vector<std::uint32_t> cell_start_;  // cols * rows + 1 offsets into cell_items_
-  mutable std::vector<GridItem> cell_items_;
-  // By slot, with the grid: each collider's depth, what its exact test
-  // comes to (a box without rotation is its world box), and where its
-  // object's sorting key and raycast flag are held (read at each pick).
-  struct PickFacts {
-    enum Test : std::uint8_t { kNone, kBox, kShape };
-    Rect exact;
-    float z;
-    Test test;
-    bool keyed;  // false: "Default", 0
-    const std::string* layer;
-    const int* order;
-    const bool* raycast_target;
-  };
-  mutable std::vector<PickFacts> facts_;
-  // Tested on every pick: shapes not made of fields alone, huge or unbounded boxes.
-  mutable std::vector<std::uint32_t> always_;
+  mutable std::vector<PickItem> cell_items_;       // each cell's in list order
+  // Tested on every pick, in list order: shapes not made of fields alone,
+  // huge or unbounded boxes.
+  mutable std::vector<PickItem> always_;
+  // The sorting layers' names the items refer to.
+  mutable std::vector<std::string> grid_layers_;
+  // By slot: where the raycast flag of the collider's drawing is held.
+  mutable std::vector<const bool*> raycast_targets_;
   mutable std::vector<std::uint32_t> candidates_;
 };
 

@@ -23,6 +23,23 @@ std::string front_at(Physics2D& phys, Vec2 p) {
   return c ? c->game_object().path() : "-";
 }
 
+// Picks at (0, 0) in one state (the later ones go through the grid), then
+// the change, then picks again.
+void expect_front_after(Physics2D& phys, const char* before, const std::function<void()>& change, const char* expect,
+                        const char* what) {
+  for (int i = 0; i < 3; ++i) ASSERT_EQ(front_at(phys, {0, 0}), before) << what;
+  change();
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(front_at(phys, {0, 0}), expect) << what << ", pick " << i;
+}
+
+// The object's path and, after "#", which of its components the collider is.
+std::string collider_name(const Collider2D& c) {
+  const auto& comps = c.game_object().components();
+  std::size_t i = 0;
+  while (i < comps.size() && comps[i].get() != &c) ++i;
+  return c.game_object().path() + "#" + std::to_string(i);
+}
+
 class PickGridTest : public ::testing::Test {
  protected:
   void SetUp() override { log::clear(); }
@@ -36,7 +53,7 @@ class PickGridTest : public ::testing::Test {
           << p.x << ", " << p.y;
       Collider2D* front = phys.raycast_point(p, mask);
       EXPECT_EQ(front, all.empty() ? nullptr : all.front()) << p.x << ", " << p.y;
-      for (Collider2D* c : all) out.push_back(c->game_object().path());
+      for (Collider2D* c : all) out.push_back(collider_name(*c));
       out.push_back("|");
     }
     return out;
@@ -45,6 +62,18 @@ class PickGridTest : public ::testing::Test {
   std::vector<std::string> scanned_hits(Vec2 p) {
     ShapeClock::advance();
     return hits(p);
+  }
+  // Expects the hits at each point through the grid to be those of testing
+  // every collider; returns at how many points they pass `many` entries.
+  std::size_t same_hits_as_scanned(const std::vector<Vec2>& points, std::size_t many) {
+    std::vector<std::vector<std::string>> want;
+    for (Vec2 p : points) want.push_back(scanned_hits(p));
+    std::size_t several = 0;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+      EXPECT_EQ(hits(points[i]), want[i]) << points[i].x << ", " << points[i].y;
+      several += want[i].size() > many;
+    }
+    return several;
   }
   Headless h;
   World& w = h.world();
@@ -95,14 +124,7 @@ TEST_F(PickGridTest, SameHitsAsTestingEveryCollider) {
     points.push_back({static_cast<float>((i * 37) % 800 - 400) * 0.01f, static_cast<float>((i * 53) % 700 - 350) * 0.01f});
   points.push_back({-30, 0});  // outside every box but the backdrop's span
   points.push_back({60, 60});  // outside everything
-  std::vector<std::vector<std::string>> want;
-  for (Vec2 p : points) want.push_back(scanned_hits(p));
-  std::size_t several = 0;
-  for (std::size_t i = 0; i < points.size(); ++i) {
-    EXPECT_EQ(hits(points[i]), want[i]) << points[i].x << ", " << points[i].y;
-    several += want[i].size() > 4;
-  }
-  EXPECT_GT(several, 50u);  // the points do land on overlaps
+  EXPECT_GT(same_hits_as_scanned(points, 4), 50u);  // the points do land on overlaps
 }
 
 TEST(PickGrid, NextPickSeesEveryChange) {
@@ -180,6 +202,23 @@ TEST(PickGrid, NextPickSeesEverySortingChange) {
        "b"},
       {"sprite added", [](GameObject&, GameObject&, GameObject& c) { c.add_component<SpriteRenderer>()->sorting_order = 4; },
        "cv/c"},
+      {"layer set to one drawn later",
+       [](GameObject&, GameObject& b, GameObject&) { b.get_component<SpriteRenderer>()->sorting_layer = "PickGridFront"; },
+       "b"},
+      {"order read from scene data",
+       [](GameObject&, GameObject& b, GameObject&) {
+         auto* sr = b.get_component<SpriteRenderer>();
+         LoadContext ctx(nullptr);
+         ASSERT_TRUE(sr->own_class_desc().find_field("sorting_order")->read(*sr, Json(5), ctx));
+       },
+       "b"},
+      {"canvas layer copied from a sprite's",
+       [](GameObject&, GameObject& b, GameObject& c) {
+         b.get_component<SpriteRenderer>()->sorting_layer = "PickGridFront";
+         c.parent()->get_component<Canvas>()->sorting_layer = b.get_component<SpriteRenderer>()->sorting_layer;
+         b.get_component<SpriteRenderer>()->sorting_order = -5;
+       },
+       "cv/c"},
   };
   for (const Case& k : cases) {
     Headless h;
@@ -196,11 +235,87 @@ TEST(PickGrid, NextPickSeesEverySortingChange) {
     cv.add_component<Canvas>()->sorting_order = -1;
     GameObject& c = w.create_object("c", &cv);
     c.add_component<BoxCollider2D>()->size = {1, 1};
-    // Picks in one state: the later ones go through the grid.
-    for (int i = 0; i < 3; ++i) ASSERT_EQ(front_at(phys, {0, 0}), "a") << k.what;
-    k.change(a, b, c);
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(front_at(phys, {0, 0}), k.expect) << k.what << ", pick " << i;
+    expect_front_after(phys, "a", [&] { k.change(a, b, c); }, k.expect, k.what);
   }
+}
+
+TEST(PickGrid, NextPickSeesEveryDrawOrderChange) {
+  // Three boxes at one place, depth and sorting: the one last in draw order
+  // is in front.
+  struct Case {
+    const char* what;
+    std::function<void(World& w)> change;
+    const char* expect;
+  };
+  const std::vector<Case> cases = {
+      {"moved first among its siblings", [](World& w) { w.find_path("z")->set_as_first_sibling(); }, "y"},
+      {"moved to another place", [](World& w) { w.find_path("x")->set_sibling_index(2); }, "x"},
+      {"moved below another", [](World& w) { w.find_path("z")->set_parent(w.find_path("x")); }, "y"},
+      {"moved to the end of the top level",
+       [](World& w) {
+         GameObject* x = w.find_path("x");
+         x->set_parent(w.find_path("y"));
+         x->set_parent(nullptr);
+       },
+       "x"},
+      {"parent added above the last", [](World& w) { w.find_path("z")->set_parent(&w.create_object("g")); }, "g/z"},
+  };
+  for (const Case& k : cases) {
+    Headless h;
+    World& w = h.world();
+    Physics2D& phys = w.service<Physics2D>();
+    for (const char* name : {"x", "y", "z"}) {
+      GameObject& o = w.create_object(name);
+      o.add_component<SpriteRenderer>();
+      o.add_component<BoxCollider2D>()->size = {1, 1};
+    }
+    expect_front_after(phys, "z", [&] { k.change(w); }, k.expect, k.what);
+  }
+}
+
+TEST_F(PickGridTest, SameHitsWhereDrawOrderDecides) {
+  // Stacks at one depth where mostly draw order decides: objects in two
+  // scenes (the later created first), nested two and three deep, some moved
+  // among their siblings, two colliders on one object with the first
+  // enabled again, and a few sorting orders and layers.
+  Scene& one = w.create_scene("one");
+  Scene& two = w.create_scene("two");
+  std::vector<GameObject*> tops;
+  for (Scene* s : {&two, &one})
+    for (int g = 0; g < 3; ++g) tops.push_back(&w.create_object("r" + std::to_string(g), nullptr, s));
+  int n = 0;
+  for (GameObject* top : tops)
+    for (int i = 0; i < 4; ++i) {
+      GameObject& o = w.create_object("c" + std::to_string(i), top);
+      std::vector<GameObject*> drawn{&o};
+      if (i == 3) drawn.push_back(&w.create_object("leaf", &o));
+      for (GameObject* d : drawn) {
+        d->set_local_position({static_cast<float>(n % 5) * 0.3f, static_cast<float>(n % 3) * 0.3f, 0});
+        auto* sr = d->add_component<SpriteRenderer>();
+        sr->sorting_order = n % 7 == 0 ? 1 : 0;
+        if (n % 11 == 0) sr->sorting_layer = "PickGridFront";
+        auto* first = d->add_component<BoxCollider2D>();
+        first->size = {1, 1};
+        if (n % 4 == 0) {
+          d->add_component<BoxCollider2D>()->size = {0.8f, 0.8f};
+          first->set_enabled(false);
+          first->set_enabled(true);
+        }
+        ++n;
+      }
+      if (i == 3) {
+        GameObject& again = w.create_object("c4", top);
+        again.add_component<SpriteRenderer>();
+        again.add_component<BoxCollider2D>()->size = {2, 2};
+      }
+    }
+  tops[1]->child(0)->set_as_last_sibling();
+  tops[4]->set_as_first_sibling();
+  tops[2]->child(3)->set_sibling_index(1);
+
+  std::vector<Vec2> points;
+  for (int i = 0; i < 40; ++i) points.push_back({static_cast<float>(i % 8) * 0.2f - 0.2f, static_cast<float>(i / 8) * 0.25f - 0.2f});
+  EXPECT_GT(same_hits_as_scanned(points, 20), 10u);
 }
 
 }  // namespace
