@@ -357,11 +357,15 @@ void draw_ranks(const std::vector<Collider2D*>& cs, std::vector<std::uint32_t>& 
     std::reverse(places.begin() + static_cast<std::ptrdiff_t>(at), places.end());
     from[i + 1] = places.size();
   }
+  // -1, 0 or 1: a's places before, equal to or after b's, place by place,
+  // a run that ends first coming first (the browser build's library has no
+  // three-way lexicographical compare).
   auto place_order = [&](std::uint32_t a, std::uint32_t b) {
-    return std::lexicographical_compare_three_way(places.begin() + static_cast<std::ptrdiff_t>(from[a]),
-                                                  places.begin() + static_cast<std::ptrdiff_t>(from[a + 1]),
-                                                  places.begin() + static_cast<std::ptrdiff_t>(from[b]),
-                                                  places.begin() + static_cast<std::ptrdiff_t>(from[b + 1]));
+    std::size_t i = from[a], j = from[b];
+    for (; i < from[a + 1] && j < from[b + 1]; ++i, ++j)
+      if (places[i] != places[j]) return places[i] < places[j] ? -1 : 1;
+    const bool a_left = i < from[a + 1], b_left = j < from[b + 1];
+    return a_left == b_left ? 0 : (a_left ? 1 : -1);
   };
   std::vector<std::uint32_t> order(n);
   for (std::size_t i = 0; i < n; ++i) order[i] = static_cast<std::uint32_t>(i);
