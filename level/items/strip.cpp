@@ -68,23 +68,45 @@ void box_add::update() {
   if (!built_ && Global && Global->global_init) build();
   GameObject* boxes = built_ && Global ? Global->Boxes.get() : nullptr;
   if (!boxes) return;
-  for (std::size_t i = 0; i < boxes->child_count(); ++i) {
-    GameObject& box = *boxes->child(i);
-    const bool drawn = !outside_strip_window(*Global, box);
-    for (SpriteRenderer* r : box.get_components_in_children<SpriteRenderer>(true))
+  gather_box_sprites(*boxes);
+  const StripWindow window = strip_window(*Global);
+  for (auto& [box, sprites] : box_sprites_) {
+    const bool drawn = !window.outside(*box);
+    for (SpriteRenderer* r : sprites)
       if (r->enabled() != drawn) r->set_enabled(drawn);
   }
 }
 
-bool outside_strip_window(G& hub, const GameObject& box) {
+void box_add::gather_box_sprites(GameObject& boxes) {
+  bool same = !box_sprites_.empty() && sprites_roster_ == Component::roster_clock() &&
+              sprites_siblings_ == GameObject::sibling_clock() && box_sprites_.size() == boxes.child_count();
+  for (std::size_t i = 0; same && i < boxes.child_count(); ++i) same = box_sprites_[i].first == boxes.child(i);
+  if (same) return;
+  box_sprites_.clear();
+  for (std::size_t i = 0; i < boxes.child_count(); ++i) {
+    GameObject* box = boxes.child(i);
+    box_sprites_.emplace_back(box, box->get_components_in_children<SpriteRenderer>(true));
+  }
+  sprites_roster_ = Component::roster_clock();
+  sprites_siblings_ = GameObject::sibling_clock();
+}
+
+StripWindow strip_window(G& hub) {
   GameObject& canvas = canvas_of(hub);
   GameObject* down = canvas.find("inventory/i_btn/ipanel_down");
   GameObject* bot = canvas.find("inventory/i_btn/bot_limit");
   GameObject* up = canvas.find("inventory/i_btn/up_limit");
-  if (!down || !bot || !up) return false;
-  const Vec3 at = box.position();
-  return at.x < down->position().x + 2 && (at.y < bot->position().y || at.y >= up->position().y);
+  if (!down || !bot || !up) return {};
+  return {true, down->position().x + 2, bot->position().y, up->position().y};
 }
+
+bool StripWindow::outside(const GameObject& box) const {
+  if (!known) return false;
+  const Vec3 at = box.position();
+  return at.x < left && (at.y < bottom || at.y >= top);
+}
+
+bool outside_strip_window(G& hub, const GameObject& box) { return strip_window(hub).outside(box); }
 
 void box_add::build() {
   built_ = true;

@@ -3,13 +3,17 @@
 // the hub's `Boxes` (child i is the box of inv_arr[i]), the newest on top at
 // local y 0 and each older one a step lower. It animates an addition at the
 // top (after a collection) and a removal from anywhere.
+#include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/core/component.h"
 
 namespace er {
 
 class Global;
+class SpriteRenderer;
 
 class box_add : public Component {
   ER_COMPONENT(box_add, Component)
@@ -42,6 +46,11 @@ class box_add : public Component {
   void build();
   // A copy of the template under Boxes at local y, showing `item`.
   GameObject* make_box(int item, float y);
+  // The sprites under each box, gathered again when a component joins or
+  // goes or an object moves (the engine's clocks), else kept between frames.
+  std::vector<std::pair<GameObject*, std::vector<SpriteRenderer*>>> box_sprites_;
+  std::uint64_t sprites_roster_ = 0, sprites_siblings_ = 0;
+  void gather_box_sprites(GameObject& boxes);
   // Every box towards its place, with `adds_due_` free places at the top.
   void layout(float seconds);
 
@@ -56,5 +65,12 @@ void give_item_collider(GameObject& picture);
 // canvas's "inventory/i_btn/bot_limit" and "up_limit"): such a box takes no
 // press and is not drawn. A strip without those markers has no window.
 bool outside_strip_window(er::Global& hub, const GameObject& box);
+// The same window looked up once, for all the boxes of one frame.
+struct StripWindow {
+  bool known = false;  // false: the strip has no window
+  float left = 0, bottom = 0, top = 0;
+  bool outside(const GameObject& box) const;
+};
+StripWindow strip_window(er::Global& hub);
 
 }  // namespace er

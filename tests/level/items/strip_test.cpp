@@ -23,6 +23,10 @@ TEST_F(StripTest, BoxesFollowTheInventoryAfterASaveAndReload) {
   EXPECT_FALSE(picture(21)->get_component<BoxCollider2D>()->enabled());
   EXPECT_FALSE(picture(21)->get_component<SpriteRenderer>()->enabled());
   EXPECT_TRUE(picture(20)->get_component<SpriteRenderer>()->enabled());
+  // Turned on by anything else, it is hidden again at the next frame.
+  picture(21)->get_component<SpriteRenderer>()->set_enabled(true);
+  h.step();
+  EXPECT_FALSE(picture(21)->get_component<SpriteRenderer>()->enabled());
   // ... as long as it lies left of ipanel_down + 2.
   GameObject* down = obj("Canvas/inventory/i_btn/ipanel_down");
   const Vec3 d = down->position();
