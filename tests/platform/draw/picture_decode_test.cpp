@@ -49,6 +49,8 @@ TEST(PictureDecode, DecodesAPngWithinItsCapAndRefusesEverythingElse) {
   }
 }
 
+// The browser build writes no PNG files.
+#ifndef __EMSCRIPTEN__
 // Every byte value in every channel, partly transparent pixels, rows unlike
 // the row above; a picture large enough to be compressed in strips on
 // several threads (rows not a multiple of their number), a small one in one
@@ -95,6 +97,7 @@ TEST(PictureEncode, RefusesAnImageWithoutItsPixels) {
     EXPECT_EQ(error, "no pixels to encode");
   }
 }
+#endif
 
 }  // namespace
 }  // namespace er
