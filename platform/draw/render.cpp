@@ -815,7 +815,9 @@ void Renderer::draw_item(const Item& it, const DrawList& list, const View& v) {
 
   if (it.kind == Item::Kind::Image) {
     auto* img = static_cast<const Image*>(it.c);
-    Rect r = ui_local_rect(o, img->natural_size());
+    // The picture's own size only where no rect gives one (a catalogue lookup).
+    const auto* rt = o.get_component<RectTransform>();
+    Rect r = rt ? rt->local_rect() : ui_local_rect(o, img->natural_size());
     draw_rect(img->drawn_corners, img->drawn_picture, img->sprite, r, 0, 0, 1, 1, img->draw_color(), img->fill_method,
               img->fill_amount, img->fill_origin, img->fill_clockwise);
   } else if (it.kind == Item::Kind::RawImage) {
