@@ -86,10 +86,35 @@ async function shown(frame, path) {
   return (await frame.evaluate(p => Module.ccall('er_web_shown', 'number', ['string'], [p]), path)) === 1;
 }
 
-// The level's opening story, when it shows: its Skip button.
-async function skipIntro(page, frame) {
-  await page.waitForTimeout(300);
-  if (await shown(frame, 'Canvas/popups/intro')) await tap(page, 460, 569);
+// Waits (up to 15 s) until the object at `path` is shown, or with `want` false hidden:
+// a loaded machine draws the page's frames slowly.
+async function until(frame, path, want = true) {
+  for (const t0 = Date.now(); (await shown(frame, path)) !== want;) {
+    if (Date.now() - t0 > 15000) throw new Error(path + (want ? ' is not shown' : ' is still shown'));
+    await new Promise(r => setTimeout(r, 50));
+  }
+}
+
+// From the title page into the first room: Play, over saved progress the
+// warning's Start again, Start on the instructions page (a view scene's
+// preview room has none), and Skip on the opening story when the level has one.
+async function play(page, frame, {instructions = true, overSavedProgress = false} = {}) {
+  await tap(page, 640, 350);  // Play
+  if (overSavedProgress) {
+    await until(frame, 'Canvas/Title/Play_Page/Alert');
+    await tap(page, 790, 460);  // Start again
+  }
+  if (instructions) {
+    await until(frame, 'Canvas/Title/inst');
+    await tap(page, 640, 490);  // Start
+  }
+  await until(frame, 'Canvas/Title', false);
+  await frame.evaluate(tenFrames);  // the story opens as the level starts
+  if (await shown(frame, 'Canvas/popups/intro')) {
+    await tap(page, 460, 569);  // Skip
+    await until(frame, 'Canvas/popups/intro', false);
+  }
+  await until(frame, 'Canvas/Bg1');
 }
 
 async function tap(page, x, y) {
@@ -162,16 +187,15 @@ function watchSound() {
   });
 
     await check('a tap on Play enters the room and a tap on the cabinet opens its view', async () => {
-    await tap(page, 640, 350);  // Play
-    await tap(page, 640, 490);  // Start, on the instructions page
-    await skipIntro(page, page);
+    await play(page, page);
     await page.screenshot({path: path.join(outDir, 'room.png')});
     const room = await page.screenshot();
     await tap(page, 890, 370);  // the cabinet
+    await until(page, 'Canvas/zoom_container/zoom1');
+    await page.evaluate(tenFrames);
     await page.screenshot({path: path.join(outDir, 'view.png')});
     const view = await page.screenshot();
     expect(!room.equals(view), 'the picture did not change');
-    expect(await shown(page, 'Canvas/zoom_container/zoom1'), 'no close-up view is open');
   });
 
   await check('the level\'s sounds reach WebAudio once the player has tapped', async () => {
@@ -192,12 +216,13 @@ function watchSound() {
   await check('a save survives a reload of the page: Resume goes back to the second room', async () => {
     await tap(page, 1225, 58);  // the view's close button
     await tap(page, 1225, 320);  // the right arrow
-    expect(await shown(page, 'Canvas/Bg2'), 'the second room is not shown');
+    await until(page, 'Canvas/Bg2');
     await page.waitForFunction(() => (Module.erSynced || 0) > 0 && !Module.erSyncing, null, {timeout: 10000});
     await page.reload();
     await started(page);
     expect(await shown(page, 'Canvas/Title/Play_Page/Resume'), 'no Resume on the title page');
     await tap(page, 640, 440);  // Resume
+    await until(page, 'Canvas/Bg2');
     await page.screenshot({path: path.join(outDir, 'resumed.png')});
     expect(await shown(page, 'Canvas/Bg2') && !(await shown(page, 'Canvas/Bg1')), 'not back in the second room');
   });
@@ -206,18 +231,14 @@ function watchSound() {
     await page.goto(base + '/embed.html');
     const frame = page.frame({url: /index\.html/});
     await started(frame);
-    await tap(page, 640, 350);  // Play: a new game, in the first room
-    // The level has saved progress: a warning first, then the instructions.
-    expect(await shown(frame, 'Canvas/Title/Play_Page/Alert'), 'no warning before a fresh start over saved progress');
-    await tap(page, 790, 460);  // Start again
-    await tap(page, 640, 490);  // Start, on the instructions page
-    await skipIntro(page, frame);
+    // A new game over the level's saved progress: a warning first, then the instructions.
+    await play(page, frame, {overSavedProgress: true});
     await tap(page, 890, 370);  // the cabinet
-    expect(await shown(frame, 'Canvas/zoom_container/zoom1'), 'the view did not open');
+    await until(frame, 'Canvas/zoom_container/zoom1');
     expect(await frame.evaluate(() => window.erHostCall('android_Coin_update', '500')) === 1, 'the coin call was refused');
     await tap(page, 40, 70);  // skip, paid with those coins
     await page.waitForFunction(() => window.received.some(m => m && m.type === 'Chapter_Game' && m.name === 'zoom_solved'),
-                               null, {timeout: 5000});
+                               null, {timeout: 15000});
     const names = await page.evaluate(() => window.received.map(m => m.name));
     expect(names.includes('game_progress'), 'no game_progress among ' + names.join(', '));
   });
@@ -245,14 +266,12 @@ function watchSound() {
     expect(!fetched.includes('/content/pictures/cabinet_closed.png'), 'a packaged picture was fetched again');
     await p.screenshot({path: path.join(outDir, 'lighthouse_title.png')});
     expect(await shown(p, 'Canvas/Title/Play_Page/Play'), 'no Play on the title page');
-    await tap(p, 640, 350);  // Play
-    await tap(p, 640, 490);  // Start, on the instructions page
-    await skipIntro(p, p);
-    expect(await shown(p, 'Canvas/Bg1'), 'not in the first room');
+    await play(p, p);
     const room = await p.screenshot({path: path.join(outDir, 'lighthouse_room.png')});
     await tap(p, 890, 370);  // the photograph cabinet
+    await until(p, 'Canvas/zoom_container/zoom1/board');
+    await p.evaluate(tenFrames);
     const view = await p.screenshot({path: path.join(outDir, 'lighthouse_view.png')});
-    expect(await shown(p, 'Canvas/zoom_container/zoom1/board'), 'the cabinet\'s view is not open');
     expect(!room.equals(view), 'the picture did not change');
     expect(await p.evaluate(countColours) > 8, 'the view is not drawn');
     expect(logged.length === 0, 'errors: ' + logged.join(' | '));
@@ -262,10 +281,9 @@ function watchSound() {
   await check('a drawing lock\'s stroke shows its line\'s textures in turn, where the line is', async () => {
     const {ctx, p, logged} = await freshPage('/index.html?scene=/content/scenes/views/Pattern_Lock_G5_L15.json');
     await started(p);
-    await tap(p, 640, 350);  // Play
-    await skipIntro(p, p);
+    await play(p, p, {instructions: false});
     await tap(p, 890, 370);  // the cabinet with the lock
-    expect(await shown(p, 'Canvas/zoom_container/zoom1/board'), 'the lock\'s view is not open');
+    await until(p, 'Canvas/zoom_container/zoom1/board');
     // A stroke from the first dot held over the second: the first dot's line runs between them.
     const from = {x: 640 - 60, y: 320 - 190}, to = {x: 640 + 88.5, y: 320 - 128.5};
     await p.mouse.move(from.x, from.y);
