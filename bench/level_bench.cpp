@@ -151,6 +151,12 @@ bool tap(er::Headless& h, er::Scene* s, const std::string& path) {
 
 enum class Shows { Room, Intro };
 
+// The timed frames, in a function of their own so that a profiler can count
+// them alone (valgrind --tool=callgrind --toggle-collect='*timed_frames*').
+[[gnu::noinline]] void timed_frames(benchmark::State& state, er::Headless& h) {
+  for (auto _ : state) h.step();
+}
+
 // One frame of the demo level after Play and the room's entrance (logic and
 // the draw list, null renderer): the first room with its story pop-up read
 // and closed, or the pop-up over it; with `inactive` hidden objects (a
@@ -200,7 +206,7 @@ void level_frame(benchmark::State& state, Shows what, int inactive) {
     if (!wrong.empty()) {
       state.SkipWithError(wrong.c_str());
     } else {
-      for (auto _ : state) h.step();
+      timed_frames(state, h);
     }
     state.counters["inactive"] = static_cast<double>(inactive);
   }

@@ -675,6 +675,17 @@ std::string Global::timer_text(float seconds) {
   int hours = static_cast<int>(std::floor(seconds / 3600.0f));
   int minutes = static_cast<int>(std::floor(std::fmod(seconds, 3600.0f) / 60.0f));
   int secs = static_cast<int>(std::floor(std::fmod(seconds, 60.0f)));
+  // Written every frame: two digits each by hand where they fit, as printf's %02d writes them.
+  auto fits = [](int v, int below) { return v >= 0 && v < below; };
+  if (fits(hours, 100) && fits(minutes, 60) && fits(secs, 60)) {
+    std::string out = "00:00:00";
+    const int parts[3] = {hours, minutes, secs};
+    for (int i = 0; i < 3; ++i) {
+      out[static_cast<std::size_t>(3 * i)] = static_cast<char>('0' + parts[i] / 10);
+      out[static_cast<std::size_t>(3 * i + 1)] = static_cast<char>('0' + parts[i] % 10);
+    }
+    return out;
+  }
   char buf[48];
   std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", hours, minutes, secs);
   return buf;

@@ -69,7 +69,11 @@ void Inventory_Script::update() {
 
 // Placeholders take no press, nor do boxes scrolled out of the strip's window.
 void Inventory_Script::collider_gate() {
-  auto* col = get_component<BoxCollider2D>();
+  if (collider_roster_ != Component::roster_clock()) {
+    collider_ = get_component<BoxCollider2D>();
+    collider_roster_ = Component::roster_clock();
+  }
+  BoxCollider2D* col = collider_;
   if (!col) return;
   GameObject& o = game_object();
   bool on = o.name() != "0";

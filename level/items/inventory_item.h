@@ -9,6 +9,7 @@
 //
 // Nothing is used while Global::mouse_enabled is off: a picture held when
 // input goes off goes back to its box.
+#include <cstdint>
 #include <string>
 
 #include "platform/core/component.h"
@@ -18,6 +19,7 @@ namespace er {
 
 class Global;
 class HitScript;
+class BoxCollider2D;
 
 class Inventory_Script : public Component {
   ER_COMPONENT(Inventory_Script, Component)
@@ -75,6 +77,9 @@ class Inventory_Script : public Component {
   Ref<GameObject> board_;
   Ref<HitScript> hit_script_;
   bool panel_animated_ = false;
+  // This object's collider, looked up again when the component roster moves.
+  BoxCollider2D* collider_ = nullptr;
+  std::uint64_t collider_roster_ = 0;
 };
 
 // On targets set up by a board: a tap offers the target to the last pressed item.

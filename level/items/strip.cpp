@@ -1,5 +1,8 @@
 #include "level/items/strip.h"
 
+#include <cstdint>
+#include <string_view>
+
 #include "platform/core/float_text.h"
 
 #include "level/hub/global.h"
@@ -91,11 +94,41 @@ void box_add::gather_box_sprites(GameObject& boxes) {
   sprites_siblings_ = GameObject::sibling_clock();
 }
 
+namespace {
+
+// The window's markers as last found (asked for once a frame and once per
+// item picture): kept while no object has moved among its siblings and each
+// is still live under the names of its path.
+struct StripMarkers {
+  Ref<GameObject> canvas, down, bot, up;
+  std::uint64_t siblings = 0;
+};
+
+bool still_at(const GameObject* o, const GameObject& canvas, std::string_view name) {
+  if (!o || o->destroyed() || o->name() != name) return false;
+  const GameObject* btn = o->parent();
+  const GameObject* inventory = btn ? btn->parent() : nullptr;
+  return inventory && btn->name() == "i_btn" && !btn->destroyed() && inventory->name() == "inventory" &&
+         !inventory->destroyed() && inventory->parent() == &canvas;
+}
+
+}  // namespace
+
 StripWindow strip_window(G& hub) {
   GameObject& canvas = canvas_of(hub);
-  GameObject* down = canvas.find("inventory/i_btn/ipanel_down");
-  GameObject* bot = canvas.find("inventory/i_btn/bot_limit");
-  GameObject* up = canvas.find("inventory/i_btn/up_limit");
+  thread_local StripMarkers kept;
+  if (kept.canvas.get() != &canvas || kept.siblings != GameObject::sibling_clock() ||
+      !still_at(kept.down, canvas, "ipanel_down") || !still_at(kept.bot, canvas, "bot_limit") ||
+      !still_at(kept.up, canvas, "up_limit")) {
+    kept.canvas = &canvas;
+    kept.siblings = GameObject::sibling_clock();
+    kept.down = canvas.find("inventory/i_btn/ipanel_down");
+    kept.bot = canvas.find("inventory/i_btn/bot_limit");
+    kept.up = canvas.find("inventory/i_btn/up_limit");
+  }
+  GameObject* down = kept.down;
+  GameObject* bot = kept.bot;
+  GameObject* up = kept.up;
   if (!down || !bot || !up) return {};
   return {true, down->position().x + 2, bot->position().y, up->position().y};
 }

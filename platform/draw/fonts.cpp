@@ -1,5 +1,6 @@
 #include "platform/draw/fonts.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -20,6 +21,8 @@ FontSettings& fs_() {
   static FontSettings s;
   return s;
 }
+
+std::atomic<std::uint64_t> g_font_choice_clock{1};
 
 bool exists(const std::string& p) {
   std::error_code ec;
@@ -49,12 +52,16 @@ std::string language() {
 void set_language(std::string lang) {
   std::lock_guard lock(fs_().mu);
   fs_().lang = std::move(lang);
+  ++g_font_choice_clock;
 }
 
 void set_language_font(const std::string& lang, std::string font) {
   std::lock_guard lock(fs_().mu);
   fs_().per_lang[lang] = std::move(font);
+  ++g_font_choice_clock;
 }
+
+std::uint64_t font_choice_clock() { return g_font_choice_clock.load(std::memory_order_relaxed); }
 
 std::string resolve_font(const std::string& requested) {
   if (!requested.empty()) return requested;

@@ -1,6 +1,7 @@
 #pragma once
 // Font files: a folder setting, the font each language uses, and the file
 // that a font name and weight resolve to.
+#include <cstdint>
 #include <string>
 
 namespace er {
@@ -18,6 +19,9 @@ void set_language_font(const std::string& lang, std::string font);
 // Font a label asks for ("" = the current language's font; "DejaVuSans" when
 // the language has none).
 std::string resolve_font(const std::string& requested);
+// Advances whenever what resolve_font answers may change (the language or a
+// language's font set), so that a caller may keep an answer while it stands.
+std::uint64_t font_choice_clock();
 // File of a font name ("DejaVuSerif", a file name, or an absolute path). For
 // bold, the "-Bold" file when it exists; `synthetic_bold` tells the caller to
 // embolden the regular file instead. Empty when no file is found.

@@ -1,6 +1,7 @@
 #include "platform/draw/pictures.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <deque>
@@ -9,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/draw/picture_clock.h"
 #include "platform/files/content_files.h"
 
 namespace er {
@@ -31,6 +33,8 @@ Catalog& cat() {
   static Catalog c;
   return c;
 }
+
+std::atomic<std::uint64_t> g_picture_clock{1};
 
 // Drops the PNG sizes when the content folder changed.
 void check_generation_locked(Catalog& c) {
@@ -57,15 +61,25 @@ bool read_png_size(const std::string& path, int& w, int& h) {
   return w > 0 && h > 0;
 }
 
+std::uint64_t picture_clock() { return g_picture_clock.load(std::memory_order_acquire); }
+void pictures_changed() { g_picture_clock.fetch_add(1, std::memory_order_acq_rel); }
+
 void register_runtime_texture(const std::string& name, int w, int h) {
   std::lock_guard lock(cat().mu);
-  cat().sizes[name] = {w, h, true};
+  Catalog::Entry& e = cat().sizes[name];
+  // A render target registers again each time it is drawn into: the clock moves only on a change.
+  if (e.runtime && e.w == w && e.h == h) return;
+  e = {w, h, true};
+  pictures_changed();
 }
 
 void unregister_runtime_texture(const std::string& name) {
   std::lock_guard lock(cat().mu);
   auto it = cat().sizes.find(name);
-  if (it != cat().sizes.end() && it->second.runtime) cat().sizes.erase(it);  // a PNG of the name is looked up again
+  if (it != cat().sizes.end() && it->second.runtime) {
+    cat().sizes.erase(it);  // a PNG of the name is looked up again
+    pictures_changed();
+  }
 }
 
 bool runtime_texture_size(const std::string& name, int& w, int& h) {

@@ -11,6 +11,7 @@
 #include "platform/draw/fonts.h"
 #include "platform/core/layers.h"
 #include "platform/core/log.h"
+#include "platform/draw/picture_clock.h"
 #include "platform/draw/pictures.h"
 #include "platform/draw/sprite.h"
 #include "platform/draw/ui.h"
@@ -358,23 +359,36 @@ struct Renderer::DrawList {
 };
 
 // What the renderer keeps between and within passes: draw lists to reuse,
-// picture sizes (valid for the pass they were asked in), sorting layer
+// picture sizes (valid while the picture clock stands), sorting layer
 // indices of this pass and what each component type draws as.
 struct Renderer::Memo {
   // By camera: a camera's list of the last frame sorts as this one when
   // the keys are the same. A few cameras at most; any number still works.
   std::unordered_map<const Camera*, std::unique_ptr<DrawList>> lists;
   struct Size {
-    std::uint32_t pass = 0;
-    bool found = false;
+    bool asked = false, found = false;
     int w = 0, h = 0;
   };
+  // Picture sizes by picture name id, kept while the pictures, the content
+  // folder and the backend stay the same.
   std::vector<Size> sizes;
-  std::uint32_t pass = 0;
+  struct SizesKey {
+    std::uint64_t pictures = 0;
+    unsigned content = 0;
+    const RenderBackend* backend = nullptr;
+    bool operator==(const SizesKey&) const = default;
+  } sizes_key;
+  void check_sizes(const RenderBackend* backend) {
+    const SizesKey now{picture_clock(), content_root_generation(), backend};
+    if (now == sizes_key) return;
+    sizes.clear();
+    sizes_key = now;
+  }
   std::vector<std::pair<std::string, int>> layers;
   struct KindInfo {
     Item::Kind kind = Item::Kind::Other;
     bool canvas = false;
+    bool rect = false;  // a RectTransform
     int drawer = -1;
     std::vector<std::size_t> masks;  // into mask_kinds()
   };
@@ -387,6 +401,9 @@ struct Renderer::Memo {
   // the same; a label not drawn in a frame is dropped at its end.
   struct Layout {
     std::string text, font;
+    // The font the label asks for and what it resolved to, kept while the clock stands.
+    std::string asked_font, resolved_font;
+    std::uint64_t font_clock = 0;
     Color color;
     bool rich = false, bold = false;
     int size = 0;
@@ -400,7 +417,12 @@ struct Renderer::Memo {
   const std::vector<TextLine>& layout(RenderBackend& b, const Text& t, float ppu, float max_width) {
     Layout& l = layouts[&t];
     l.frame = frame;
-    std::string font = resolve_font(t.font);
+    if (l.font_clock != font_choice_clock() || l.asked_font != t.font) {
+      l.font_clock = font_choice_clock();
+      l.asked_font = t.font;
+      l.resolved_font = resolve_font(t.font);
+    }
+    const std::string& font = l.resolved_font;
     const Color color = t.draw_color();
     if (!l.lines.empty() && l.text == t.text && l.font == font && l.color == color && l.rich == t.rich_text &&
         l.bold == t.bold && l.size == t.font_size && l.spacing == t.line_spacing && l.ppu == ppu &&
@@ -408,7 +430,7 @@ struct Renderer::Memo {
       return l.lines;
     l.lines = layout_text(b, t, ppu, max_width);
     l.text = t.text;
-    l.font = std::move(font);
+    l.font = font;
     l.color = color;
     l.rich = t.rich_text;
     l.bold = t.bold;
@@ -425,21 +447,41 @@ struct Renderer::Memo {
     layers.emplace_back(name, sorting_layer_index(name));
     return layers.back().second;
   }
+  // Once a pass, before kind_of: types registered since forget what was found.
+  void check_registry() {
+    if (kinds_registry == registry_version()) return;
+    kinds.clear();
+    recent.fill({});
+    kinds_registry = registry_version();
+  }
+  // ui_local_rect without a cast per component: the object's rect, else
+  // `fallback` around its origin.
+  const RectTransform* rect_of(const GameObject& o) {
+    for (auto& cp : o.components())
+      if (!cp->destroyed() && kind_of(*cp).rect) return static_cast<const RectTransform*>(cp.get());
+    return nullptr;
+  }
+  static Rect centred(Vec2 size) { return {-size.x * 0.5f, -size.y * 0.5f, size.x, size.y}; }
+  Rect local_rect(const GameObject& o, Vec2 fallback) {
+    const RectTransform* rt = rect_of(o);
+    return rt ? rt->local_rect() : centred(fallback);
+  }
+  // Called for every component a pass visits: the type's slot, else the type looked up.
   const KindInfo& kind_of(const Component& c) {
     const std::type_info* type = &typeid(c);
-    if (kinds_registry != registry_version()) {
-      kinds.clear();
-      recent.fill({});
-      kinds_registry = registry_version();
-    }
     auto& slot = recent[(reinterpret_cast<std::uintptr_t>(type) >> 4) % recent.size()];
     if (slot.first == type) return *slot.second;
+    return look_up_kind(c, type, slot);
+  }
+  [[gnu::noinline]] const KindInfo& look_up_kind(const Component& c, const std::type_info* type,
+                                                 std::pair<const std::type_info*, const KindInfo*>& slot) {
     auto [it, added] = kinds.try_emplace(type);
     slot = {type, &it->second};
     if (!added) return it->second;
     KindInfo& k = it->second;
     using K = Item::Kind;
     k.canvas = dynamic_cast<const Canvas*>(&c) != nullptr;
+    k.rect = dynamic_cast<const RectTransform*>(&c) != nullptr;
     if (dynamic_cast<const SpriteRenderer*>(&c)) k.kind = K::Sprite;
     else if (dynamic_cast<const Image*>(&c)) k.kind = K::Image;
     else if (dynamic_cast<const RawImage*>(&c)) k.kind = K::RawImage;
@@ -546,8 +588,8 @@ void Renderer::render_camera(Camera& cam, const std::string& target, int w, int 
   if (!clear) bg.a = 0;
   else bg.a = 1;
   backend_->begin_target(target, w, h, bg);
-  ++memo_->pass;
   memo_->layers.clear();
+  memo_->check_registry();
   // A drawer may render a camera meanwhile: each pass holds its list (a
   // camera drawn inside its own pass gets a new one).
   if (memo_->lists.size() > 16 && !memo_->lists.count(&cam)) memo_->lists.clear();
@@ -657,7 +699,7 @@ void Renderer::collect(GameObject& o, const Camera& cam, const View& v, const Cl
       }
       case K::ScrollView: {
         Vec2 p[4];
-        project_rect(o, ui_local_rect(o, {100, 100}), [&](Vec3 w) { return v.to_pixels(w); }, p);
+        project_rect(o, memo_->local_rect(o, {100, 100}), [&](Vec3 w) { return v.to_pixels(w); }, p);
         child_clip = intersect(clip, screen_box(p));
         break;
       }
@@ -738,10 +780,11 @@ void Renderer::draw_missing_label(const std::string& name, const Vec2 px[4], flo
 }
 
 bool Renderer::texture_size(const PictureName& tex, int& w, int& h) {
+  memo_->check_sizes(backend_.get());
   if (memo_->sizes.size() <= tex.id) memo_->sizes.resize(tex.id + 1);
   Memo::Size& s = memo_->sizes[tex.id];
-  if (s.pass != memo_->pass) {
-    s.pass = memo_->pass;
+  if (!s.asked) {
+    s.asked = true;
     s.found = backend_->texture_size(*tex.name, s.w, s.h);
   }
   if (s.found) {
@@ -816,13 +859,13 @@ void Renderer::draw_item(const Item& it, const DrawList& list, const View& v) {
   if (it.kind == Item::Kind::Image) {
     auto* img = static_cast<const Image*>(it.c);
     // The picture's own size only where no rect gives one (a catalogue lookup).
-    const auto* rt = o.get_component<RectTransform>();
-    Rect r = rt ? rt->local_rect() : ui_local_rect(o, img->natural_size());
+    const RectTransform* rt = memo_->rect_of(o);
+    Rect r = rt ? rt->local_rect() : Memo::centred(img->natural_size());
     draw_rect(img->drawn_corners, img->drawn_picture, img->sprite, r, 0, 0, 1, 1, img->draw_color(), img->fill_method,
               img->fill_amount, img->fill_origin, img->fill_clockwise);
   } else if (it.kind == Item::Kind::RawImage) {
     auto* raw = static_cast<const RawImage*>(it.c);
-    Rect r = ui_local_rect(o, {100, 100});
+    Rect r = memo_->local_rect(o, {100, 100});
     const Rect& uv = raw->uv_rect;
     // uv_rect is y up from the bottom; textures run v down.
     draw_rect(raw->drawn_corners, raw->drawn_picture, raw->texture, r, uv.x, 1 - (uv.y + uv.h), uv.x + uv.w,
@@ -839,7 +882,7 @@ void Renderer::draw_item(const Item& it, const DrawList& list, const View& v) {
 void Renderer::draw_label(const Text& t, const View& v) {
   if (t.text.empty()) return;
   const GameObject& o = t.game_object();
-  Rect r = ui_local_rect(o, {160, 30});
+  Rect r = memo_->local_rect(o, {160, 30});
   Vec2 c[4];
   const Vec3* world = t.drawn_corners.of(o, r);
   for (int i = 0; i < 4; ++i) c[i] = v.to_pixels(world[i]);

@@ -1,6 +1,7 @@
 #include "platform/files/content_files.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
@@ -17,7 +18,7 @@ struct Catalog {
   std::string root;
   bool root_set = false;
   bool indexed = false;
-  unsigned generation = 0;
+  std::atomic<unsigned> generation{0};  // read without the lock, every frame
   // "<stem><ext>" -> path, first found (shallowest, then by name).
   std::unordered_map<std::string, std::string> by_file;
 };
@@ -65,10 +66,7 @@ void set_content_root(std::string dir) {
   ++cat().generation;
 }
 
-unsigned content_root_generation() {
-  std::lock_guard lock(cat().mu);
-  return cat().generation;
-}
+unsigned content_root_generation() { return cat().generation.load(std::memory_order_acquire); }
 
 std::string find_content_file(const std::string& name, std::initializer_list<const char*> exts) {
   if (name.empty()) return {};

@@ -14,6 +14,7 @@
 #include "platform/core/log.h"
 #include "platform/files/atomic_file.h"
 #include "platform/draw/picture_decode.h"
+#include "platform/draw/picture_clock.h"
 #include "platform/draw/pictures.h"
 
 namespace er {
@@ -155,6 +156,7 @@ void SdlRenderBackend::reload_pictures() {
     if (it->second.tex) SDL_DestroyTexture(it->second.tex);
     it = textures_.erase(it);
   }
+  pictures_changed();
 }
 
 SdlRenderBackend::Tex* SdlRenderBackend::texture(const std::string& name) {

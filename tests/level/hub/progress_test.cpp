@@ -15,6 +15,7 @@ TEST_F(ProgressTest, TimerTextTable) {
   const Case cases[] = {
       {0, "00:00:00"},       {59.9f, "00:00:59"},       {60.01f, "00:01:00"},
       {3725.4f, "01:02:05"}, {360000, "100:00:00"},      {86399.5f, "23:59:59"},
+      {359999.5f, "99:59:59"}, {-1, "-1:-1:-1"},
   };
   for (const Case& c : cases) EXPECT_EQ(Global::timer_text(c.seconds), c.text) << c.seconds;
 }

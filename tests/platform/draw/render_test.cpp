@@ -18,6 +18,7 @@
 #include "platform/core/registry.h"
 #include "platform/draw/render.h"
 #include "platform/backends/sdl/sdl_render.h"
+#include "platform/draw/fonts.h"
 #include "platform/draw/ui.h"
 #include "tests/support/source_dirs.h"
 
@@ -257,6 +258,40 @@ TEST_F(RenderTest, ScreenshotWrittenAtEndOfFrame) {
   int w = 0, hh = 0;
   EXPECT_TRUE(picture_catalog_size("screenshot", w, hh));
   std::filesystem::remove(path);
+}
+
+// A label that asks for no font shows the language's font, from the first
+// frame after the language or its font changes.
+TEST_F(RenderTest, ALabelFollowsTheLanguagesFont) {
+  add_black_camera();
+  GameObject& canvas = h.world().create_object("Canvas");
+  canvas.add_component<Canvas>()->screen_space = true;
+  GameObject& o = h.world().create_object("label", &canvas);
+  auto* rt = o.add_component<RectTransform>();
+  rt->width = 600;
+  rt->height = 120;
+  auto* t = o.add_component<Text>();
+  t->text = "Language";
+  t->font_size = 80;
+  t->color = {1, 1, 1};
+  auto shown = [&] {
+    h.step();
+    return frame();
+  };
+  auto differ = [](const PixelImage& a, const PixelImage& b) {
+    int n = 0;
+    for (int y = 0; y < a.height; ++y)
+      for (int x = 0; x < a.width; ++x) n += diff(a.at(x, y), b.at(x, y)) > 64;
+    return n;
+  };
+  set_language("en");
+  const PixelImage sans = shown();
+  set_language_font("xx", "DejaVuSerif");
+  set_language("xx");
+  const PixelImage serif = shown();
+  EXPECT_GT(differ(sans, serif), 500) << "the label kept the sans font";
+  set_language("en");
+  EXPECT_EQ(differ(sans, shown()), 0) << "the label did not go back to the sans font";
 }
 
 // An output of another shape shows the frame whole, as large as fits and
