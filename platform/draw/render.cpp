@@ -370,7 +370,7 @@ struct Renderer::Memo {
     int w = 0, h = 0;
   };
   // Picture sizes by picture name id, kept while the pictures, the content
-  // folder and the backend stay the same.
+  // folder and the backend stay the same (checked as each pass begins).
   std::vector<Size> sizes;
   struct SizesKey {
     std::uint64_t pictures = 0;
@@ -385,6 +385,20 @@ struct Renderer::Memo {
     sizes_key = now;
   }
   std::vector<std::pair<std::string, int>> layers;
+  // The canvas of the graphics collected last, with its sorting layer's
+  // index and its depth: the same for every graphic under it in a pass.
+  std::uint64_t pass = 0;
+  struct CanvasKey {
+    const Canvas* canvas = nullptr;
+    std::uint64_t pass = 0;
+    int layer = 0;
+    float z = 0;
+  } canvas_key;
+  const CanvasKey& canvas_key_of(const Canvas& cv) {
+    if (canvas_key.canvas != &cv || canvas_key.pass != pass)
+      canvas_key = {&cv, pass, layer_index(cv.sorting_layer), cv.game_object().position().z};
+    return canvas_key;
+  }
   struct KindInfo {
     Item::Kind kind = Item::Kind::Other;
     bool canvas = false;
@@ -588,8 +602,10 @@ void Renderer::render_camera(Camera& cam, const std::string& target, int w, int 
   if (!clear) bg.a = 0;
   else bg.a = 1;
   backend_->begin_target(target, w, h, bg);
+  ++memo_->pass;
   memo_->layers.clear();
   memo_->check_registry();
+  memo_->check_sizes(backend_.get());  // after begin_target, which may register the target anew
   // A drawer may render a camera meanwhile: each pass holds its list (a
   // camera drawn inside its own pass gets a new one).
   if (memo_->lists.size() > 16 && !memo_->lists.count(&cam)) memo_->lists.clear();
@@ -691,10 +707,14 @@ void Renderer::collect(GameObject& o, const Camera& cam, const View& v, const Cl
       case K::RawImage:
       case K::Text:
       case K::OtherGraphic: {
-        Canvas* cv = find_canvas();
         static const std::string kNoCanvasLayer = "Default";
-        list.add(memo_->layer_index(cv ? cv->sorting_layer : kNoCanvasLayer), cv ? cv->sorting_order : 0,
-                 cv ? cv->game_object().position().z : o.position().z, {c, clip, -1, -1, kind.kind});
+        const Item it{c, clip, -1, -1, kind.kind};
+        if (Canvas* cv = find_canvas()) {
+          const Memo::CanvasKey& key = memo_->canvas_key_of(*cv);
+          list.add(key.layer, cv->sorting_order, key.z, it);
+        } else {
+          list.add(memo_->layer_index(kNoCanvasLayer), 0, o.position().z, it);
+        }
         break;
       }
       case K::ScrollView: {
@@ -780,7 +800,6 @@ void Renderer::draw_missing_label(const std::string& name, const Vec2 px[4], flo
 }
 
 bool Renderer::texture_size(const PictureName& tex, int& w, int& h) {
-  memo_->check_sizes(backend_.get());
   if (memo_->sizes.size() <= tex.id) memo_->sizes.resize(tex.id + 1);
   Memo::Size& s = memo_->sizes[tex.id];
   if (!s.asked) {
