@@ -230,11 +230,20 @@ ClipRect screen_box(const Vec2 p[4]) {
     y1 = std::max(y1, p[i].y);
   }
   x0 = pinned_pixel(x0), x1 = pinned_pixel(x1), y0 = pinned_pixel(y0), y1 = pinned_pixel(y1);
+  // Pinned values fit an int: floor and ceil by the cast (no library call).
+  auto floor_int = [](float v) {
+    const int i = static_cast<int>(v);
+    return v < static_cast<float>(i) ? i - 1 : i;
+  };
+  auto ceil_int = [](float v) {
+    const int i = static_cast<int>(v);
+    return v > static_cast<float>(i) ? i + 1 : i;
+  };
   ClipRect c;
-  c.x = static_cast<int>(std::floor(x0));
-  c.y = static_cast<int>(std::floor(y0));
-  c.w = static_cast<int>(std::ceil(x1)) - c.x;
-  c.h = static_cast<int>(std::ceil(y1)) - c.y;
+  c.x = floor_int(x0);
+  c.y = floor_int(y0);
+  c.w = ceil_int(x1) - c.x;
+  c.h = ceil_int(y1) - c.y;
   c.on = true;
   return c;
 }
