@@ -53,6 +53,34 @@ TEST_F(StripTest, BoxesFollowTheInventoryAfterASaveAndReload) {
   EXPECT_EQ(strip_y(), packed(8));
 }
 
+// The window's markers and the pictures' colliders are kept between frames:
+// a marker renamed and another given its name, or a collider replaced, is
+// what the next frame goes by.
+TEST_F(StripTest, TheWindowFollowsReplacedMarkersAndColliders) {
+  enter({7, 20, 21});
+  Vec3 p = boxes()->local_position();
+  boxes()->set_local_position({p.x, p.y + 95, p.z});  // the newest box out of the window
+  h.step();
+  ASSERT_FALSE(picture(21)->get_component<BoxCollider2D>()->enabled());
+  // A new marker far to the left: no box lies left of it, so none is outside.
+  GameObject* down = obj("Canvas/inventory/i_btn/ipanel_down");
+  GameObject& moved = h.world().create_object("ipanel_down", down->parent());
+  moved.set_position(down->position() - Vec3{1000, 0, 0});
+  down->set_name("ipanel_down_before");
+  h.step();
+  EXPECT_TRUE(picture(21)->get_component<BoxCollider2D>()->enabled()) << "the old marker still counts";
+  // Back where it was: the box is outside again, and a collider put in place
+  // of the picture's own is the one switched off.
+  moved.set_position(moved.position() + Vec3{1000, 0, 0});
+  h.world().destroy_immediate(picture(21)->get_component<BoxCollider2D>());
+  auto* fresh = picture(21)->add_component<BoxCollider2D>();
+  h.step();
+  EXPECT_FALSE(fresh->enabled()) << "the new collider is not gated";
+  boxes()->set_local_position(p);
+  h.step();
+  EXPECT_TRUE(fresh->enabled());
+}
+
 TEST_F(StripTest, RemovingTheNewestOrTheOldestItemClosesTheGap) {
   struct Case {
     const char* name;
