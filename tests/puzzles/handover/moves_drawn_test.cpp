@@ -407,6 +407,12 @@ class MovesDrawn : public ViewScene, public ::testing::WithParamInterface<Case> 
     LevelPlay(h).tap_now(board_ + "/" + rel);
     h.run_seconds(seconds);
   }
+  // One move: a tap on the board's button b<k>, then `seconds` for it to
+  // play out; named "<verb> b<k>" (or "b<k>").
+  void tap_move(const std::string& verb, int k, float seconds) {
+    const std::string b = "b" + std::to_string(k);
+    move(verb.empty() ? b : verb + " " + b, [&] { tap_and_wait(b, seconds); });
+  }
 
   // ---------------------------------------------------------------- players
 
@@ -420,12 +426,12 @@ class MovesDrawn : public ViewScene, public ::testing::WithParamInterface<Case> 
   void play_launcher() {
     const std::vector<int> shots = edge_launcher_solution(copy_);
     ASSERT_FALSE(shots.empty()) << copy_;
-    for (int k : shots) move("shot b" + std::to_string(k), [&] { tap_and_wait("b" + std::to_string(k), 0.6f); });
+    for (int k : shots) tap_move("shot", k, 0.6f);
   }
   void play_beam() {
     const std::vector<int> taps = beam_solution(copy_);
     ASSERT_FALSE(taps.empty()) << copy_;
-    for (int k : taps) move("turn b" + std::to_string(k), [&] { tap_and_wait("b" + std::to_string(k), 0.25f); });
+    for (int k : taps) tap_move("turn", k, 0.25f);
   }
   void play_pegs() {
     auto* b = on_board<Swap_Puzzle2>();
@@ -458,11 +464,11 @@ class MovesDrawn : public ViewScene, public ::testing::WithParamInterface<Case> 
     auto* b = on_board<Find_The_Difference>();
     ASSERT_NE(b, nullptr);
     for (int i = 1; i <= b->total_differences; ++i)
-      move("spot b" + std::to_string(i), [&] { tap_and_wait("b" + std::to_string(i), 0.62f); });
+      tap_move("spot", i, 0.62f);
   }
   void play_walk() {
     for (int k : garden::kWalkG6L1)
-      move("step b" + std::to_string(k), [&] { tap_and_wait("b" + std::to_string(k), 0.65f); });
+      tap_move("step", k, 0.65f);
   }
   void play_turns() {
     auto* r = on_board<move_puzzle2>();
@@ -569,7 +575,7 @@ class MovesDrawn : public ViewScene, public ::testing::WithParamInterface<Case> 
       int selected = 0;
       for (const auto& m : found.solution) {
         if (m.piece != selected)
-          move("select b" + std::to_string(m.piece), [&] { tap_and_wait("b" + std::to_string(m.piece), 0); });
+          tap_move("select", m.piece, 0);
         selected = m.piece;
         move("btn" + std::to_string(m.button), [&] { tap_and_wait("btn" + std::to_string(m.button), 0.55f); });
       }
@@ -587,11 +593,11 @@ class MovesDrawn : public ViewScene, public ::testing::WithParamInterface<Case> 
     std::set<int> seen{w->start_position};
     ASSERT_TRUE(rules.solve(path, seen)) << copy_;
     for (std::size_t i = 1; i < path.size(); ++i)
-      move("step b" + std::to_string(path[i]), [&] { tap_and_wait("b" + std::to_string(path[i]), 0.35f); });
+      tap_move("step", path[i], 0.35f);
   }
   void play_sticks() {
     for (int t : stick_tiles_taps().at(copy_))
-      move("turn b" + std::to_string(t), [&] { tap_and_wait("b" + std::to_string(t), 0.5f); });
+      tap_move("turn", t, 0.5f);
   }
   // Cupboard locks: the buttons pressed in their answer's order.
   void play_cupboard() {
@@ -599,7 +605,7 @@ class MovesDrawn : public ViewScene, public ::testing::WithParamInterface<Case> 
     ASSERT_NE(lock, nullptr);
     const auto order = parse_int_list(lock->answer.substr(0, lock->answer.size() - 1));
     ASSERT_TRUE(order.has_value()) << lock->answer;
-    for (int k : *order) move("press b" + std::to_string(k), [&] { tap_and_wait("b" + std::to_string(k), 1.6f); });
+    for (int k : *order) tap_move("press", k, 1.6f);
   }
 
   // Grid slides, their kept or searched moves: a block selected and its
@@ -614,7 +620,7 @@ class MovesDrawn : public ViewScene, public ::testing::WithParamInterface<Case> 
       for (std::size_t i = 0; i < moves.size(); ++i) {
         const GridSlideMove& m = moves[i];
         if (m.block)
-          move("select b" + std::to_string(m.block), [&] { tap_and_wait("b" + std::to_string(m.block), 0); });
+          tap_move("select", m.block, 0);
         move("arrow " + std::to_string(m.d), [&] {
           tap_and_wait("arrow_mc/btn" + std::to_string(m.d), rotor && i + 1 < moves.size() ? 1.25f : 0.5f);
         });
@@ -645,7 +651,7 @@ class MovesDrawn : public ViewScene, public ::testing::WithParamInterface<Case> 
     std::set<int> seen{w->start_pos};
     ASSERT_TRUE(token_walk_stroke(*w, path, seen)) << copy_;
     for (std::size_t i = 1; i < path.size(); ++i)
-      move("step b" + std::to_string(path[i]), [&] { tap_and_wait("b" + std::to_string(path[i]), 0.65f); });
+      tap_move("step", path[i], 0.65f);
   }
 
   // Drag-and-light boards: each piece dragged onto the cell the cover search picks.
@@ -736,7 +742,7 @@ class MovesDrawn : public ViewScene, public ::testing::WithParamInterface<Case> 
   }
   void play_handles() {
     for (int k : handle_wheel_presses().at(copy_))
-      move("b" + std::to_string(k), [&] { tap_and_wait("b" + std::to_string(k), 0.5f); });
+      tap_move("", k, 0.5f);
   }
   // The letter ring: each slot in turn given its ball, a press a move.
   void play_letter_ring() {
