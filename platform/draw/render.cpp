@@ -477,17 +477,16 @@ struct Renderer::Memo {
     recent.fill({});
     kinds_registry = registry_version();
   }
-  // ui_local_rect without a cast per component: the object's rect, else
-  // `fallback` around its origin.
+  // The object's RectTransform found by the kept kinds, not a cast per
+  // component; ui_local_rect gives the fallback where it has none.
   const RectTransform* rect_of(const GameObject& o) {
     for (auto& cp : o.components())
       if (!cp->destroyed() && kind_of(*cp).rect) return static_cast<const RectTransform*>(cp.get());
     return nullptr;
   }
-  static Rect centred(Vec2 size) { return {-size.x * 0.5f, -size.y * 0.5f, size.x, size.y}; }
   Rect local_rect(const GameObject& o, Vec2 fallback) {
     const RectTransform* rt = rect_of(o);
-    return rt ? rt->local_rect() : centred(fallback);
+    return rt ? rt->local_rect() : ui_local_rect(o, fallback);
   }
   // Called for every component a pass visits: the type's slot, else the type looked up.
   const KindInfo& kind_of(const Component& c) {
@@ -888,7 +887,7 @@ void Renderer::draw_item(const Item& it, const DrawList& list, const View& v) {
     auto* img = static_cast<const Image*>(it.c);
     // The picture's own size only where no rect gives one (a catalogue lookup).
     const RectTransform* rt = memo_->rect_of(o);
-    Rect r = rt ? rt->local_rect() : Memo::centred(img->natural_size());
+    Rect r = rt ? rt->local_rect() : ui_local_rect(o, img->natural_size());
     draw_rect(img->drawn_corners, img->drawn_picture, img->sprite, r, 0, 0, 1, 1, img->draw_color(), img->fill_method,
               img->fill_amount, img->fill_origin, img->fill_clockwise);
   } else if (it.kind == Item::Kind::RawImage) {
