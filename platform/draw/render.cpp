@@ -440,8 +440,9 @@ struct Renderer::Memo {
   const std::vector<TextLine>& layout(RenderBackend& b, const Text& t, float ppu, float max_width) {
     Layout& l = layouts[&t];
     l.frame = frame;
-    if (l.font_clock != font_choice_clock() || l.asked_font != t.font) {
-      l.font_clock = font_choice_clock();
+    const std::uint64_t font_clock = font_choice_clock();
+    if (l.font_clock != font_clock || l.asked_font != t.font) {
+      l.font_clock = font_clock;
       l.asked_font = t.font;
       l.resolved_font = resolve_font(t.font);
     }
