@@ -286,12 +286,15 @@ function watchSound() {
     await until(p, 'Canvas/zoom_container/zoom1/board');
     // A stroke from the first dot held over the second: the first dot's line runs between them.
     const from = {x: 640 - 60, y: 320 - 190}, to = {x: 640 + 88.5, y: 320 - 128.5};
+    const dots = 'Canvas/zoom_container/zoom1/board/';
     await p.mouse.move(from.x, from.y);
     await p.mouse.down();
+    await until(p, dots + 'b1/circle');
     for (let i = 1; i <= 5; ++i) {
       await p.waitForTimeout(50);
       await p.mouse.move(from.x + (to.x - from.x) * i / 5, from.y + (to.y - from.y) * i / 5);
     }
+    await until(p, dots + 'b2/circle');
     await p.evaluate(tenFrames);
     // The line's box (its width around the segment), and the board around it.
     const margin = 30;

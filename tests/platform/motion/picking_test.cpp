@@ -473,6 +473,44 @@ TEST_F(PickingTest, InputReadsTheDesktopFeed) {
   EXPECT_EQ(g_log.size(), 5u);
 }
 
+// Reports fed faster than frames run: each press and release gets a frame of
+// its own, at the place it was made.
+TEST_F(PickingTest, TheDesktopFeedKeepsEachPressInItsOwnFrame) {
+  ASSERT_TRUE(h.load_json(scene(R"({"name": "a", "components": [{"type": "BoxCollider2D"}, {"type": "Recorder"}]})")));
+  auto& feed = w.service<ScreenInput>();
+  h.step();
+  // Pressed on the object, then moved off it before the frame ran.
+  feed.feed_pointer(px(0, 0), true);
+  feed.feed_pointer(px(2, 0), true);
+  feed.feed_pointer(px(3, 0), true);
+  h.step();
+  EXPECT_TRUE(in.pointer_down());
+  EXPECT_EQ(in.pointer_position(), px(0, 0));
+  h.step();
+  EXPECT_TRUE(in.pointer_held());
+  EXPECT_EQ(in.pointer_position(), px(3, 0));
+  EXPECT_EQ(g_log, (std::vector<std::string>{"a.enter:a", "a.down", "a.exit", "a.drag"}));
+  feed.feed_pointer(px(3, 0), false);
+  h.step();
+  EXPECT_TRUE(in.pointer_up());
+  g_log.clear();
+  // A whole tap, and a second one, between two frames: four frames, one click each.
+  for (bool down : {true, false, true, false}) feed.feed_pointer(px(0, 0), down);
+  std::vector<std::pair<bool, bool>> seen;
+  for (int i = 0; i < 4; ++i) {
+    h.step();
+    seen.push_back({in.pointer_down(), in.pointer_up()});
+  }
+  EXPECT_EQ(seen, (std::vector<std::pair<bool, bool>>{{true, false}, {false, true}, {true, false}, {false, true}}));
+  EXPECT_EQ(std::count(g_log.begin(), g_log.end(), "a.click"), 2);
+  // A flood of reports between two frames waits in a bounded queue.
+  for (int i = 0; i < 1000; ++i) feed.feed_pointer(px(0, 0), i % 2 == 0);
+  EXPECT_EQ(feed.pending_pointer(), ScreenInput::kMaxPendingPointer);
+  h.step(100);
+  EXPECT_EQ(feed.pending_pointer(), 0u);
+  EXPECT_FALSE(in.pointer_held());  // the last report was a release
+}
+
 // The reference frame: orthographic size 3.2 x height / 640.
 TEST_F(PickingTest, CameraConversionsAtTwoScreenSizes) {
   struct Case {
