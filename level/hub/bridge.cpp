@@ -43,17 +43,6 @@ bool fill_amount(GameObject* image, float& out) {
   return img != nullptr;
 }
 
-void set_slider_value(GameObject* slider, float value) {
-  if (slider)
-    if (auto* s = slider->get_component<Slider>()) s->set_value(value);
-}
-
-bool rect_width(GameObject* o, float& out) {
-  auto* r = o ? o->get_component<RectTransform>() : nullptr;
-  if (r) out = r->width;
-  return r != nullptr;
-}
-
 void set_anchored_x(GameObject* o, float x) {
   if (!o) return;
   Vec3 p = o->local_position();

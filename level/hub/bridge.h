@@ -24,8 +24,6 @@ void fill_to(GameObject* image, float value, float seconds);
 bool fill_amount(GameObject* image, float& out);
 
 // Widgets.
-void set_slider_value(GameObject* slider, float value);
-bool rect_width(GameObject* o, float& out);
 void set_anchored_x(GameObject* o, float x);
 
 // Animation on an object: play its default clip from the start, or stop it.

@@ -14,6 +14,7 @@
 #include "platform/core/float_text.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
+#include "platform/draw/ui.h"
 #include "platform/services/device.h"
 #include "platform/services/host_page.h"
 
@@ -659,16 +660,19 @@ Global::ProgressView Global::progress_view(float fill, float width) {
 void Global::update_progress_display() {
   GameObject* loader = child_of(Menu_mc, "Loader");
   float f = loader_fill_;
-  bridge::fill_amount(loader, f);
-  float w = 0;
-  bridge::rect_width(loader, w);
-  ProgressView v = progress_view(f, w);
-  if (game_progress_mc) {
-    bridge::set_text(game_progress_mc, std::to_string(v.percent) + "%");
-    game_progress_mc->set_active(v.visible);
-    bridge::set_anchored_x(game_progress_mc, v.label_x);
+  if (Image* img = loader_image_.of(loader)) f = img->fill_amount;
+  const RectTransform* rect = loader_rect_.of(loader);
+  ProgressView v = progress_view(f, rect ? rect->width : 0.0f);
+  if (GameObject* label = game_progress_mc) {
+    if (v.percent != progress_percent_) {
+      progress_percent_ = v.percent;
+      progress_text_ = std::to_string(v.percent) + "%";
+    }
+    if (Text* t = progress_label_.of(label); t && t->text != progress_text_) t->set_text(progress_text_);
+    label->set_active(v.visible);
+    bridge::set_anchored_x(label, v.label_x);
   }
-  bridge::set_slider_value(child_of(Menu_mc, "Slider"), f);
+  if (Slider* s = progress_slider_.of(child_of(Menu_mc, "Slider"))) s->set_value(f);
 }
 
 std::string Global::timer_text(float seconds) {
@@ -691,7 +695,9 @@ std::string Global::timer_text(float seconds) {
   return buf;
 }
 
-void Global::UpdateTimerDisplay() { bridge::set_text(timerText, timer_text(gameTime)); }
+void Global::UpdateTimerDisplay() {
+  if (Text* t = timer_label_.of(timerText)) t->set_text(timer_text(gameTime));
+}
 
 void Global::game_completed() {
   level_end_begun = true;

@@ -16,12 +16,17 @@
 #include "platform/motion/camera.h"
 #include "platform/core/component.h"
 #include "platform/core/game_object.h"
+#include "platform/core/kept_component.h"
 #include "platform/core/math.h"
 #include "platform/draw/sprite.h"
 
 namespace er {
 
 class AppLink;
+class Image;
+class RectTransform;
+class Slider;
+class Text;
 struct LatestGameList;
 namespace services {
 class HostPage;
@@ -366,6 +371,13 @@ class Global : public Component {
 
   float loader_fill_ = 0;  // stands in for the bar when it has no image
   RoutineHandle coin_count_;
+  // What the timer and the progress bar read and write every frame.
+  KeptComponent<Text> timer_label_, progress_label_;
+  KeptComponent<Image> loader_image_;
+  KeptComponent<RectTransform> loader_rect_;
+  KeptComponent<Slider> progress_slider_;
+  int progress_percent_ = -1;
+  std::string progress_text_;
 };
 
 }  // namespace er

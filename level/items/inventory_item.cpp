@@ -69,11 +69,7 @@ void Inventory_Script::update() {
 
 // Placeholders take no press, nor do boxes scrolled out of the strip's window.
 void Inventory_Script::collider_gate() {
-  if (collider_roster_ != Component::roster_clock()) {
-    collider_ = get_component<BoxCollider2D>();
-    collider_roster_ = Component::roster_clock();
-  }
-  BoxCollider2D* col = collider_;
+  BoxCollider2D* col = collider_.of(&game_object());
   if (!col) return;
   GameObject& o = game_object();
   bool on = o.name() != "0";

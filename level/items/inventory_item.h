@@ -13,6 +13,7 @@
 #include <string>
 
 #include "platform/core/component.h"
+#include "platform/core/kept_component.h"
 #include "platform/core/math.h"
 
 namespace er {
@@ -77,9 +78,7 @@ class Inventory_Script : public Component {
   Ref<GameObject> board_;
   Ref<HitScript> hit_script_;
   bool panel_animated_ = false;
-  // This object's collider, looked up again when the component roster moves.
-  BoxCollider2D* collider_ = nullptr;
-  std::uint64_t collider_roster_ = 0;
+  KeptComponent<BoxCollider2D> collider_;  // this object's
 };
 
 // On targets set up by a board: a tap offers the target to the last pressed item.

@@ -1,6 +1,7 @@
 #include "platform/core/world.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <typeinfo>
 
@@ -25,6 +26,8 @@ World::~World() {
   dead_components_.clear();
   dead_scenes_.clear();
   for (auto it = service_order_.rbegin(); it != service_order_.rend(); ++it) {
+    // Gone from the slots before its destructor runs, as from the map.
+    std::replace(slots_.begin(), slots_.end(), *it, static_cast<Service*>(nullptr));
     for (auto s = services_.begin(); s != services_.end(); ++s)
       if (s->second.get() == *it) {
         services_.erase(s);
@@ -275,12 +278,17 @@ void World::flush_destroyed() {
 
 // ----------------------------------------------------------- frame loop
 
-void World::add_phase_hook(Phase p, PhaseFn fn) { hooks_[p].push_back(std::move(fn)); }
+void World::add_phase_hook(Phase p, PhaseFn fn) { hooks_[static_cast<std::size_t>(p)].push_back(std::move(fn)); }
+
+std::size_t World::next_service_slot() {
+  static std::atomic<std::size_t> next{0};
+  return next++;
+}
 
 void World::run_hooks(Phase p) {
-  auto it = hooks_.find(p);
-  if (it == hooks_.end()) return;
-  for (std::size_t i = 0; i < it->second.size(); ++i) it->second[i]();
+  // By index: a hook may add hooks to its own phase.
+  const std::vector<PhaseFn>& hooks = hooks_[static_cast<std::size_t>(p)];
+  for (std::size_t i = 0; i < hooks.size(); ++i) hooks[i]();
 }
 
 void World::step(float dt) {

@@ -1,6 +1,8 @@
 #pragma once
 // The engine's world: loaded scenes, the frame loop and its phases, time,
 // delayed calls, routines, destruction, and the services plugged into it.
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -42,6 +44,7 @@ enum class Phase {
   Render,
   EndOfFrame,
 };
+inline constexpr std::size_t kPhaseCount = static_cast<std::size_t>(Phase::EndOfFrame) + 1;
 
 // A subsystem owned by the world (tweens, physics, renderer, audio...).
 class Service {
@@ -204,9 +207,23 @@ class World {
   std::vector<PendingDestroy> pending_destroy_;
   std::vector<std::unique_ptr<GameObject>> dead_objects_;
   std::vector<std::unique_ptr<Component>> dead_components_;
-  std::map<Phase, std::vector<PhaseFn>> hooks_;
+  std::array<std::vector<PhaseFn>, kPhaseCount> hooks_;
   std::unordered_map<std::type_index, std::unique_ptr<Service>> services_;
   std::vector<Service*> service_order_;
+  // Services by a number each type takes on its first lookup in the
+  // program, so that a lookup is an index, not a hash of the type's name.
+  static std::size_t next_service_slot();
+  template <class T>
+  static std::size_t service_slot() {
+    static const std::size_t slot = next_service_slot();
+    return slot;
+  }
+  Service* slotted(std::size_t slot) const { return slot < slots_.size() ? slots_[slot] : nullptr; }
+  void set_slot(std::size_t slot, Service* s) {
+    if (slots_.size() <= slot) slots_.resize(slot + 1, nullptr);
+    slots_[slot] = s;
+  }
+  std::vector<Service*> slots_;
   bool in_frame_ = false;
   int loading_ = 0;  // > 0 while a scene is being built: no hooks run
   std::vector<std::unique_ptr<Scene>> dead_scenes_;
@@ -222,17 +239,26 @@ class World {
 
 template <class T>
 T& World::service() {
+  const std::size_t slot = service_slot<T>();
+  if (Service* s = slotted(slot)) return static_cast<T&>(*s);
   auto it = services_.find(typeid(T));
-  if (it != services_.end()) return static_cast<T&>(*it->second);
+  if (it != services_.end()) {
+    set_slot(slot, it->second.get());
+    return static_cast<T&>(*it->second);
+  }
   auto s = std::make_unique<T>(*this);
   T& ref = *s;
   service_order_.push_back(s.get());
   services_.emplace(typeid(T), std::move(s));
+  set_slot(slot, &ref);
   return ref;
 }
 
 template <class T>
 T* World::find_service() const {
+  const std::size_t slot = service_slot<T>();
+  if (Service* s = slotted(slot)) return static_cast<T*>(s);
+  // Only service() fills the slots: a lookup writes nothing.
   auto it = services_.find(typeid(T));
   return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
 }
