@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/headless.h"
+#include "platform/core/kept_component.h"
 #include "platform/core/registry.h"
 #include "tests/support/source_dirs.h"
 
@@ -189,6 +190,27 @@ TEST_F(CoreTest, GetComponentReturnsFirstOfKind) {
   EXPECT_EQ(a.get_or_add_component<Probe>(), first);
   a.remove_component(first);
   EXPECT_NE(a.get_component<Probe>(), first);
+}
+
+// A kept component follows its object's roster: removed, destroyed at the
+// end of a frame, added, and asked of another object or of none.
+TEST_F(CoreTest, AKeptComponentFollowsEveryChangeOfTheRoster) {
+  GameObject& a = w.create_object("a");
+  GameObject& b = w.create_object("b");
+  KeptComponent<Probe> kept;
+  EXPECT_EQ(kept.of(&a), nullptr);
+  auto* first = a.add_component<Probe>();
+  auto* second = a.add_component<Probe>();
+  EXPECT_EQ(kept.of(&a), first);
+  a.remove_component(first);
+  EXPECT_EQ(kept.of(&a), second);
+  w.destroy(second);
+  h.step();
+  EXPECT_EQ(kept.of(&a), nullptr);
+  auto* on_b = b.add_component<Probe>();
+  EXPECT_EQ(kept.of(&b), on_b);
+  EXPECT_EQ(kept.of(nullptr), nullptr);
+  EXPECT_EQ(kept.of(&b), on_b);
 }
 
 TEST_F(CoreTest, NamedOperationsAndUnknownName) {
