@@ -445,10 +445,11 @@ struct Renderer::Memo {
       l.font_clock = font_clock;
       l.asked_font = t.font;
       l.resolved_font = resolve_font(t.font);
+      if (l.resolved_font != l.font) l.lines.clear();  // laid out in another font
     }
     const std::string& font = l.resolved_font;
     const Color color = t.draw_color();
-    if (!l.lines.empty() && l.text == t.text && l.font == font && l.color == color && l.rich == t.rich_text &&
+    if (!l.lines.empty() && l.text == t.text && l.color == color && l.rich == t.rich_text &&
         l.bold == t.bold && l.size == t.font_size && l.spacing == t.line_spacing && l.ppu == ppu &&
         l.max_width == max_width)
       return l.lines;

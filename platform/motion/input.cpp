@@ -1,6 +1,8 @@
 #include "platform/motion/input.h"
 
+#include <algorithm>
 #include <cctype>
+#include <iterator>
 #include <string>
 
 #include "platform/motion/camera.h"
@@ -88,6 +90,9 @@ void Input::sample_screen() {
     held_ = p.down;
   }
   screen_down_ = p.down;
+  // Most frames no key is down anywhere: nothing below would change.
+  if (screen->keys_idle() && std::none_of(std::begin(screen_keys_), std::end(screen_keys_), [](bool k) { return k; }))
+    return;
   static const char* const names[] = {"back", "left", "right", "up", "down", "space"};
   for (std::size_t i = 0; i < static_cast<std::size_t>(Key::Count); ++i) {
     KeyState& k = keys_[i];

@@ -654,7 +654,9 @@ void deliver(Collider2D* self, Collider2D* other, Fn fn) {
 }  // namespace
 
 void Physics2D::step_triggers() {
-  std::vector<Contact> now;
+  // This frame's contacts, in the buffer of the frame before last.
+  std::vector<Contact>& now = next_contacts_;
+  now.clear();
   triggers_.clear();
   for (Collider2D* c : colliders_)
     if (c->is_trigger) triggers_.push_back(c);
@@ -710,7 +712,8 @@ void Physics2D::step_triggers() {
   std::vector<Contact> ended, begun;
   std::set_difference(contacts_.begin(), contacts_.end(), now.begin(), now.end(), std::back_inserter(ended), order);
   std::set_difference(now.begin(), now.end(), contacts_.begin(), contacts_.end(), std::back_inserter(begun), order);
-  contacts_ = std::move(now);
+  contacts_.swap(now);
+  now.clear();  // the old contacts: none kept to dangle
   // Handlers may destroy colliders; on_component_destroyed prunes contacts_,
   // and deliver() skips sides that are gone.
   for (const Contact& k : ended) {

@@ -288,6 +288,7 @@ class Physics2D : public Service {
   std::uint64_t next_serial_ = 0;
   std::uint64_t next_enable_ = 0;
   std::vector<Contact> contacts_;  // sorted by serials
+  std::vector<Contact> next_contacts_;
   // Scratch of step_triggers: the boxes of the colliders, by coordinate.
   std::vector<float> x0_, y0_, x1_, y1_;
   std::vector<Collider2D*> triggers_;

@@ -41,6 +41,8 @@ class ScreenInput : public Service {
   void feed_key(const std::string& key, bool down);
   bool key_held(const std::string& key) const { return held_.count(key) > 0; }
   bool key_pressed(const std::string& key) const { return pressed_.count(key) > 0; }
+  // No key held, none pressed since the last frame.
+  bool keys_idle() const { return held_.empty() && pressed_.empty(); }
 
  private:
   struct Report {
