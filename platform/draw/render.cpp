@@ -751,7 +751,11 @@ void Renderer::collect(GameObject& o, const Camera& cam, const View& v, const Cl
     }
   }
   if (o.child_count() > 0) find_canvas();
-  for (std::size_t i = 0; i < o.child_count(); ++i) collect(*o.child(i), cam, v, child_clip, canvas, list);
+  // A hidden child is skipped here, without a call: most of a level's objects are hidden.
+  for (std::size_t i = 0; i < o.child_count(); ++i) {
+    GameObject& child = *o.child(i);
+    if (child.active_self() && !child.destroyed()) collect(child, cam, v, child_clip, canvas, list);
+  }
 }
 
 std::vector<ClipRect> Renderer::mask_clips(const Item& it, const View& v, const std::vector<MaskArea>& masks) const {
