@@ -838,12 +838,12 @@ Renderer::Prepared Renderer::prepare(const GameObject& o, WorldCorners& kept, co
   out.missing = missing ? tex.name : nullptr;
   out.alpha = color.a;
   out.quad.color = missing ? mul(placeholder_color(*tex.name), color) : color;
+  for (int i = 0; i < 4; ++i) out.quad.corners[i] = v.to_pixels(world[i]);
   // The corners at (0, 0), (0, 1), (1, 1), (1, 0) of the unit square.
-  static constexpr float kS[4] = {0, 0, 1, 1}, kT[4] = {0, 1, 1, 0};
-  for (int i = 0; i < 4; ++i) {
-    out.quad.corners[i] = v.to_pixels(world[i]);
-    out.quad.uv[i] = {u0 + kS[i] * (u1 - u0), v1 + kT[i] * (v0 - v1)};
-  }
+  out.quad.uv[0] = {u0, v1};
+  out.quad.uv[1] = {u0, v0};
+  out.quad.uv[2] = {u1, v0};
+  out.quad.uv[3] = {u1, v1};
   return out;
 }
 

@@ -47,15 +47,14 @@ Vec2 NullRenderBackend::measure_text(const TextStyle& st, std::string_view text)
 }
 
 void NullRenderBackend::draw_text(const TextStyle& st, std::string_view text, float x, float y, Color c) {
-  Record r;
+  Record& r = records_.emplace_back();
   r.text = true;
-  r.string = std::string(text);
+  r.string.assign(text);
   r.color = c;
   r.x = x;
   r.y = y;
   r.size = st.size;
   r.bold = st.bold;
-  records_.push_back(std::move(r));
 }
 
 bool NullRenderBackend::upload_texture(const std::string& name, const PixelImage& img) {
