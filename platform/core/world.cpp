@@ -1,7 +1,7 @@
 #include "platform/core/world.h"
 
 #include <algorithm>
-#include <atomic>
+#include <mutex>
 #include <cmath>
 #include <typeinfo>
 
@@ -280,9 +280,11 @@ void World::flush_destroyed() {
 
 void World::add_phase_hook(Phase p, PhaseFn fn) { hooks_[static_cast<std::size_t>(p)].push_back(std::move(fn)); }
 
-std::size_t World::next_service_slot() {
-  static std::atomic<std::size_t> next{0};
-  return next++;
+std::size_t World::slot_of(std::type_index type) {
+  static std::mutex mu;
+  static std::unordered_map<std::type_index, std::size_t> slots;
+  std::lock_guard lock(mu);
+  return slots.emplace(type, slots.size()).first->second;
 }
 
 void World::run_hooks(Phase p) {

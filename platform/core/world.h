@@ -211,11 +211,13 @@ class World {
   std::unordered_map<std::type_index, std::unique_ptr<Service>> services_;
   std::vector<Service*> service_order_;
   // Services by a number each type takes on its first lookup in the
-  // program, so that a lookup is an index, not a hash of the type's name.
-  static std::size_t next_service_slot();
+  // program (one number a type, in whichever library it is asked), so that
+  // a lookup is an index, not a hash of the type's name. Every service is
+  // made by service(), which fills its slot: an empty slot is no service.
+  static std::size_t slot_of(std::type_index type);
   template <class T>
   static std::size_t service_slot() {
-    static const std::size_t slot = next_service_slot();
+    static const std::size_t slot = slot_of(typeid(T));
     return slot;
   }
   Service* slotted(std::size_t slot) const { return slot < slots_.size() ? slots_[slot] : nullptr; }
@@ -241,11 +243,7 @@ template <class T>
 T& World::service() {
   const std::size_t slot = service_slot<T>();
   if (Service* s = slotted(slot)) return static_cast<T&>(*s);
-  auto it = services_.find(typeid(T));
-  if (it != services_.end()) {
-    set_slot(slot, it->second.get());
-    return static_cast<T&>(*it->second);
-  }
+  if (auto it = services_.find(typeid(T)); it != services_.end()) return static_cast<T&>(*it->second);  // being torn down
   auto s = std::make_unique<T>(*this);
   T& ref = *s;
   service_order_.push_back(s.get());
@@ -256,11 +254,7 @@ T& World::service() {
 
 template <class T>
 T* World::find_service() const {
-  const std::size_t slot = service_slot<T>();
-  if (Service* s = slotted(slot)) return static_cast<T*>(s);
-  // Only service() fills the slots: a lookup writes nothing.
-  auto it = services_.find(typeid(T));
-  return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
+  return static_cast<T*>(slotted(service_slot<T>()));
 }
 
 template <class T>
