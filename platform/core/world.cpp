@@ -1,9 +1,11 @@
 #include "platform/core/world.h"
 
 #include <algorithm>
-#include <mutex>
 #include <cmath>
+#include <mutex>
+#include <typeindex>
 #include <typeinfo>
+#include <unordered_map>
 
 #include "platform/core/log.h"
 #include "platform/core/registry.h"
