@@ -9,7 +9,6 @@
 //
 // Nothing is used while Global::mouse_enabled is off: a picture held when
 // input goes off goes back to its box.
-#include <cstdint>
 #include <string>
 
 #include "platform/core/component.h"

@@ -423,8 +423,9 @@ struct Renderer::Memo {
   // Laid-out text by label, kept while what the layout depends on stays
   // the same; a label not drawn in a frame is dropped at its end.
   struct Layout {
-    std::string text, font;
-    // The font the label asks for and what it resolved to, kept while the clock stands.
+    std::string text;
+    // The font the label asks for and what it resolved to, kept while the
+    // clock stands; the lines are always laid out in the resolved font.
     std::string asked_font, resolved_font;
     std::uint64_t font_clock = 0;
     Color color;
@@ -444,10 +445,10 @@ struct Renderer::Memo {
     if (l.font_clock != font_clock || l.asked_font != t.font) {
       l.font_clock = font_clock;
       l.asked_font = t.font;
-      l.resolved_font = resolve_font(t.font);
-      if (l.resolved_font != l.font) l.lines.clear();  // laid out in another font
+      std::string font = resolve_font(t.font);
+      if (font != l.resolved_font) l.lines.clear();  // laid out in another font
+      l.resolved_font = std::move(font);
     }
-    const std::string& font = l.resolved_font;
     const Color color = t.draw_color();
     if (!l.lines.empty() && l.text == t.text && l.color == color && l.rich == t.rich_text &&
         l.bold == t.bold && l.size == t.font_size && l.spacing == t.line_spacing && l.ppu == ppu &&
@@ -455,7 +456,6 @@ struct Renderer::Memo {
       return l.lines;
     l.lines = layout_text(b, t, ppu, max_width);
     l.text = t.text;
-    l.font = font;
     l.color = color;
     l.rich = t.rich_text;
     l.bold = t.bold;
